@@ -1,0 +1,2 @@
+#include "engine/core/Log.h"
+int main() { engine::Log::Info("tuneway"); return 0; }

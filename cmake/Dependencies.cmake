@@ -1,0 +1,26 @@
+# Every outside library the engine layer may call. Game code reaches them only through engine interfaces.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_library(GIF_LIBRARY gif REQUIRED)
+
+add_library(tuneway_deps INTERFACE)
+target_include_directories(tuneway_deps INTERFACE /usr/include/stb)
+target_link_libraries(tuneway_deps INTERFACE
+  Threads::Threads ZLIB::ZLIB nlohmann_json::nlohmann_json SQLite::SQLite3
+  CURL::libcurl OpenSSL::Crypto fmt::fmt CLI11::CLI11
+  PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::AUBIO
+  PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE ${GIF_LIBRARY})
