@@ -1,0 +1,338 @@
+#include "engine/core/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void MemoryPlayerPrefsBackend::Write(const PrefChanges& changes) {
+    if (changes.clearAll) stored_.clear();
+    for (const auto& [key, entry] : changes.entries) {
+        if (entry) {
+            stored_[key] = *entry;
+        } else {
+            stored_.erase(key);
+        }
+    }
+    ++writeCount_;
+}
+
+// ---- SQLite ----
+
+struct SqlitePlayerPrefsBackend::Db {
+    sqlite3* handle = nullptr;
+    std::string path;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw std::runtime_error("PlayerPrefs: " + what + " (" + path + "): " + sqlite3_errmsg(handle));
+    }
+    void Exec(const char* sql) const {
+        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+    }
+};
+
+namespace {
+
+// Owns one prepared statement.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+constexpr int kSchemaVersion = 1;
+
+}  // namespace
+
+SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db_(std::make_unique<Db>()) {
+    db_->path = path;
+    if (sqlite3_open_v2(path.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        std::string message = db_->handle ? sqlite3_errmsg(db_->handle) : "out of memory";
+        sqlite3_close(db_->handle);
+        throw std::runtime_error("PlayerPrefs: cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_->handle, 2000);
+    sqlite3_extended_result_codes(db_->handle, 1);
+    try {
+        int found = 0;
+        {
+            Statement version(db_->handle, "PRAGMA user_version");
+            if (!version || sqlite3_step(version.get()) != SQLITE_ROW) db_->Fail("read");
+            found = sqlite3_column_int(version.get(), 0);
+        }
+        if (found > kSchemaVersion)
+            throw std::runtime_error("PlayerPrefs: " + path + " was written by a newer version (" +
+                                     std::to_string(found) + ")");
+        // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
+        db_->Exec(
+            "CREATE TABLE IF NOT EXISTS prefs ("
+            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
+        if (found < kSchemaVersion) db_->Exec("PRAGMA user_version = 1");
+    } catch (...) {
+        sqlite3_close(db_->handle);
+        throw;
+    }
+}
+
+SqlitePlayerPrefsBackend::~SqlitePlayerPrefsBackend() { sqlite3_close(db_->handle); }
+
+PrefTable SqlitePlayerPrefsBackend::Load() {
+    Statement select(db_->handle, "SELECT key, kind, value, mark FROM prefs");
+    if (!select) db_->Fail("read");
+    PrefTable table;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        PrefEntry entry;
+        const int kind = sqlite3_column_int(s, 1);
+        entry.mark = sqlite3_column_int(s, 3);
+        switch (kind) {
+            case static_cast<int>(PrefKind::Int): {
+                entry.value.kind = PrefKind::Int;
+                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                    continue;  // not ours: skip rather than truncate
+                entry.value.intValue = static_cast<std::int32_t>(v);
+                break;
+            }
+            case static_cast<int>(PrefKind::Float):
+                entry.value.kind = PrefKind::Float;
+                // SQLite keeps NaN as NULL.
+                entry.value.floatValue = sqlite3_column_type(s, 2) == SQLITE_NULL
+                                             ? std::numeric_limits<float>::quiet_NaN()
+                                             : static_cast<float>(sqlite3_column_double(s, 2));
+                break;
+            case static_cast<int>(PrefKind::String): {
+                entry.value.kind = PrefKind::String;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                entry.value.stringValue.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+                break;
+            }
+            default:
+                continue;
+        }
+        table.emplace(std::move(key), std::move(entry));
+    }
+    if (rc != SQLITE_DONE) db_->Fail("read");
+    return table;
+}
+
+void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
+    sqlite3* db = db_->handle;
+    db_->Exec("BEGIN IMMEDIATE");
+    try {
+        if (changes.clearAll) db_->Exec("DELETE FROM prefs");
+        Statement put(db, "INSERT OR REPLACE INTO prefs (key, kind, value, mark) VALUES (?1, ?2, ?3, ?4)");
+        Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+        if (!put || !remove) db_->Fail("write");
+        for (const auto& [key, entry] : changes.entries) {
+            sqlite3_stmt* s = entry ? put.get() : remove.get();
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (entry) {
+                const PrefValue& v = entry->value;
+                sqlite3_bind_int(s, 2, static_cast<int>(v.kind));
+                switch (v.kind) {
+                    case PrefKind::Int: sqlite3_bind_int(s, 3, v.intValue); break;
+                    case PrefKind::Float:
+                        if (std::isnan(v.floatValue)) {
+                            sqlite3_bind_null(s, 3);
+                        } else {
+                            sqlite3_bind_double(s, 3, v.floatValue);
+                        }
+                        break;
+                    case PrefKind::String:
+                        sqlite3_bind_text(s, 3, v.stringValue.data(), static_cast<int>(v.stringValue.size()),
+                                          SQLITE_STATIC);
+                        break;
+                }
+                sqlite3_bind_int(s, 4, entry->mark);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE) db_->Fail("write");
+        }
+        db_->Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// ---- the process-wide store ----
+
+namespace {
+
+struct Store {
+    std::unique_ptr<IPlayerPrefsBackend> backend = std::make_unique<MemoryPlayerPrefsBackend>();
+    PrefTable table;
+    std::set<std::string> dirty;
+    bool cleared = false;
+
+    PrefChanges Pending() const {
+        PrefChanges changes;
+        changes.clearAll = cleared;
+        changes.entries.reserve(dirty.size());
+        for (const auto& key : dirty) {
+            auto it = table.find(key);
+            changes.entries.emplace_back(key, it == table.end() ? std::nullopt : std::optional<PrefEntry>(it->second));
+        }
+        return changes;
+    }
+    void MarkClean() {
+        dirty.clear();
+        cleared = false;
+    }
+
+    // Written at exit. Log may be gone by now, so failures stay silent here.
+    ~Store() {
+        if (dirty.empty() && !cleared) return;
+        try {
+            backend->Write(Pending());
+        } catch (...) {
+        }
+    }
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+void Put(const std::string& key, PrefValue value) {
+    Store& s = S();
+    auto [it, inserted] = s.table.try_emplace(key);
+    it->second.value = std::move(value);
+    s.dirty.insert(key);
+}
+
+const PrefValue* Find(const std::string& key, PrefKind kind) {
+    const Store& s = S();
+    auto it = s.table.find(key);
+    if (it == s.table.end() || it->second.value.kind != kind) return nullptr;
+    return &it->second.value;
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) {
+    PrefValue v;
+    v.kind = PrefKind::Int;
+    v.intValue = value;
+    Put(key, std::move(v));
+}
+
+std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
+    const PrefValue* v = Find(key, PrefKind::Int);
+    return v ? v->intValue : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    PrefValue v;
+    v.kind = PrefKind::Float;
+    v.floatValue = value;
+    Put(key, std::move(v));
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const PrefValue* v = Find(key, PrefKind::Float);
+    return v ? v->floatValue : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    PrefValue v;
+    v.kind = PrefKind::String;
+    v.stringValue = value;
+    Put(key, std::move(v));
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const PrefValue* v = Find(key, PrefKind::String);
+    return v ? v->stringValue : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return S().table.count(key) != 0; }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store& s = S();
+    if (s.table.erase(key) != 0) s.dirty.insert(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    Store& s = S();
+    s.table.clear();
+    s.dirty.clear();
+    s.cleared = true;
+}
+
+bool PlayerPrefs::Save() {
+    Store& s = S();
+    if (s.dirty.empty() && !s.cleared) return true;
+    try {
+        s.backend->Write(s.Pending());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("[PlayerPrefs] Save failed: ") + e.what());
+        return false;
+    }
+    s.MarkClean();
+    return true;
+}
+
+int PlayerPrefs::GetMark(const std::string& key) {
+    const Store& s = S();
+    auto it = s.table.find(key);
+    return it == s.table.end() ? 0 : it->second.mark;
+}
+
+void PlayerPrefs::SetMark(const std::string& key, int mark) {
+    Store& s = S();
+    auto it = s.table.find(key);
+    if (it == s.table.end() || it->second.mark == mark) return;
+    it->second.mark = mark;
+    s.dirty.insert(key);
+}
+
+const PrefTable& PlayerPrefs::Entries() { return S().table; }
+
+void PlayerPrefs::SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend) {
+    if (!backend) throw std::invalid_argument("PlayerPrefs::SetBackend: backend is null");
+    PrefTable loaded = backend->Load();
+    Store& s = S();
+    Save();
+    s.backend = std::move(backend);
+    s.table = std::move(loaded);
+    s.MarkClean();
+}
+
+void PlayerPrefs::UseDataFolder(const std::string& dataDir) {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) throw std::runtime_error("PlayerPrefs: cannot create " + dataDir + ": " + error.message());
+    SetBackend(std::make_unique<SqlitePlayerPrefsBackend>(
+        (std::filesystem::path(dataDir) / SqlitePlayerPrefsBackend::kFileName).string()));
+}
+
+bool PlayerPrefs::IsDirty() {
+    const Store& s = S();
+    return s.cleared || !s.dirty.empty();
+}
+
+}  // namespace engine

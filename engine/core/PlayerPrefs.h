@@ -1,0 +1,116 @@
+#pragma once
+// Stored key-value settings. One value per key with its kind (int, float or string); reading a key as
+// another kind gives the default. Values live in memory and reach the backend on Save() and at exit,
+// all pending changes in one write.
+//
+// Each key also carries a small mark (0 = none) that a front over this store sets to say it wrote the key,
+// e.g. as bit flags of the kinds it wrote. The mark is stored beside the value, survives plain writes and
+// goes only with the key.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class PrefKind : int { Int = 0, Float = 1, String = 2 };
+
+struct PrefValue {
+    PrefKind kind = PrefKind::Int;
+    std::int32_t intValue = 0;
+    float floatValue = 0.f;
+    std::string stringValue;
+};
+
+struct PrefEntry {
+    PrefValue value;
+    int mark = 0;
+};
+
+using PrefTable = std::map<std::string, PrefEntry>;
+
+// What a Save() hands to the backend: optionally wipe everything first, then put or remove each key.
+struct PrefChanges {
+    bool clearAll = false;
+    std::vector<std::pair<std::string, std::optional<PrefEntry>>> entries;
+};
+
+class IPlayerPrefsBackend {
+public:
+    virtual ~IPlayerPrefsBackend() = default;
+    // Everything stored. Throws std::runtime_error when the store can't be read.
+    virtual PrefTable Load() = 0;
+    // Applies the changes atomically. Throws std::runtime_error and keeps the old state on failure.
+    virtual void Write(const PrefChanges& changes) = 0;
+};
+
+// Keeps the "persisted" table in memory; tests use it and can look at what was written.
+class MemoryPlayerPrefsBackend : public IPlayerPrefsBackend {
+public:
+    MemoryPlayerPrefsBackend() = default;
+    explicit MemoryPlayerPrefsBackend(PrefTable initial) : stored_(std::move(initial)) {}
+    PrefTable Load() override { return stored_; }
+    void Write(const PrefChanges& changes) override;
+    const PrefTable& Stored() const { return stored_; }
+    int WriteCount() const { return writeCount_; }
+
+private:
+    PrefTable stored_;
+    int writeCount_ = 0;
+};
+
+// An SQLite file. Opens (and creates) the file in the constructor; throws std::runtime_error when it is
+// not a settings file we can read. Every Write is one transaction, so a failed one leaves the file as it was.
+class SqlitePlayerPrefsBackend : public IPlayerPrefsBackend {
+public:
+    // The file's name inside the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    explicit SqlitePlayerPrefsBackend(const std::string& path);
+    ~SqlitePlayerPrefsBackend() override;
+    SqlitePlayerPrefsBackend(const SqlitePlayerPrefsBackend&) = delete;
+    SqlitePlayerPrefsBackend& operator=(const SqlitePlayerPrefsBackend&) = delete;
+
+    PrefTable Load() override;
+    void Write(const PrefChanges& changes) override;
+
+private:
+    struct Db;
+    std::unique_ptr<Db> db_;
+};
+
+class PlayerPrefs {
+public:
+    static void SetInt(const std::string& key, std::int32_t value);
+    static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.f);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes pending changes. On failure logs the error, keeps them pending and returns false.
+    static bool Save();
+
+    // The mark of a stored key (0 when absent or unmarked); SetMark does nothing for an absent key.
+    static int GetMark(const std::string& key);
+    static void SetMark(const std::string& key, int mark);
+    // Every stored key with its value and mark, by key.
+    static const PrefTable& Entries();
+
+    // Makes `backend` the process-wide store: saves pending changes to the previous one, then loads the
+    // new one. Throws std::runtime_error (and keeps the previous store) when the new one can't be read.
+    // Without a call, the store is an in-memory one.
+    static void SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend);
+    // Uses the SQLite file kFileName in `dataDir` (created when missing) as the store. Throws like SetBackend.
+    static void UseDataFolder(const std::string& dataDir);
+    // Unsaved changes exist.
+    static bool IsDirty();
+};
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/core/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefsCompression.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test starts from an empty in-memory store and a fresh temporary folder.
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+        dir_ = fs::temp_directory_path() /
+               ("prefs_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+        fs::remove_all(dir_);
+    }
+    std::string DbPath() const { return (dir_ / SqlitePlayerPrefsBackend::kFileName).string(); }
+
+    // Runs raw SQL on the file through a second connection, as another process would.
+    void RawSql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayerPrefsTest, TypedValuesAndDefaults) {
+    EXPECT_EQ(PlayerPrefs::GetInt("i", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("s", "d"), "d");
+    EXPECT_FALSE(PlayerPrefs::HasKey("i"));
+
+    PlayerPrefs::SetInt("i", -7);
+    PlayerPrefs::SetFloat("f", 0.1f);
+    PlayerPrefs::SetString("s", "");
+    EXPECT_EQ(PlayerPrefs::GetInt("i", 5), -7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f", 2.5f), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("s", "d"), "");
+    EXPECT_TRUE(PlayerPrefs::HasKey("s"));
+
+    // A key holds one value; reading it as another kind gives the default.
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", 1.f), 1.f);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "x"), "x");
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 3), 3);
+    PlayerPrefs::SetString("i", "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("i", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
+
+    PlayerPrefs::DeleteKey("i");
+    EXPECT_FALSE(PlayerPrefs::HasKey("i"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("f"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+}
+
+TEST_F(PlayerPrefsTest, SaveHandsOnlyPendingChangesInOneWrite) {
+    auto backend = std::make_unique<MemoryPlayerPrefsBackend>(PrefTable{{"old", {{PrefKind::Int, 1, 0.f, ""}, 0}},
+                                                                         {"gone", {{PrefKind::Int, 2, 0.f, ""}, 0}}});
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+    EXPECT_EQ(PlayerPrefs::GetInt("old"), 1);
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(raw->WriteCount(), 0);
+
+    PlayerPrefs::SetInt("new", 3);
+    PlayerPrefs::SetInt("new", 4);
+    PlayerPrefs::DeleteKey("gone");
+    EXPECT_TRUE(raw->Stored().count("gone"));  // nothing reaches the backend before Save
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(raw->WriteCount(), 1);
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(raw->Stored().at("new").value.intValue, 4);
+    EXPECT_EQ(raw->Stored().count("gone"), 0u);
+    EXPECT_EQ(raw->Stored().at("old").value.intValue, 1);
+
+    // DeleteAll followed by writes: the backend sees the wipe, then the new keys.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("after", "x");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(raw->Stored().size(), 1u);
+    EXPECT_EQ(raw->Stored().at("after").value.stringValue, "x");
+}
+
+class FailingBackend : public MemoryPlayerPrefsBackend {
+public:
+    bool fail = true;
+    void Write(const PrefChanges& changes) override {
+        if (fail) throw std::runtime_error("disk full");
+        MemoryPlayerPrefsBackend::Write(changes);
+    }
+};
+
+TEST_F(PlayerPrefsTest, FailedSaveIsReportedAndKeepsChangesPending) {
+    auto backend = std::make_unique<FailingBackend>();
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+    PlayerPrefs::SetInt("k", 1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Save failed: disk full"));
+    }
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+    raw->fail = false;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(raw->Stored().at("k").value.intValue, 1);
+}
+
+TEST_F(PlayerPrefsTest, MarkIsKeptBesideTheValueUntilTheKeyGoes) {
+    PlayerPrefs::SetMark("absent", 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
+    EXPECT_EQ(PlayerPrefs::GetMark("absent"), 0);
+
+    PlayerPrefs::SetInt("k", 1);
+    EXPECT_EQ(PlayerPrefs::GetMark("k"), 0);
+    PlayerPrefs::SetMark("k", 5);
+    PlayerPrefs::SetInt("k", 2);
+    PlayerPrefs::SetString("k", "kind changed");
+    EXPECT_EQ(PlayerPrefs::GetMark("k"), 5);
+    PlayerPrefs::DeleteKey("k");
+    PlayerPrefs::SetInt("k", 3);
+    EXPECT_EQ(PlayerPrefs::GetMark("k"), 0);
+}
+
+TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
+    const std::string hostile = "x'); DROP TABLE prefs; --";
+    const std::string withNul("a\0b", 3);
+    PlayerPrefs::UseDataFolder((dir_ / "nested").string());
+    PlayerPrefs::SetInt("int.min", std::numeric_limits<std::int32_t>::min());
+    PlayerPrefs::SetInt("int.max", std::numeric_limits<std::int32_t>::max());
+    PlayerPrefs::SetFloat("float", 0.1f);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetString(hostile, hostile);
+    PlayerPrefs::SetString("nul", withNul);
+    PlayerPrefs::SetString("utf8", "\xe6\xad\x8c \xf0\x9f\x8e\xb5");
+    PlayerPrefs::SetMark("float", 7);
+    PlayerPrefs::SetInt("deleted", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteKey("deleted");
+    PlayerPrefs::SetMark("int.max", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+    EXPECT_FALSE(PlayerPrefs::HasKey("float"));
+    PlayerPrefs::UseDataFolder((dir_ / "nested").string());
+    EXPECT_EQ(PlayerPrefs::GetInt("int.min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(PlayerPrefs::GetInt("int.max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.1f);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "d"), "");
+    EXPECT_EQ(PlayerPrefs::GetString(hostile), hostile);
+    EXPECT_EQ(PlayerPrefs::GetString("nul"), withNul);
+    EXPECT_EQ(PlayerPrefs::GetString("utf8"), "\xe6\xad\x8c \xf0\x9f\x8e\xb5");
+    EXPECT_FALSE(PlayerPrefs::HasKey("deleted"));
+    EXPECT_EQ(PlayerPrefs::GetMark("float"), 7);
+    EXPECT_EQ(PlayerPrefs::GetMark("int.max"), 2);
+    EXPECT_EQ(PlayerPrefs::GetMark("int.min"), 0);
+    EXPECT_EQ(PlayerPrefs::Entries().size(), 9u);
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("only", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    SqlitePlayerPrefsBackend reopened((dir_ / "nested" / SqlitePlayerPrefsBackend::kFileName).string());
+    const PrefTable table = reopened.Load();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.at("only").value.intValue, 1);
+}
+
+TEST_F(PlayerPrefsTest, FailedFileWriteKeepsTheOldContents) {
+    PlayerPrefs::UseDataFolder(dir_.string());
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetString("b", "kept");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // Another writer's trigger makes the write fail part-way, after the wipe and the first rows.
+    RawSql(
+        "CREATE TRIGGER boom BEFORE INSERT ON prefs WHEN NEW.key = 'zz' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("a", 2);
+    PlayerPrefs::SetInt("zz", 3);
+    {
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+    }
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+
+    SqlitePlayerPrefsBackend reopened(DbPath());
+    const PrefTable table = reopened.Load();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at("a").value.intValue, 1);
+    EXPECT_EQ(table.at("b").value.stringValue, "kept");
+
+    RawSql("DROP TRIGGER boom");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(SqlitePlayerPrefsBackend(DbPath()).Load().size(), 2u);  // a and zz
+}
+
+TEST_F(PlayerPrefsTest, UnreadableFileIsRefusedAndLeftAlone) {
+    PlayerPrefs::SetInt("memory", 1);
+    {
+        std::ofstream out(DbPath(), std::ios::binary);
+        out << "this is not a database, and it is long enough to look like a header to sqlite.....";
+    }
+    const auto sizeBefore = fs::file_size(DbPath());
+    EXPECT_THROW(PlayerPrefs::UseDataFolder(dir_.string()), std::runtime_error);
+    EXPECT_EQ(PlayerPrefs::GetInt("memory"), 1);  // the previous store stays in use
+    EXPECT_EQ(fs::file_size(DbPath()), sizeBefore);
+
+    fs::remove(DbPath());
+    RawSql("PRAGMA user_version = 9");
+    EXPECT_THROW(SqlitePlayerPrefsBackend{DbPath()}, std::runtime_error);
+}
+
+TEST_F(PlayerPrefsTest, PendingChangesAreWrittenAtExit) {
+    EXPECT_EXIT(
+        {
+            PlayerPrefs::UseDataFolder(dir_.string());
+            PlayerPrefs::SetString("at.exit", "written");
+            PlayerPrefs::SetMark("at.exit", 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const PrefTable table = SqlitePlayerPrefsBackend(DbPath()).Load();
+    ASSERT_EQ(table.count("at.exit"), 1u);
+    EXPECT_EQ(table.at("at.exit").value.stringValue, "written");
+    EXPECT_EQ(table.at("at.exit").mark, 1);
+}
+
+// ---- gzip ----
+
+TEST(PlayerPrefsCompressionTest, RoundTripsOneGzipMember) {
+    for (const std::string& text : {std::string(), std::string("{\"a\":1}"), std::string(100000, 'x')}) {
+        const auto bytes = PlayerPrefsCompression::Gzip(text);
+        ASSERT_GE(bytes.size(), 18u);
+        EXPECT_EQ(bytes[0], 0x1f);
+        EXPECT_EQ(bytes[1], 0x8b);
+        EXPECT_EQ(bytes[2], 8);  // deflate
+        EXPECT_EQ(PlayerPrefsCompression::Gunzip(bytes.data(), bytes.size(), 1 << 20), text);
+    }
+}
+
+TEST(PlayerPrefsCompressionTest, RefusesBadInput) {
+    const std::string text(5000, 'a');
+    const auto good = PlayerPrefsCompression::Gzip(text);
+    auto truncated = good;
+    truncated.resize(good.size() - 5);
+    auto trailing = good;
+    trailing.push_back(0);
+    auto damaged = good;
+    damaged[good.size() - 6] ^= 0xff;  // inside the CRC
+    const std::vector<std::uint8_t> plain(text.begin(), text.end());
+    const std::vector<std::uint8_t> empty;
+
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t maxSize;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", &empty, 1 << 20, "not gzip data"},
+        {"plain text", &plain, 1 << 20, "not gzip data"},
+        {"truncated", &truncated, 1 << 20, "truncated"},
+        {"trailing bytes", &trailing, 1 << 20, "unexpected bytes after the gzip member"},
+        {"damaged", &damaged, 1 << 20, "damaged"},
+        {"too large", &good, 4999, "inflates to more than 4999 bytes"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PlayerPrefsCompression::Gunzip(c.bytes->data(), c.bytes->size(), c.maxSize);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const GzipError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(PlayerPrefsCompression::Gunzip(good.data(), good.size(), 5000), text);
+}
+
+}  // namespace
+}  // namespace engine
