@@ -42,6 +42,8 @@ struct EventCase {
     std::vector<TextEvent> texts;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
 class MidiEvents : public testing::TestWithParam<EventCase> {};
 
 TEST_P(MidiEvents, ParseAsListed) {
@@ -117,6 +119,8 @@ struct ErrorCase {
     Fails kind;
     const char* message;  // exact text for format errors
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
