@@ -1,0 +1,71 @@
+#include "platform/remoteconfig/RemoteConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace platform {
+namespace {
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("remote_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / "remote_config.json").string();
+        config_ = std::make_unique<RemoteConfig>(path_);
+        config_->SetDefaults({{"Camera_Type", "Default"}, {"InterstitialCD", 30}, {"PP_SongBadge", "[]"}});
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& text) { std::ofstream(path_) << text; }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    std::unique_ptr<RemoteConfig> config_;
+};
+
+TEST_F(RemoteConfigTest, AbsentFileGivesDefaults) {
+    EXPECT_FALSE(config_->FetchAndActivate());
+    EXPECT_EQ(config_->GetValue("Camera_Type").StringValue(), "Default");
+    EXPECT_EQ(config_->GetValue("Camera_Type").Source(), RemoteValueSource::Default);
+    EXPECT_EQ(config_->GetValue("InterstitialCD").DoubleValue(), 30.0);
+    EXPECT_EQ(config_->GetValue("Unknown").StringValue(), "");
+    EXPECT_EQ(config_->GetValue("Unknown").Source(), RemoteValueSource::Static);
+}
+
+TEST_F(RemoteConfigTest, FileValuesWinAndMissingKeysFallBack) {
+    Write(R"({"Camera_Type": "HugeMotion", "InterstitialCD": "42.5", "PP_AdProvider": 1})");
+    EXPECT_TRUE(config_->FetchAndActivate());
+    EXPECT_EQ(config_->GetValue("Camera_Type").StringValue(), "HugeMotion");
+    EXPECT_EQ(config_->GetValue("Camera_Type").Source(), RemoteValueSource::Remote);
+    EXPECT_EQ(config_->GetValue("InterstitialCD").DoubleValue(), 42.5);
+    EXPECT_EQ(config_->GetValue("PP_AdProvider").LongValue(), 1);
+    EXPECT_EQ(config_->GetValue("PP_AdProvider").StringValue(), "1");
+    EXPECT_EQ(config_->GetValue("PP_SongBadge").StringValue(), "[]");
+}
+
+TEST_F(RemoteConfigTest, MalformedFileKeepsTheLastActivatedValues) {
+    Write(R"({"Camera_Type": "Fixed"})");
+    ASSERT_TRUE(config_->FetchAndActivate());
+    Write("[1, 2");
+    engine::LogCapture capture;
+    EXPECT_FALSE(config_->FetchAndActivate());
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(config_->GetValue("Camera_Type").StringValue(), "Fixed");
+}
+
+TEST(RemoteConfigValue, Conversions) {
+    EXPECT_EQ(RemoteConfigValue("abc", RemoteValueSource::Remote).DoubleValue(), 0.0);
+    EXPECT_EQ(RemoteConfigValue("7", RemoteValueSource::Remote).LongValue(), 7);
+    EXPECT_EQ(RemoteConfigValue(42.9, RemoteValueSource::Remote).LongValue(), 42);
+    EXPECT_TRUE(RemoteConfigValue("true", RemoteValueSource::Remote).BooleanValue());
+    EXPECT_FALSE(RemoteConfigValue("yes", RemoteValueSource::Remote).BooleanValue());
+    EXPECT_EQ(RemoteConfigValue(true, RemoteValueSource::Remote).StringValue(), "true");
+}
+
+}  // namespace
+}  // namespace platform
