@@ -1,0 +1,7 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Paths.h"
+
+namespace engine {
+std::string Application::persistentDataPath() { return Paths::DataDir(); }
+}  // namespace engine

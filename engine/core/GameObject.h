@@ -1,0 +1,278 @@
+#pragma once
+// Scene objects: a GameObject holds components and always one Transform; objects live in a World and belong
+// to a scene (or to none, as templates do). Destroy is deferred to the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct Scene;
+
+// A routine started on a component. It is an IWait: another routine can wait until it ends.
+class RoutineHandle : public IWait {
+public:
+    bool IsRunning() const { return running_; }
+    bool KeepWaiting() override { return running_; }
+
+private:
+    friend class World;
+    bool running_ = true;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&);
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    // Whether this component takes part in the frame (a disabled one gets no Update).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // A copy of this component for Instantiate; null when the component cannot be copied.
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    // Field values from a scene description or template; fields not present keep their values.
+    virtual void Configure(const nlohmann::json& /*fields*/) {}
+
+    // Starts a routine hosted on this component: its first step runs at once, the rest once per frame after
+    // Update. It stops when the object is deactivated or destroyed. Null when the object is inactive.
+    std::shared_ptr<RoutineHandle> StartRoutine(Routine routine);
+    void StopRoutine(const std::shared_ptr<RoutineHandle>& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+    bool destroying_ = false;
+};
+
+// Gives a component class its copy for Instantiate through its copy constructor.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform&);
+    ~Transform() override;
+
+    Transform* parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Changed();
+    }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        localRotation_ = Quaternion::Euler(e);
+        Changed();
+    }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    Vector3 lossyScale() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 forward() const { return rotation() * Vector3::Forward(); }
+    Vector3 up() const { return rotation() * Vector3::Up(); }
+    Vector3 right() const { return rotation() * Vector3::Right(); }
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+    // Bumped by every change of this transform or an ancestor (for caches such as layout).
+    unsigned version() const { return version_; }
+
+protected:
+    virtual void OnTransformParentChanged() {}
+    void Changed() { ++version_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+    Vector3 localEuler_{};
+    unsigned version_ = 0;
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    World& world() const { return *world_; }
+    Transform* transform() const { return transform_; }
+    // The scene of the root of this object's hierarchy; null for templates and objects of no scene.
+    Scene* scene() const;
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    Component* AttachComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // In a loaded scene and not destroyed: only such objects get life-cycle calls (templates never do).
+    bool InLiveScene() const;
+    bool IsTemplate() const { return scene() == nullptr; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Replaces the plain Transform with a subclass (for UI objects); keeps parent, children and pose.
+    template <class T>
+    T* UseTransform() {
+        auto t = std::make_unique<T>();
+        T* raw = t.get();
+        ReplaceTransform(std::move(t));
+        return raw;
+    }
+
+private:
+    friend class World;
+    friend class Transform;
+    void ReplaceTransform(std::unique_ptr<Transform> t);
+    void PropagateActive(bool wasActive);
+
+    World* world_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* c = GetComponent<T>()) return c;
+    for (Transform* child : transform_->children())
+        if (auto* c = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (auto* c : GetComponents<T>()) out.push_back(c);
+    for (Transform* child : transform_->children())
+        for (auto* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (Transform* t = transform_; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+}  // namespace engine

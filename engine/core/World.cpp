@@ -1,0 +1,433 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+
+std::string TypeName(const Component* c) {
+    std::string n = typeid(*c).name();
+    return n;
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    return world ? world->RootsOf(this) : std::vector<GameObject*>{};
+}
+
+World::World() : previousCurrent_(currentWorld) {
+    currentWorld = this;
+    sceneManager_ = std::make_unique<SceneManager>(*this);
+    activeScene_ = CreateScene("Main");
+    activeScene_->isLoaded = true;
+    dontDestroyScene_ = CreateScene("DontDestroyOnLoad");
+    dontDestroyScene_->isLoaded = true;
+}
+
+World::~World() {
+    Shutdown();
+    if (currentWorld == this) currentWorld = previousCurrent_;
+}
+
+World& World::Current() {
+    if (!currentWorld) throw std::logic_error("No world exists");
+    return *currentWorld;
+}
+
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+Scene* World::CreateScene(std::string name) {
+    auto s = std::make_unique<Scene>();
+    s->name = std::move(name);
+    s->handle = nextSceneHandle_++;
+    s->world = this;
+    scenes_.push_back(std::move(s));
+    return scenes_.back().get();
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* scene) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    go->scene_ = scene ? scene : activeScene_;
+    objects_.push_back(std::move(owned));
+    if (parent) go->transform()->SetParent(parent, false);
+    return go;
+}
+
+GameObject* World::CreateTemplate(std::string name) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    go->scene_ = nullptr;
+    objects_.push_back(std::move(owned));
+    return go;
+}
+
+GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, original.name());
+    GameObject* go = owned.get();
+    go->scene_ = nullptr;  // staged outside every scene until the whole tree is built
+    go->activeSelf_ = original.activeSelf_;
+    go->tag_ = original.tag_;
+    go->layer_ = original.layer_;
+    objects_.push_back(std::move(owned));
+    const Transform* from = original.transform();
+    if (auto clonedTransform = from->CloneComponent()) {
+        go->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(clonedTransform.release())));
+    }
+    go->transform()->localPosition_ = from->localPosition_;
+    go->transform()->localRotation_ = from->localRotation_;
+    go->transform()->localScale_ = from->localScale_;
+    go->transform()->localEuler_ = from->localEuler_;
+    if (parent) {
+        go->transform()->parent_ = parent;
+        parent->children_.push_back(go->transform());
+    }
+    for (auto& c : original.components()) {
+        if (c.get() == from || !c->IsAlive()) continue;
+        auto copy = c->CloneComponent();
+        if (!copy) {
+            Log::Warning("Instantiate: component " + TypeName(c.get()) + " of '" + original.name() + "' cannot be copied");
+            continue;
+        }
+        copy->gameObject_ = go;
+        copy->awoken_ = copy->started_ = copy->enabledCalled_ = copy->destroying_ = false;
+        go->components_.push_back(std::move(copy));
+    }
+    for (Transform* child : from->children()) CloneTree(*child->gameObject(), go->transform());
+    return go;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    GameObject* copy = CloneTree(original, nullptr);
+    copy->scene_ = parent ? nullptr : activeScene_;
+    if (parent) {
+        // Parenting with the copy staged, then the life cycle starts once for the whole tree.
+        copy->scene_ = nullptr;
+        bool keep = worldPositionStays;
+        Transform* t = copy->transform();
+        Vector3 wp = t->position();
+        t->parent_ = parent;
+        parent->children_.push_back(t);
+        if (keep) t->SetPosition(wp);
+    }
+    if (copy->InLiveScene() && copy->activeInHierarchy()) ActiveChanged(copy, true);
+    return copy;
+}
+
+void World::Collect(GameObject* object, std::vector<GameObject*>& out) const {
+    out.push_back(object);
+    for (Transform* c : object->transform()->children()) Collect(c->gameObject(), out);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyed_ || !object->IsAlive()) return;
+    if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) == pendingDestroy_.end())
+        pendingDestroy_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || !component->gameObject()) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("Destroying the transform of an object is not allowed; destroy the object instead");
+        return;
+    }
+    pendingComponentDestroy_.emplace_back(component->gameObject(), component);
+}
+
+bool World::IsPendingDestroy(const GameObject* object) const {
+    return std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) != pendingDestroy_.end();
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    std::erase(pendingDestroy_, object);
+    DestroyNow(object);
+}
+
+void World::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> tree;
+    Collect(object, tree);
+    bool live = object->InLiveScene();
+    // Children first go through OnDisable/OnDestroy after their parent, as the hierarchy is walked top-down.
+    for (GameObject* go : tree) {
+        bool active = go->activeInHierarchy();
+        go->destroyed_ = true;
+        for (auto& c : go->components_) {
+            c->destroying_ = true;
+            StopRoutinesOf(c.get());
+            if (live && active && c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Guard(c.get(), "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (live && c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    SweepHosted();
+    if (Transform* p = object->transform()->parent_) {
+        std::erase(p->children_, object->transform());
+        object->transform()->parent_ = nullptr;
+    }
+    for (GameObject* go : tree) {
+        go->MarkDestroyed();
+        for (auto& c : go->components_) c->MarkDestroyed();
+    }
+    // Free children before parents so no transform outlives the links it holds.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        go->transform_->children_.clear();
+        go->transform_->parent_ = nullptr;
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+        if (pos != objects_.end()) objects_.erase(pos);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->transform()->root()->gameObject();
+    if (root != object) Log::Warning("DontDestroyOnLoad only works for root objects; moving the root '" + root->name() + "'");
+    bool wasLive = root->InLiveScene();
+    root->scene_ = dontDestroyScene_;
+    if (!wasLive && root->activeInHierarchy()) ActiveChanged(root, true);
+}
+
+std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
+    std::vector<GameObject*> out;
+    for (auto& go : objects_)
+        if (go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) out.push_back(go.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& go : objects_)
+        if (go->name() == name && go->InLiveScene() && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+void World::Guard(Component* c, const char* what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": unknown failure");
+    }
+}
+
+void World::Awaken(Component* c) {
+    if (c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard(c, "Awake", [c] { c->Awake(); });
+    }
+    if (c->enabled_ && !c->enabledCalled_ && c->IsAlive() && c->gameObject_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        Guard(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void World::ActiveChanged(GameObject* object, bool active) {
+    std::vector<GameObject*> tree;
+    Collect(object, tree);
+    for (GameObject* go : tree) {
+        if (go->destroyed_) continue;
+        if (active) {
+            if (!go->activeInHierarchy()) continue;
+            // Components added by an Awake run later in this loop too.
+            for (std::size_t i = 0; i < go->components_.size(); ++i) Awaken(go->components_[i].get());
+        } else {
+            if (!go->activeSelf_ && go != object) continue;  // already inactive below
+            for (std::size_t i = 0; i < go->components_.size(); ++i) {
+                Component* c = go->components_[i].get();
+                StopRoutinesOf(c);
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+                }
+            }
+        }
+    }
+}
+
+void World::ActivateScene(Scene* scene) {
+    scene->isLoaded = true;
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->scene_ == scene && !go->transform()->parent()) roots.push_back(go.get());
+    for (GameObject* r : roots)
+        if (r->activeInHierarchy()) ActiveChanged(r, true);
+}
+
+void World::UnloadScene(Scene* scene) {
+    if (!scene || scene == dontDestroyScene_) return;
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) roots.push_back(go.get());
+    for (GameObject* r : roots) {
+        std::erase(pendingDestroy_, r);
+        DestroyNow(r);
+    }
+    scene->isLoaded = false;
+    if (activeScene_ == scene) activeScene_ = nullptr;
+    std::erase_if(scenes_, [scene](auto& s) { return s.get() == scene; });
+    if (!activeScene_) {
+        for (auto& s : scenes_)
+            if (s.get() != dontDestroyScene_ && s->isLoaded) {
+                activeScene_ = s.get();
+                break;
+            }
+    }
+}
+
+std::shared_ptr<RoutineHandle> World::HostRoutine(Component* owner, Routine routine) {
+    auto handle = std::make_shared<RoutineHandle>();
+    bool running;
+    try {
+        StepScope scope(Time::deltaTime(), Time::unscaledDeltaTime());
+        running = routine.MoveNext();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in routine: ") + e.what());
+        running = false;
+    } catch (...) {
+        Log::Error("Exception in routine: unknown failure");
+        running = false;
+    }
+    if (!running || !handle->running_ || !owner->IsAlive()) {
+        handle->running_ = false;
+        return handle;
+    }
+    hosted_.push_back(std::make_unique<Hosted>(Hosted{owner, owner->LifeToken(), handle, std::move(routine)}));
+    return handle;
+}
+
+void World::StopHostedRoutine(const std::shared_ptr<RoutineHandle>& handle) {
+    if (handle) handle->running_ = false;
+    if (!hostedPass_) SweepHosted();
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+    if (!owner) return;
+    for (auto& h : hosted_)
+        if (h && h->owner == owner) h->handle->running_ = false;
+    if (!hostedPass_) SweepHosted();
+}
+
+std::size_t World::HostedRoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(hosted_.begin(), hosted_.end(), [](auto& h) { return h && h->handle->running_; }));
+}
+
+void World::SweepHosted() {
+    if (hostedPass_) return;
+    std::erase_if(hosted_, [](auto& h) { return !h || !h->handle->running_; });
+}
+
+void World::RunHosted(bool endOfFrame) {
+    hostedPass_ = true;
+    StepScope scope(Time::deltaTime(), Time::unscaledDeltaTime());
+    std::size_t n = hosted_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Hosted* h = hosted_[i].get();
+        if (!h->handle->running_) continue;
+        if (h->ownerAlive.expired()) {
+            h->handle->running_ = false;
+            continue;
+        }
+        if (h->routine.WaitingForEndOfFrame() != endOfFrame) continue;
+        bool running;
+        try {
+            running = h->routine.MoveNext();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in routine: ") + e.what());
+            running = false;
+        } catch (...) {
+            Log::Error("Exception in routine: unknown failure");
+            running = false;
+        }
+        if (!running) h->handle->running_ = false;
+    }
+    hostedPass_ = false;
+    SweepHosted();
+}
+
+void World::FlushDestroys() {
+    // Destroys requested during the flush (by OnDestroy) run in the same flush.
+    while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
+        auto comps = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (auto& entry : comps) {
+            GameObject* go = entry.first;
+            Component* c = entry.second;
+            if (!c->IsAlive()) continue;
+            auto it = std::find_if(go->components_.begin(), go->components_.end(), [c](auto& p) { return p.get() == c; });
+            if (it == go->components_.end()) continue;
+            c->destroying_ = true;
+            StopRoutinesOf(c);
+            if (go->InLiveScene() && c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Guard(c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            if (go->InLiveScene() && c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+            c->MarkDestroyed();
+            go->components_.erase(std::find_if(go->components_.begin(), go->components_.end(),
+                                               [c](auto& p) { return p.get() == c; }));
+        }
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* go : objects) {
+            auto alive = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+            if (alive != objects_.end() && !go->destroyed_) DestroyNow(go);
+        }
+    }
+}
+
+void World::Tick() {
+    sceneManager_->Tick();
+    TaskScheduler::Tick();
+
+    // Start runs once, before the first Update of a component; components added this frame wait for the next.
+    std::vector<Ref<Component>> live;
+    live.reserve(objects_.size() * 2);
+    for (auto& go : objects_) {
+        if (!go->InLiveScene() || !go->activeInHierarchy()) continue;
+        for (auto& c : go->components_)
+            if (c->enabled_ && c->awoken_ && !c->destroying_) live.emplace_back(c.get());
+    }
+    for (auto& r : live)
+        if (Component* c = r.get(); c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Guard(c, "Start", [c] { c->Start(); });
+        }
+    for (auto& r : live)
+        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+    RunHosted(false);
+    for (auto& r : live)
+        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled())
+            Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+    RunHosted(true);
+    FlushDestroys();
+}
+
+void World::SendApplicationFocus(bool focused) {
+    for (auto* c : FindObjectsOfType<Component>()) Guard(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::Shutdown() {
+    for (auto* c : FindObjectsOfType<Component>()) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (!go->transform()->parent()) roots.push_back(go.get());
+    for (GameObject* r : roots) DestroyNow(r);
+    hosted_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// The World owns every scene object and runs the frame: tasks, Start, Update, hosted routines, LateUpdate,
+// end-of-frame routines, then the deferred destroys. Scenes group root objects; the scene manager loads them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class SceneManager;
+
+struct Scene {
+    std::string name;
+    int handle = 0;
+    bool isLoaded = false;
+    std::string path;
+    bool IsValid() const { return handle != 0; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+
+private:
+    friend class World;
+    World* world = nullptr;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running application: the newest live one.
+    static World& Current();
+    static bool HasCurrent();
+
+    // A new object in `scene` (default: the active scene), under `parent` when given.
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr, Scene* scene = nullptr);
+    // An object outside every scene: a template for Instantiate. It gets no life-cycle calls.
+    GameObject* CreateTemplate(std::string name);
+    // A copy of the object and its children with every component that can be copied.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    template <class T>
+    T* Instantiate(const T& component, Transform* parent = nullptr) {
+        const GameObject* from = component.gameObject();
+        GameObject* copy = Instantiate(*from, parent);
+        return copy ? FindCounterpart<T>(*from, *copy, &component) : nullptr;
+    }
+
+    // Deferred to the end of the frame; the object keeps working until then.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    bool IsPendingDestroy(const GameObject* object) const;
+    // Moves the object's root into the scene that survives every load.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Objects of loaded scenes (with inactive ones when asked), in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : objects_) {
+            if (!go->InLiveScene() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive())
+                    out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : objects_) {
+            if (!go->InLiveScene() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> RootsOf(const Scene* scene) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    SceneManager& scenes() { return *sceneManager_; }
+    Scene* CreateScene(std::string name);
+    Scene* ActiveScene() const { return activeScene_; }
+    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    Scene* DontDestroyOnLoadScene() const { return dontDestroyScene_; }
+    const std::vector<std::unique_ptr<Scene>>& AllScenes() const { return scenes_; }
+    // Runs Awake/OnEnable of every active object of a scene that has just been marked loaded.
+    void ActivateScene(Scene* scene);
+    // Destroys every object of the scene at once and forgets the scene.
+    void UnloadScene(Scene* scene);
+
+    // One frame of the scene; Time::BeginFrame has already been called.
+    void Tick();
+    void SendApplicationFocus(bool focused);
+    // OnApplicationQuit on everything, then destroys every object.
+    void Shutdown();
+
+    // Component life cycle (used by GameObject and Component).
+    void Awaken(Component* c);
+    void ActiveChanged(GameObject* object, bool active);
+    std::shared_ptr<RoutineHandle> HostRoutine(Component* owner, Routine routine);
+    void StopHostedRoutine(const std::shared_ptr<RoutineHandle>& handle);
+    void StopRoutinesOf(const Component* owner);
+    std::size_t HostedRoutineCount() const;
+    // Calls a life-cycle method; a failure is logged with the component's type and does not stop the frame.
+    static void Guard(Component* c, const char* what, const std::function<void()>& call);
+
+private:
+    struct Hosted {
+        const Component* owner;
+        std::weak_ptr<void> ownerAlive;
+        std::shared_ptr<RoutineHandle> handle;
+        Routine routine;
+    };
+    void RunHosted(bool endOfFrame);
+    void SweepHosted();
+    void FlushDestroys();
+    void DestroyNow(GameObject* object);
+    void Collect(GameObject* object, std::vector<GameObject*>& out) const;
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    template <class T>
+    static T* FindCounterpart(const GameObject& from, GameObject& to, const T* component) {
+        // Same place in the same tree: walk both hierarchies in step.
+        const auto& a = from.components();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].get() == component) {
+                std::size_t n = 0;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (dynamic_cast<const T*>(a[j].get())) ++n;
+                auto list = to.GetComponents<T>();
+                return n < list.size() ? list[n] : nullptr;
+            }
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<std::pair<GameObject*, Component*>> pendingComponentDestroy_;
+    std::vector<std::unique_ptr<Hosted>> hosted_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* dontDestroyScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::unique_ptr<SceneManager> sceneManager_;
+    World* previousCurrent_ = nullptr;
+    bool hostedPass_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Cloneable<Probe> {
+public:
+    std::string id = "p";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Configure(const nlohmann::json& f) override { id = f.value("id", id); }
+    void Note(const char* what) {
+        if (journal) journal->push_back(id + "." + what);
+    }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        journal = &log;
+    }
+    void TearDown() override { journal = nullptr; }
+    void Frame() {
+        Time::BeginFrame(0.1f);
+        world.Tick();
+    }
+    std::vector<std::string> log;
+    World world;
+};
+
+}  // namespace
+
+TEST_F(WorldTest, LifeCycleOrderAndDeferredDestroy) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* p = go->AddComponent<Probe>();
+    Ref<Probe> ref(p);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    log.clear();
+    world.Destroy(go);
+    EXPECT_TRUE(ref);  // still alive until the end of the frame
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(WorldTest, InactiveObjectsAwakeWhenFirstActivatedAndStopTheirRoutines) {
+    GameObject* go = world.CreateGameObject("a");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_TRUE(log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    int steps = 0;
+    auto handle = p->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame{};
+        }
+    }(steps));
+    EXPECT_EQ(steps, 1);  // the first step runs at once
+    Frame();
+    EXPECT_EQ(steps, 2);
+    go->SetActive(false);
+    EXPECT_FALSE(handle->IsRunning());
+    Frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(p->StartRoutine([]() -> Routine { co_return; }()), nullptr);
+}
+
+TEST_F(WorldTest, EndOfFrameRoutinesRunAfterLateUpdate) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* p = go->AddComponent<Probe>();
+    Frame();
+    log.clear();
+    p->StartRoutine([]() -> Routine {
+        co_await EndOfFrame{};
+        journal->push_back("end of frame");
+    }());
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "p.LateUpdate", "end of frame"}));
+}
+
+TEST_F(WorldTest, InstantiateCopiesTemplateAndTemplatesGetNoLifeCycle) {
+    GameObject* tpl = world.CreateTemplate("note");
+    tpl->AddComponent<Probe>()->id = "t";
+    world.CreateTemplate("child")->transform()->SetParent(tpl->transform());
+    EXPECT_TRUE(log.empty());
+    GameObject* copy = world.Instantiate(*tpl);
+    EXPECT_EQ(copy->name(), "note");
+    EXPECT_EQ(copy->transform()->childCount(), 1u);
+    EXPECT_EQ(copy->GetComponent<Probe>()->id, "t");
+    EXPECT_NE(copy->GetComponent<Probe>(), tpl->GetComponent<Probe>());
+    EXPECT_EQ(log, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 1u);
+}
+
+TEST_F(WorldTest, AsyncSingleLoadReportsProgressAndKeepsObjectsThatSurviveLoads) {
+    ComponentFactory::Register<Probe>("Probe");
+    world.scenes().RegisterScene("Lobby", [](World& w, Scene& s) {
+        GameObject* go = w.CreateGameObject("lobby", nullptr, &s);
+        go->AddComponent<Probe>()->id = "lobby";
+    });
+    GameObject* keeper = world.CreateGameObject("keeper");
+    world.DontDestroyOnLoad(keeper);
+    GameObject* dropped = world.CreateGameObject("dropped");
+    Ref<GameObject> droppedRef(dropped);
+    Ref<GameObject> keeperRef(keeper);
+
+    auto op = world.scenes().LoadSceneAsync("Lobby");
+    EXPECT_EQ(op->progress(), 0.f);
+    op->allowSceneActivation = false;
+    Frame();
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_TRUE(log.empty());  // built but not active
+    op->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(world.scenes().GetActiveScene()->name, "Lobby");
+    EXPECT_FALSE(droppedRef);
+    EXPECT_TRUE(keeperRef);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "lobby.Awake");
+}
+
+TEST_F(WorldTest, JsonSceneDescriptionErrorsNameTheFileAndTheFault) {
+    LogCapture capture;
+    ComponentFactory::Register<Probe>("Probe");
+    nlohmann::json node = {{"name", "x"}, {"components", {{{"type", "Nope"}}}}};
+    Scene* s = world.CreateScene("t");
+    EXPECT_THROW(
+        {
+            try {
+                SceneManager::BuildObject(world, *s, node, nullptr, "scene.json");
+            } catch (const SceneError& e) {
+                EXPECT_STREQ(e.what(), "scene.json: unknown component type \"Nope\" on \"x\"");
+                throw;
+            }
+        },
+        SceneError);
+    auto op = world.scenes().LoadSceneAsync("Missing");
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->error().empty());
+}
+
+TEST_F(WorldTest, FailureInUpdateIsLoggedAndOtherComponentsStillRun) {
+    struct Bad : Component {
+        void Update() override { throw std::runtime_error("bad update"); }
+    };
+    LogCapture capture;
+    world.CreateGameObject("bad")->AddComponent<Bad>();
+    world.CreateGameObject("good")->AddComponent<Probe>();
+    Frame();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad update"));
+    EXPECT_NE(std::find(log.begin(), log.end(), "p.Update"), log.end());
+}
