@@ -1,0 +1,193 @@
+#pragma once
+// The typed key-value store of the game: a static front over an exchangeable provider. It records every key
+// used through it, takes snapshots of the player's stored state for the cloud save, writes them as compact
+// JSON in gzip, and reads and applies them back.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Assets::Plugins::EntityToPlayerPrefs {
+
+// Which list of recorded keys a key goes to. The values also name the bit (1 << value) that a provider
+// keeps durably beside a key written through the front.
+enum class KeyType : int { Int = 0, String = 1, Float = 2, Bool = 3 };
+
+using PrefValue = std::variant<std::int32_t, float, std::string, bool>;
+
+class IPlayerPrefsProvider {
+public:
+    virtual ~IPlayerPrefsProvider() = default;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue) = 0;
+    virtual void SetBool(const std::string& key, bool value) = 0;
+    virtual bool GetBool(const std::string& key, bool defaultValue) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Save() = 0;
+    virtual std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() = 0;
+
+    // Snapshots need two answers the plain store can't give:
+    // whether a value of this kind is stored under the key (a bool is stored as an integer),
+    virtual bool HasValue(const std::string& key, KeyType kind) = 0;
+    // and every stored key that a setter of this kind wrote, in this run or an earlier one.
+    virtual std::vector<std::string> GetWrittenKeys(KeyType kind) = 0;
+};
+
+// On engine::PlayerPrefs. Each setter also sets the key's kind bit in the key's stored mark.
+class PlatformPlayerPrefsProvider final : public IPlayerPrefsProvider {
+public:
+    void SetString(const std::string& key, const std::string& value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetInt(const std::string& key, std::int32_t value) override;
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) override;
+    void SetFloat(const std::string& key, float value) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    void SetBool(const std::string& key, bool value) override;
+    bool GetBool(const std::string& key, bool defaultValue) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void Save() override;
+    std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
+    bool HasValue(const std::string& key, KeyType kind) override;
+    std::vector<std::string> GetWrittenKeys(KeyType kind) override;
+};
+
+// A map that keeps its keys in order of first insertion; setting an existing key keeps its place.
+template <class V>
+class InsertionOrderedMap {
+public:
+    using Entry = std::pair<std::string, V>;
+
+    void Set(const std::string& key, V value) {
+        auto [it, inserted] = index_.try_emplace(key, entries_.size());
+        if (inserted) {
+            entries_.emplace_back(key, std::move(value));
+        } else {
+            entries_[it->second].second = std::move(value);
+        }
+    }
+    const V* Find(const std::string& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
+    }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    bool operator==(const InsertionOrderedMap& o) const { return entries_ == o.entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+// Bytes or text that can't be read as a snapshot; nothing has been applied then.
+class SnapShotError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A missing argument, named like the parameter.
+class ArgumentNullError : public std::invalid_argument {
+public:
+    explicit ArgumentNullError(const std::string& paramName)
+        : std::invalid_argument("Value cannot be null. (Parameter '" + paramName + "')"), paramName_(paramName) {}
+    const std::string& ParamName() const { return paramName_; }
+
+private:
+    std::string paramName_;
+};
+
+class PlayerPrefsProvider {
+public:
+    struct SnapShotData {
+        std::int32_t TimeStamp = 0;
+        std::int32_t VersionCode = 0;
+        InsertionOrderedMap<std::int32_t> intData;
+        InsertionOrderedMap<std::string> stringData;
+        InsertionOrderedMap<float> floatData;
+        InsertionOrderedMap<bool> boolData;
+
+        SnapShotData() = default;
+        SnapShotData(InsertionOrderedMap<std::int32_t> ints, InsertionOrderedMap<std::string> strings,
+                     InsertionOrderedMap<float> floats, InsertionOrderedMap<bool> bools)
+            : intData(std::move(ints)),
+              stringData(std::move(strings)),
+              floatData(std::move(floats)),
+              boolData(std::move(bools)) {}
+        bool operator==(const SnapShotData&) const = default;
+    };
+
+    // A decompressed snapshot text larger than this is refused.
+    static constexpr std::size_t kMaxSnapShotSize = 16u * 1024u * 1024u;
+
+    // Installs a PlatformPlayerPrefsProvider on first use when none is set.
+    static IPlayerPrefsProvider& Provider();
+    // Throws ArgumentNullError("playerPrefsProvider") for none and keeps the current provider.
+    static void SetProvider(std::shared_ptr<IPlayerPrefsProvider> playerPrefsProvider);
+
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, std::int32_t value);
+    static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.f);
+    static void SetBool(const std::string& key, bool value);
+    static bool GetBool(const std::string& key, bool defaultValue = false);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+    static std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues();
+
+    // Appends the key to the list of its kind unless it is there.
+    static void UpdateKeyList(const std::string& key, KeyType kind);
+    // Keys used with each kind in this run, in order of first use.
+    static const std::vector<std::string>& allIntKeys();
+    static const std::vector<std::string>& allFloatKeys();
+    static const std::vector<std::string>& allBoolKeys();
+    static const std::vector<std::string>& allStringKeys();
+
+    // Every stored value of a key used in this run or written through the front in any run, per kind in
+    // which it is stored; keys without a stored value of the kind are left out.
+    static SnapShotData GetSnapShot();
+    // Compact JSON in UTF-8, gzip.
+    static std::vector<std::uint8_t> GetCompressSnapShot(const SnapShotData& data);
+    // The JSON text alone (what GetCompressSnapShot compresses).
+    static std::string SnapShotToJson(const SnapShotData& data);
+    // Throws SnapShotError for bytes that are not one gzip member, a text above kMaxSnapShotSize, text that
+    // is not UTF-8 JSON, or members of the wrong kinds.
+    static SnapShotData DecompressSnapShot(const std::vector<std::uint8_t>& bytes);
+    static SnapShotData DecompressSnapShot(const std::uint8_t* bytes, std::size_t size);
+    // Throws SnapShotError like DecompressSnapShot.
+    static SnapShotData SnapShotFromJson(std::string_view json);
+    // Writes every value through the front, ints, floats, strings, then bools; deletes nothing, saves nothing.
+    static void ApplySnapShot(const SnapShotData& data);
+
+    // Invoked at the end of every applied snapshot.
+    static std::function<void()> OnApplySnapShot;
+
+    // Tests only: forgets the provider, the key lists and OnApplySnapShot.
+    static void ResetForTesting();
+};
+
+}  // namespace Assets::Plugins::EntityToPlayerPrefs
