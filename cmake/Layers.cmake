@@ -21,7 +21,8 @@ endfunction()
 
 function(tuneway_layer_tests)
   find_package(GTest REQUIRED)
-  find_package(httplib QUIET)
+  # Test servers (cpp-httplib) run only inside the tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   foreach(name IN LISTS TUNEWAY_LAYERS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*_test.cpp)
     # Shared test helpers of a layer live in its testing/ folder.
@@ -30,7 +31,7 @@ function(tuneway_layer_tests)
       continue()
     endif()
     add_executable(${name}_tests ${tests} ${helpers})
-    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest GTest::gtest_main PkgConfig::HTTPLIB)
     target_compile_definitions(${name}_tests PRIVATE
       TUNEWAY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
       TUNEWAY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,130 @@
+#pragma once
+// Web requests: transfers run on worker threads (libcurl for http and https, plain file reads for file://),
+// and the main thread sees their progress and result only when it calls WebClient::Poll, once per frame.
+// A request's time-out counts the frame time handed to Poll, so a paused or slow game never times out early.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+enum class WebResult {
+    InProgress,
+    Success,
+    ConnectionError,  // no answer, or the transfer broke off before it was whole
+    ProtocolError,    // the server answered with a status of 400 or above
+    TimedOut,
+    Aborted,
+};
+
+const char* WebResultName(WebResult result);
+
+// What a transfer produced. On ConnectionError, TimedOut and Aborted the body is always empty, so a partial
+// transfer can never be taken for the file.
+struct WebResponse {
+    WebResult result = WebResult::ConnectionError;
+    long responseCode = 0;
+    std::string body;
+    std::string error;
+};
+
+namespace detail {
+struct WebTransferState;  // shared by the worker and the main thread's request
+}
+
+// The worker's view of one request.
+class WebJobContext {
+public:
+    void ReportProgress(float progress);
+    bool IsCancelled() const;
+
+private:
+    friend class WebClient;
+    explicit WebJobContext(detail::WebTransferState& shared) : shared_(shared) {}
+    detail::WebTransferState& shared_;
+};
+
+// One request as the main thread sees it. Its state changes only inside WebClient::Poll.
+class WebRequest {
+public:
+    const std::string& url() const { return url_; }
+    bool isDone() const { return result_ != WebResult::InProgress; }
+    WebResult result() const { return result_; }
+    bool succeeded() const { return result_ == WebResult::Success; }
+    long responseCode() const { return responseCode_; }
+    float downloadProgress() const { return progress_; }
+    float timeoutSeconds() const { return timeout_; }
+    const std::string& text() const { return body_; }
+    std::span<const std::byte> data() const { return std::as_bytes(std::span(body_.data(), body_.size())); }
+    const std::string& error() const { return error_; }
+
+    // Ends the request as Aborted at the next Poll; the worker stops as soon as it notices.
+    void Abort();
+
+    // Called from Poll on the main thread: progress when it changed, completion once.
+    std::function<void(float)> onProgress;
+    std::function<void(WebRequest&)> onComplete;
+
+private:
+    friend class WebClient;
+    WebRequest() = default;
+
+    std::string url_;
+    float timeout_ = 0.f;
+    float elapsed_ = 0.f;
+    bool abortRequested_ = false;
+    WebResult result_ = WebResult::InProgress;
+    long responseCode_ = 0;
+    float progress_ = 0.f;
+    std::string body_;
+    std::string error_;
+    std::shared_ptr<detail::WebTransferState> shared_;
+};
+
+class WebClient {
+public:
+    using Job = std::function<WebResponse(WebJobContext&)>;
+
+    explicit WebClient(int workerCount = 2);
+    // Cancels every transfer and waits for the workers.
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // GET of an http, https or file:// URL. A time-out of 0 means none.
+    std::shared_ptr<WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f);
+    // Runs a job of our own on a worker and treats it as a request for url (local stand-ins of servers).
+    std::shared_ptr<WebRequest> Submit(const std::string& url, Job job, float timeoutSeconds = 0.f);
+
+    // Main thread, once per frame: publishes progress and results and runs the callbacks.
+    void Poll(float frameDeltaSeconds);
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    // The transfer itself, as a worker runs it.
+    static WebResponse Fetch(const std::string& url, WebJobContext& context);
+
+private:
+    struct QueuedJob {
+        std::shared_ptr<detail::WebTransferState> shared;
+        Job job;
+    };
+
+    void WorkerLoop();
+
+    std::vector<std::shared_ptr<WebRequest>> pending_;
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<QueuedJob> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace engine
