@@ -1,0 +1,33 @@
+#pragma once
+// Stand-in for the localisation library: term lookup in the current or a given language. The term tables are
+// JSON files "<language>.json" in the terms folder of the assets, each an object of term key to text.
+#include <map>
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace platform {
+
+class Localization {
+public:
+    // Reads every table of the folder, replacing what was loaded. False (logged) when the folder has none
+    // or a table is not a JSON object of texts; the readable tables still count.
+    static bool Load(const std::string& termsFolder);
+    // Replaces one language's table (tests, tools).
+    static void SetTerms(const std::string& language, std::map<std::string, std::string> terms);
+
+    static const std::string& CurrentLanguage();
+    // Raises OnLocalize when the language changes.
+    static void SetCurrentLanguage(const std::string& language);
+
+    // The text of the term in the current language; empty when it has none. Before any Load, the tables of
+    // the assets' "terms" folder are read.
+    static std::string GetTranslation(const std::string& term);
+    static std::string GetTranslation(const std::string& term, const std::string& language);
+
+    static engine::Event<>& OnLocalize();
+    // Forgets every table and goes back to English.
+    static void Reset();
+};
+
+}  // namespace platform
