@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
-#include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 
 namespace {
 
-// The stored-state store of the settings.
-int StoredInt(const std::string& key, int defaultValue) { return engine::PlayerPrefs::GetInt(key, defaultValue); }
-void StoreInt(const std::string& key, int value) { engine::PlayerPrefs::SetInt(key, value); }
+using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+
+// Through the stored-state store, so the settings travel with the cloud save.
+int StoredInt(const std::string& key, int defaultValue) { return PlayerPrefsProvider::GetInt(key, defaultValue); }
+void StoreInt(const std::string& key, int value) { PlayerPrefsProvider::SetInt(key, value); }
 
 }  // namespace
 

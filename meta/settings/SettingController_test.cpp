@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/testing/FreshState.h"
 
 namespace {
@@ -141,6 +142,22 @@ TEST_F(SettingControllerTest, AutoSetRenderScaleOnlyShrinksTallScreens) {
     }
     SettingController::SetRenderScaleTarget(nullptr);
     EXPECT_NO_THROW(SettingController::AutoSetRenderScale());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingControllerStore, SettingsAreInTheCloudSaveSnapshot) {
+    meta_testing::FreshState fresh;
+    using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+    SettingController::SetSetting(BoolSetting::Music, false);
+    SettingController::SetSetting(IntSetting::VFXInt, 1);
+    auto snapshot = PlayerPrefsProvider::GetSnapShot();
+    ASSERT_NE(snapshot.intData.Find("Music"), nullptr);
+    EXPECT_EQ(*snapshot.intData.Find("Music"), 0);
+    ASSERT_NE(snapshot.intData.Find("VFXInt"), nullptr);
+    EXPECT_EQ(*snapshot.intData.Find("VFXInt"), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/settings/SettingController.h"
 
 namespace meta_testing {
@@ -13,10 +14,12 @@ class FreshState {
 public:
     FreshState() {
         engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
+        Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::ResetForTesting();
         SettingController::ResetCacheForTests();
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     }
     ~FreshState() {
+        Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::ResetForTesting();
         SettingController::ResetCacheForTests();
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     }
