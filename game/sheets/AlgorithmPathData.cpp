@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -53,6 +54,19 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
+
+void AlgorithmPathData::FromJson(const nlohmann::json& fields) {
+    const auto it = fields.find("trackData");
+    if (it == fields.end()) return;
+    std::vector<NormalNoteTrack> tracks;
+    for (const auto& v : *it) {
+        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > static_cast<int>(NormalNoteTrack::Count)) {
+            throw engine::AssetError("AlgorithmPathData: trackData holds " + v.dump() + ", not a note place");
+        }
+        tracks.push_back(static_cast<NormalNoteTrack>(v.get<int>()));
+    }
+    trackData = std::move(tracks);
+}
 
 int GetHashCodeByString(std::string_view name) {
     std::uint32_t sum = 0;  // wraps like the 32-bit sum it stands for

@@ -2,11 +2,21 @@
 // The walk of grid places that normal notes follow (one pattern per difficulty), and the seeded
 // variant of it that a sheet's name picks.
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "game/sheets/GameSheet.h"
 
-struct AlgorithmPathData {
+// One per difficulty, from its asset file: {"trackData": [place numbers 0..9]}.
+class AlgorithmPathData : public engine::CloneableAsset<AlgorithmPathData> {
+public:
+    AlgorithmPathData() = default;
+    explicit AlgorithmPathData(std::vector<NormalNoteTrack> tracks) : trackData(std::move(tracks)) {}
+
+    // Throws engine::AssetError on a value that is not a place.
+    void FromJson(const nlohmann::json& fields) override;
+
     std::vector<NormalNoteTrack> trackData;
 };
 

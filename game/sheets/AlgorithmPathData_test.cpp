@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using T = NormalNoteTrack;
@@ -48,6 +50,19 @@ TEST(TrackVariant, LeavesThePatternAlone) {
     const AlgorithmPathData pattern{{T::LeftTop, T::Right}};
     GetRandomContinuesTrackArray(pattern, 0);
     EXPECT_EQ(pattern.trackData, (std::vector<T>{T::LeftTop, T::Right}));
+}
+
+TEST(AlgorithmPathData, ReadsPlacesFromItsAssetFields) {
+    AlgorithmPathData data;
+    data.FromJson(nlohmann::json::parse(R"({"trackData": [0, 4, 8, 9]})"));
+    EXPECT_EQ(data.trackData, (std::vector<T>{T::LeftTop, T::Center, T::RightButtom, T::Count}));
+    const auto copy = data.Clone();
+    EXPECT_EQ(dynamic_cast<const AlgorithmPathData&>(*copy).trackData, data.trackData);
+
+    for (const char* bad : {R"({"trackData": [10]})", R"({"trackData": [-1]})", R"({"trackData": ["Top"]})"}) {
+        EXPECT_THROW(data.FromJson(nlohmann::json::parse(bad)), engine::AssetError) << bad;
+    }
+    EXPECT_EQ(data.trackData.size(), 4u);
 }
 
 }  // namespace

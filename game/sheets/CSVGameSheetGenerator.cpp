@@ -221,7 +221,7 @@ std::vector<NormalNoteData> CSVGameSheetGenerator::GetNormalNoteData(std::vector
     const float rate = walkBpm * n_algorithmBPMScale / 60.f;
     const int d0 = PositiveMod(seed, n);
     const float mergeWindow = merge_note_beat * 60.f / bpm;
-    const SheetVector3 center = NormalNoteData::GetDestinationPointByNoteTrack(NormalNoteTrack::Center);
+    const engine::Vector3 center = NormalNoteData::GetDestinationPointByNoteTrack(NormalNoteTrack::Center);
 
     std::vector<NormalNoteData> notes;
     float last = -999.f;
@@ -240,8 +240,8 @@ std::vector<NormalNoteData> CSVGameSheetGenerator::GetNormalNoteData(std::vector
         const std::int64_t k = d0 + static_cast<std::int64_t>(std::floor(phase + e));
         const int i = PositiveMod(k, n);
         const int j = (i + 1) % n;
-        const SheetVector3 p = afterTap ? center : NormalNoteData::GetDestinationPointByNoteTrack(tracks[static_cast<std::size_t>(i)]);
-        const SheetVector3 q = NormalNoteData::GetDestinationPointByNoteTrack(tracks[static_cast<std::size_t>(j)]);
+        const engine::Vector3 p = afterTap ? center : NormalNoteData::GetDestinationPointByNoteTrack(tracks[static_cast<std::size_t>(i)]);
+        const engine::Vector3 q = NormalNoteData::GetDestinationPointByNoteTrack(tracks[static_cast<std::size_t>(j)]);
         const float frac = afterTap ? 0.f : std::clamp(f - static_cast<float>(i), 0.f, 1.f);
         if (indicateNextNote) {
             notes.emplace_back(t, p.x + frac * (q.x - p.x), p.y + frac * (q.y - p.y));

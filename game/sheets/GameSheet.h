@@ -3,7 +3,7 @@
 // Plain data: copied and compared by value.
 #include <vector>
 
-#include "game/sheets/SheetVector.h"
+#include "engine/core/Math.h"
 
 // Environment sets; the environment controller names its sets after these.
 enum class EnvSetType : int { Purple = 0, BlueGreen = 1, Orange = 2, RedBlack = 3, OldGray = 4, Count = 5 };
@@ -28,7 +28,7 @@ enum class PathStat : int { Middle = 0, Start = 1, End = 2 };
 struct NormalNoteData {
     float beatTime = 0.f;
     // x and y on the note grid (-1, 0, 1 are the columns and rows); z is always 0.
-    SheetVector3 destinationPos;
+    engine::Vector3 destinationPos;
 
     NormalNoteData() = default;
     NormalNoteData(float beatTime, NormalNoteTrack track)
@@ -36,7 +36,7 @@ struct NormalNoteData {
     NormalNoteData(float beatTime, float x, float y) : beatTime(beatTime), destinationPos{x, y, 0.f} {}
 
     // The grid point of a place; anything outside LeftTop..RightButtom is the origin.
-    static SheetVector3 GetDestinationPointByNoteTrack(NormalNoteTrack track);
+    static engine::Vector3 GetDestinationPointByNoteTrack(NormalNoteTrack track);
 
     bool operator==(const NormalNoteData&) const = default;
 };
@@ -76,7 +76,7 @@ struct GameSheet {
     bool operator==(const GameSheet&) const = default;
 };
 
-inline SheetVector3 NormalNoteData::GetDestinationPointByNoteTrack(NormalNoteTrack track) {
+inline engine::Vector3 NormalNoteData::GetDestinationPointByNoteTrack(NormalNoteTrack track) {
     const int v = static_cast<int>(track);
     if (v < 0 || v > 8) return {0.f, 0.f, 0.f};
     return {static_cast<float>(v % 3 - 1), static_cast<float>(1 - v / 3), 0.f};
