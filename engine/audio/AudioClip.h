@@ -1,0 +1,63 @@
+#pragma once
+// Sound data for sources and one-shot voices. Short effects are decoded whole into memory; long music keeps
+// only its path and is streamed from the file while it plays.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::audio {
+
+enum class AudioClipLoadType { DecompressOnLoad = 0, Streaming = 1 };
+
+class AudioClip;
+
+struct ClipLoadResult {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+    explicit operator bool() const { return clip != nullptr; }
+};
+
+class AudioClip {
+public:
+    // Clips longer than this are streamed when the caller leaves the choice to Load.
+    static constexpr double kStreamAboveSeconds = 20.0;
+
+    static ClipLoadResult Load(const std::string& path);
+    static ClipLoadResult Load(const std::string& path, AudioClipLoadType type);
+    // A clip from samples already in memory (interleaved, frames × channels).
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
+                                                  int frequency);
+
+    const std::string& name() const { return name_; }
+    // Unique for the life of the process, like the engine's instance ids.
+    int GetInstanceID() const { return instanceId_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    // Length in sample frames.
+    std::int64_t samples() const { return frames_; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.f; }
+    AudioClipLoadType loadType() const { return loadType_; }
+    bool isStreamed() const { return loadType_ == AudioClipLoadType::Streaming; }
+    const std::string& path() const { return path_; }
+    // Interleaved samples of a decoded clip; empty for a streamed one.
+    const std::vector<float>& data() const { return data_; }
+
+    // The whole clip's samples, read from the file again for a streamed clip. Empty with error set on failure.
+    std::vector<float> DecodeAll(std::string& error) const;
+
+private:
+    AudioClip() = default;
+    static int NextInstanceId();
+
+    std::string name_;
+    std::string path_;
+    int instanceId_ = 0;
+    int channels_ = 0;
+    int frequency_ = 0;
+    std::int64_t frames_ = 0;
+    AudioClipLoadType loadType_ = AudioClipLoadType::DecompressOnLoad;
+    std::vector<float> data_;
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,88 @@
+#pragma once
+// The audio engine: one output device, the mixer, the sources and the voice streams. The device pulls stereo
+// blocks through Render; everything else is called from the main thread. One lock guards the mixing state.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/Spectrum.h"
+
+namespace engine::audio {
+
+class AudioSource;
+class VoiceStream;
+
+class AudioEngine {
+public:
+    // Frames of the final mix kept for GetOutputData and GetSpectrumData.
+    static constexpr int kOutputHistoryFrames = 4096;
+
+    explicit AudioEngine(std::unique_ptr<AudioDevice> device, const MixerSettings& mixer = MixerSettings::Default());
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // The engine the game plays through; set by whoever made it (the app, or a test).
+    static AudioEngine* Main();
+    static void SetMain(AudioEngine* engine);
+
+    // Starts the device. False with error set when it can't be opened.
+    bool Start(std::string& error);
+    void Stop();
+
+    int outputSampleRate() const { return sampleRate_; }
+    int bufferFrames() const { return bufferFrames_; }
+    AudioMixer& mixer() { return *mixer_; }
+    const AudioDevice& device() const { return *device_; }
+
+    std::shared_ptr<AudioSource> CreateSource();
+    std::shared_ptr<VoiceStream> CreateVoiceStream(int maxPlayers);
+
+    // Once a frame from the main thread: a device that follows the frame clock renders what the step covers.
+    void Update(float unscaledDeltaTime);
+
+    // Device side: mixes the next frames frames of interleaved stereo into out (overwritten).
+    void Render(float* out, int frames);
+    // Frames rendered since start.
+    std::int64_t renderedFrames() const;
+
+    // The latest samples of the final mix on one channel (0 left, 1 right), oldest first; n ≤ history.
+    void GetOutputData(float* out, int n, int channel) const;
+    // A 64 to 2048-bin magnitude spectrum of the latest 2 × bins output samples of the channel.
+    void GetSpectrumData(float* out, int bins, int channel, FFTWindow window) const;
+
+    // Seconds of a steady clock; tests replace it to check positions between device blocks.
+    void SetClockForTesting(std::function<double()> clock);
+
+private:
+    friend class AudioSource;
+    friend class VoiceStream;
+    double Now() const;
+    // 0 to 1: how far the device clock is into the latest block.
+    double BlockProgressLocked() const;
+
+    std::unique_ptr<AudioDevice> device_;
+    int sampleRate_;
+    int bufferFrames_;
+    bool realTime_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::vector<AudioSource*> sources_;
+    std::vector<VoiceStream*> voiceStreams_;
+    std::vector<float> direct_;  // sources with no group
+    std::vector<float> history_;
+    int historyWrite_ = 0;
+    std::int64_t renderedFrames_ = 0;
+    std::uint64_t blockIndex_ = 0;
+    int blockFrames_ = 0;
+    double blockStartTime_ = 0.0;
+    std::function<double()> clock_;
+    bool started_ = false;
+};
+
+}  // namespace engine::audio

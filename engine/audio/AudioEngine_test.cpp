@@ -1,0 +1,350 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/Voices.h"
+#include "engine/audio/testing/ToneFiles.h"
+
+namespace engine::audio {
+namespace {
+
+using testing::TempDir;
+using testing::ToneSamples;
+
+std::shared_ptr<AudioClip> Constant(float value, std::int64_t frames, int rate = 48000, int channels = 1) {
+    return AudioClip::FromSamples("constant", std::vector<float>(static_cast<size_t>(frames * channels), value),
+                                  channels, rate);
+}
+
+// A clip whose sample i holds i, so the output tells which frames were read.
+std::shared_ptr<AudioClip> Ramp(std::int64_t frames, int rate = 48000) {
+    std::vector<float> s(static_cast<size_t>(frames));
+    for (std::int64_t i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(i);
+    return AudioClip::FromSamples("ramp", std::move(s), 1, rate);
+}
+
+// A null-device engine whose rendered output the test can read.
+struct NullRig {
+    NullAudioDevice* device;
+    AudioEngine engine;
+    std::vector<float> out;  // interleaved stereo of everything rendered
+
+    explicit NullRig(const MixerSettings& mixer = MixerSettings::Default())
+        : device(new NullAudioDevice()), engine(std::unique_ptr<AudioDevice>(device), mixer) {
+        device->SetSink([this](const float* s, int n) { out.insert(out.end(), s, s + 2 * n); });
+        std::string error;
+        EXPECT_TRUE(engine.Start(error)) << error;
+    }
+    void Frames(int n) { engine.Update(static_cast<float>(n) / 48000.f + 1e-9f); }
+    float Left(size_t frame) const { return out[2 * frame]; }
+    float Right(size_t frame) const { return out[2 * frame + 1]; }
+};
+
+TEST(NullDevice, RendersExactlyWhatTheFrameClockCovers) {
+    NullRig rig;
+    for (int i = 0; i < 60; ++i) rig.engine.Update(1.f / 60.f);
+    EXPECT_EQ(rig.engine.renderedFrames(), 48000);
+    EXPECT_EQ(rig.out.size(), 96000u);
+}
+
+TEST(SourcePosition, PlayPauseResumeSeekStop) {
+    NullRig rig;
+    auto src = rig.engine.CreateSource();
+    src->SetClip(Ramp(48000));
+    EXPECT_EQ(src->timeSamples(), 0);
+    src->Play();
+    rig.Frames(1000);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_EQ(src->timeSamples(), 1000);
+    EXPECT_FLOAT_EQ(rig.Left(999), 999.f);
+
+    src->Pause();
+    rig.Frames(500);
+    EXPECT_EQ(src->timeSamples(), 1000);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_FLOAT_EQ(rig.Left(1200), 0.f);
+    src->UnPause();
+    rig.Frames(500);
+    EXPECT_EQ(src->timeSamples(), 1500);
+    EXPECT_FLOAT_EQ(rig.Left(1500), 1000.f);  // picked up where it paused
+
+    src->SetTime(0.5f);
+    EXPECT_EQ(src->timeSamples(), 24000);
+    rig.Frames(100);
+    EXPECT_EQ(src->timeSamples(), 24100);
+    EXPECT_FLOAT_EQ(rig.Left(2000), 24000.f);
+    EXPECT_NEAR(src->time(), 24100.f / 48000.f, 1e-6f);
+
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(src->timeSamples(), 0);
+    src->SetTimeSamples(10);
+    src->Play();  // from where it was set
+    rig.Frames(10);
+    EXPECT_EQ(src->timeSamples(), 20);
+}
+
+TEST(SourcePosition, EndStopsAndRewindsUnlessLooping) {
+    NullRig rig;
+    auto once = rig.engine.CreateSource();
+    auto looped = rig.engine.CreateSource();
+    once->SetClip(Constant(0.25f, 1000));
+    looped->SetClip(Constant(0.25f, 1000));
+    looped->SetLoop(true);
+    once->Play();
+    looped->Play();
+    rig.Frames(1500);
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_EQ(once->timeSamples(), 0);
+    EXPECT_TRUE(looped->isPlaying());
+    EXPECT_EQ(looped->timeSamples(), 500);
+    EXPECT_FLOAT_EQ(rig.Left(999), 0.5f);
+    EXPECT_FLOAT_EQ(rig.Left(1200), 0.25f);
+}
+
+TEST(SourcePitch, ResamplesAndScalesTheAdvance) {
+    NullRig rig;
+    auto src = rig.engine.CreateSource();
+    src->SetClip(Ramp(48000, 24000));  // half the device rate: plays at half speed
+    src->Play();
+    rig.Frames(100);
+    EXPECT_EQ(src->timeSamples(), 50);
+    EXPECT_FLOAT_EQ(rig.Left(3), 1.5f);  // interpolated between frames 1 and 2
+    src->SetPitch(2.f);
+    rig.Frames(100);
+    EXPECT_EQ(src->timeSamples(), 150);
+    src->SetPitch(0.f);
+    rig.Frames(100);
+    EXPECT_EQ(src->timeSamples(), 150);
+}
+
+TEST(SourceMix, MonoGoesToBothSidesStereoStaysApartVolumeScales) {
+    NullRig rig;
+    auto mono = rig.engine.CreateSource();
+    auto stereo = rig.engine.CreateSource();
+    mono->SetClip(Constant(0.5f, 100));
+    std::vector<float> lr = {0.1f, -0.2f, 0.1f, -0.2f};
+    stereo->SetClip(AudioClip::FromSamples("lr", lr, 2, 48000));
+    mono->SetVolume(0.5f);
+    mono->Play();
+    stereo->Play();
+    rig.Frames(1);
+    EXPECT_FLOAT_EQ(rig.Left(0), 0.25f + 0.1f);
+    EXPECT_FLOAT_EQ(rig.Right(0), 0.25f - 0.2f);
+}
+
+TEST(MixerGroups, VolumesInDecibelsAndSilenceAtMinus80) {
+    MixerSettings settings = MixerSettings::Default();
+    settings.groups[2].volumeDb = -6.0206f;  // "Music": half amplitude
+    NullRig rig(settings);
+    AudioMixer& mixer = rig.engine.mixer();
+    ASSERT_EQ(mixer.FindMatchingGroups("Music").size(), 1u);
+    auto* music = mixer.FindMatchingGroups("Music")[0];
+    auto* sfx = mixer.FindMatchingGroups("Sfx")[0];
+    EXPECT_EQ(mixer.FindMatchingGroups("Nothing").size(), 0u);
+
+    auto a = rig.engine.CreateSource();
+    a->SetClip(Constant(0.5f, 48000));
+    a->SetOutputAudioMixerGroup(music);
+    a->Play();
+    rig.Frames(10);
+    EXPECT_NEAR(rig.Left(5), 0.25f, 1e-4f);
+
+    float db = 0;
+    EXPECT_TRUE(mixer.GetFloat("Music", db));
+    EXPECT_NEAR(db, -6.0206f, 1e-4f);
+    EXPECT_TRUE(mixer.SetFloat("Music", -80.f));
+    rig.Frames(10);
+    EXPECT_FLOAT_EQ(rig.Left(15), 0.f);
+    EXPECT_TRUE(mixer.SetFloat("Music", -200.f));
+    EXPECT_TRUE(mixer.GetFloat("Music", db));
+    EXPECT_FLOAT_EQ(db, -80.f);
+    EXPECT_FALSE(mixer.SetFloat("Missing", 0.f));
+    EXPECT_FALSE(mixer.GetFloat("Missing", db));
+
+    a->SetOutputAudioMixerGroup(sfx);
+    rig.Frames(10);
+    EXPECT_NEAR(rig.Left(25), 0.5f, 1e-6f);
+}
+
+// Output level of a tone through the low-passed group, after the filter settles.
+float LevelThroughMusic(float lowPassHz, double toneHz) {
+    NullRig rig;
+    rig.engine.mixer().SetFloat("LowPass", lowPassHz);
+    auto src = rig.engine.CreateSource();
+    src->SetClip(AudioClip::FromSamples("tone", ToneSamples(48000, 1, 48000, toneHz, 0.5f), 1, 48000));
+    src->SetOutputAudioMixerGroup(rig.engine.mixer().FindGroup("Music"));
+    src->Play();
+    rig.Frames(9600);
+    double sum = 0;  // amplitude from the RMS: sample peaks of a fast tone fall between its crests
+    for (size_t i = 4800; i < 9600; ++i) sum += static_cast<double>(rig.Left(i)) * rig.Left(i);
+    return static_cast<float>(std::sqrt(2.0 * sum / 4800.0));
+}
+
+TEST(MixerLowPass, MufflesHighToneAndIsBypassedAt22000) {
+    EXPECT_NEAR(LevelThroughMusic(22000.f, 8000.0), 0.5f, 1e-4f);  // bypassed: untouched
+    EXPECT_LT(LevelThroughMusic(3200.f, 8000.0), 0.5f * 0.2f);      // two octaves up: well down
+    EXPECT_NEAR(LevelThroughMusic(3200.f, 200.0), 0.5f, 0.02f);     // pass band
+    float hz = 0;
+    NullRig rig;
+    EXPECT_TRUE(rig.engine.mixer().GetFloat("LowPass", hz));
+    EXPECT_FLOAT_EQ(hz, 22000.f);
+}
+
+TEST(StreamedSource, PlaysTheSameSamplesAsTheDecodedClip) {
+    TempDir dir;
+    const std::string path = dir.File("song.flac");
+    ASSERT_TRUE(testing::WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1.2, 2, 48000, 300.0));
+    auto decoded = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(decoded && streamed);
+
+    auto render = [](std::shared_ptr<AudioClip> clip, bool seek) {
+        NullRig rig;
+        auto src = rig.engine.CreateSource();
+        src->SetClip(clip);
+        src->SetLoop(true);
+        src->Play();
+        rig.Frames(20000);
+        if (seek) src->SetTimeSamples(50000);
+        rig.Frames(60000);  // past the end: loops back to the start
+        return rig.out;
+    };
+    EXPECT_EQ(render(decoded.clip, false), render(streamed.clip, false));
+    EXPECT_EQ(render(decoded.clip, true), render(streamed.clip, true));
+
+    NullRig rig;
+    auto src = rig.engine.CreateSource();
+    src->SetClip(streamed.clip);
+    src->Play();
+    rig.Frames(30000);
+    EXPECT_EQ(src->timeSamples(), 30000);
+    rig.Frames(30000);
+    EXPECT_FALSE(src->isPlaying());  // a streamed clip ends like a decoded one
+    EXPECT_EQ(src->timeSamples(), 0);
+}
+
+// A device that never pulls by itself: the test renders blocks and moves the wall clock.
+class ManualRealTimeDevice : public AudioDevice {
+public:
+    int sampleRate() const override { return 48000; }
+    int bufferFrames() const override { return 384; }
+    bool realTime() const override { return true; }
+    bool Start(AudioEngine&, std::string&) override { return true; }
+    void Stop() override {}
+};
+
+TEST(SourcePosition, MovesWithTheDeviceClockBetweenBlocksAndNeverBack) {
+    AudioEngine engine(std::make_unique<ManualRealTimeDevice>());
+    double now = 100.0;
+    engine.SetClockForTesting([&] { return now; });
+    auto src = engine.CreateSource();
+    src->SetClip(Constant(0.1f, 48000));
+    src->Play();
+    std::vector<float> block(384 * 2);
+    const double blockSeconds = 384.0 / 48000.0;
+    std::int64_t last = 0;
+    for (int b = 0; b < 10; ++b) {
+        engine.Render(block.data(), 384);
+        EXPECT_EQ(src->timeSamples(), b * 384) << "at the block start the position is where the last block ended";
+        // Quarter steps within the block, then a late callback: the position holds at the block end.
+        for (int q = 1; q <= 6; ++q) {
+            now += blockSeconds / 4;
+            const std::int64_t p = src->timeSamples();
+            EXPECT_GE(p, last);
+            EXPECT_LE(p - last, 96 + 1);
+            EXPECT_NEAR(static_cast<double>(p), b * 384 + std::min(q, 4) * 96, 1.0);
+            last = p;
+        }
+    }
+}
+
+TEST(Voices, FinishedPlayersAreReleasedAndTheCapCountsOnlySoundingOnes) {
+    NullRig rig;
+    auto stream = rig.engine.CreateVoiceStream(VoiceStream::kDefaultMaxPlayers);
+    std::string error;
+    auto clip = VoiceClip::Create(*Constant(0.001f, 480, 24000), 48000, error);  // resampled to 960 frames
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 960);
+    std::vector<std::shared_ptr<VoicePlayer>> players;
+    for (int i = 0; i < 128; ++i) players.push_back(stream->Play(clip, 1.f));
+    EXPECT_TRUE(players.back());
+    EXPECT_FALSE(stream->Play(clip, 1.f)) << "129th while 128 still sound";
+    rig.Frames(10);
+    EXPECT_NEAR(rig.Left(5), 0.128f, 1e-5f);
+    rig.Frames(1000);
+    EXPECT_EQ(stream->activePlayers(), 0);
+    EXPECT_FALSE(players.front()->isPlaying());
+    // Hit after hit over a long song: never refused once earlier hits have played out.
+    for (int hit = 0; hit < 1000; ++hit) {
+        ASSERT_TRUE(stream->Play(clip, 0.5f)) << "hit " << hit;
+        rig.Frames(480);
+    }
+    EXPECT_LE(stream->activePlayers(), 2);
+}
+
+TEST(Voices, VolumeOfAPlayerScalesItsOutput) {
+    NullRig rig;
+    auto stream = rig.engine.CreateVoiceStream(4);
+    std::string error;
+    auto clip = VoiceClip::Create(*Constant(0.5f, 100), 48000, error);
+    stream->Play(clip, 0.f);
+    stream->Play(clip, 0.5f);
+    rig.Frames(10);
+    EXPECT_FLOAT_EQ(rig.Left(0), 0.25f);
+}
+
+TEST(Spectrum, ToneOnABinPeaksThere) {
+    NullRig rig;
+    auto src = rig.engine.CreateSource();
+    // Bin k of a 64-bin spectrum is k × 48000 / 128 Hz.
+    src->SetClip(AudioClip::FromSamples("tone", ToneSamples(4800, 1, 48000, 8 * 48000.0 / 128, 1.f), 1, 48000));
+    src->Play();
+    rig.Frames(2000);
+    std::vector<float> spectrum(64);
+    rig.engine.GetSpectrumData(spectrum.data(), 64, 0, FFTWindow::Rectangular);
+    EXPECT_NEAR(spectrum[8], 1.f, 0.01f);
+    for (int k = 0; k < 64; ++k) {
+        if (k != 8) {
+            EXPECT_LT(spectrum[static_cast<size_t>(k)], 0.01f) << k;
+        }
+    }
+    rig.engine.GetSpectrumData(spectrum.data(), 64, 0, FFTWindow::BlackmanHarris);
+    EXPECT_NEAR(spectrum[8], 1.f, 0.05f);
+    EXPECT_LT(spectrum[20], 0.001f);
+}
+
+TEST(SdlDevice, PlaysThroughTheDummyDriverWithAPositionThatNeverRunsBack) {
+    auto device = std::make_unique<SdlAudioDevice>();
+    AudioEngine engine(std::move(device));
+    std::string error;
+    ASSERT_TRUE(engine.Start(error)) << error;
+    EXPECT_EQ(engine.outputSampleRate(), 48000);
+    EXPECT_EQ(engine.bufferFrames(), 384);
+    auto src = engine.CreateSource();
+    src->SetClip(Constant(0.1f, 48000 * 10));
+    src->Play();
+    std::int64_t last = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    while (std::chrono::steady_clock::now() < until) {
+        const std::int64_t p = src->timeSamples();
+        ASSERT_GE(p, last);
+        last = p;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_GT(engine.renderedFrames(), 0);
+    EXPECT_GT(last, 0);
+    engine.Stop();
+}
+
+}  // namespace
+}  // namespace engine::audio

@@ -1,0 +1,258 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/StreamReader.h"
+#include "engine/core/Log.h"
+
+namespace engine::audio {
+namespace {
+
+// Decoded frames a streaming source keeps ahead of its read position.
+constexpr std::int64_t kStreamWindowFrames = 4096;
+
+}  // namespace
+
+AudioSource::AudioSource(AudioEngine* engine) : engine_(engine) {}
+
+AudioSource::~AudioSource() {
+    std::shared_ptr<StreamReader> stream;
+    {
+        auto lock = Lock();
+        if (engine_) std::erase(engine_->sources_, this);
+        stream = std::move(stream_);
+    }
+}
+
+std::unique_lock<std::mutex> AudioSource::Lock() const {
+    return engine_ ? std::unique_lock<std::mutex>(engine_->mutex_) : std::unique_lock<std::mutex>();
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    // Open the new stream before taking the lock, so the mixing thread never waits on the file.
+    std::shared_ptr<StreamReader> stream;
+    if (clip && clip->isStreamed()) {
+        std::string error;
+        stream = StreamReader::Open(*clip, error);
+        if (!stream) Log::Error(error);
+        else stream->SetLoop(loop_);
+    }
+    std::shared_ptr<StreamReader> old;
+    std::shared_ptr<AudioClip> oldClip;
+    {
+        auto lock = Lock();
+        oldClip = std::move(clip_);
+        old = std::move(stream_);
+        clip_ = std::move(clip);
+        stream_ = std::move(stream);
+        state_ = State::Stopped;
+        pos_ = 0.0;
+        segBlock_ = 0;
+        streamStart_ = 0;
+        streamFrames_ = 0;
+        streamEnded_ = false;
+    }
+    // The old decoder thread is joined here, outside the lock.
+}
+
+void AudioSource::Play() {
+    auto lock = Lock();
+    if (!clip_ || (clip_->isStreamed() && !stream_)) return;
+    if (state_ == State::Playing) SeekLocked(0.0);
+    state_ = State::Playing;
+}
+
+void AudioSource::Pause() {
+    auto lock = Lock();
+    if (state_ != State::Playing) return;
+    state_ = State::Paused;
+    segBlock_ = 0;  // hold at the read position
+}
+
+void AudioSource::UnPause() {
+    auto lock = Lock();
+    if (state_ == State::Paused) state_ = State::Playing;
+}
+
+void AudioSource::Stop() {
+    auto lock = Lock();
+    state_ = State::Stopped;
+    SeekLocked(0.0);
+}
+
+bool AudioSource::isPlaying() const {
+    auto lock = Lock();
+    return state_ == State::Playing;
+}
+
+bool AudioSource::isPaused() const {
+    auto lock = Lock();
+    return state_ == State::Paused;
+}
+
+std::int64_t AudioSource::ReportedLocked() const {
+    double p = pos_;
+    if (state_ == State::Playing && engine_ && segBlock_ != 0 && segBlock_ == engine_->blockIndex_)
+        p = segStart_ + (segEnd_ - segStart_) * engine_->BlockProgressLocked();
+    const double total = clip_ ? static_cast<double>(clip_->samples()) : 0.0;
+    if (total > 0.0 && (p >= total || p < 0.0)) {
+        p = std::fmod(p, total);
+        if (p < 0.0) p += total;
+    }
+    return static_cast<std::int64_t>(p);
+}
+
+std::int64_t AudioSource::timeSamples() const {
+    auto lock = Lock();
+    return ReportedLocked();
+}
+
+float AudioSource::time() const {
+    auto lock = Lock();
+    if (!clip_ || clip_->frequency() <= 0) return 0.f;
+    return static_cast<float>(static_cast<double>(ReportedLocked()) / clip_->frequency());
+}
+
+void AudioSource::SetTimeSamples(std::int64_t frame) {
+    auto lock = Lock();
+    if (!clip_) return;
+    const std::int64_t last = std::max<std::int64_t>(0, clip_->samples() - 1);
+    SeekLocked(static_cast<double>(std::clamp<std::int64_t>(frame, 0, last)));
+}
+
+void AudioSource::SetTime(float seconds) {
+    auto lock = Lock();
+    if (!clip_ || clip_->frequency() <= 0 || !std::isfinite(seconds)) return;
+    const double last = static_cast<double>(std::max<std::int64_t>(0, clip_->samples() - 1));
+    SeekLocked(std::clamp(static_cast<double>(seconds) * clip_->frequency(), 0.0, last));
+}
+
+void AudioSource::SeekLocked(double frame) {
+    pos_ = frame;
+    segBlock_ = 0;
+    if (stream_) {
+        const auto start = static_cast<std::int64_t>(frame);
+        stream_->Seek(start);
+        streamStart_ = start;
+        streamFrames_ = 0;
+        streamEnded_ = false;
+    }
+}
+
+void AudioSource::SetVolume(float volume) {
+    auto lock = Lock();
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+void AudioSource::SetPitch(float pitch) {
+    auto lock = Lock();
+    pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.f, 3.f) : 1.f;
+}
+
+void AudioSource::SetLoop(bool loop) {
+    auto lock = Lock();
+    loop_ = loop;
+    if (stream_) stream_->SetLoop(loop);
+}
+
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group) {
+    auto lock = Lock();
+    group_ = group;
+}
+
+void AudioSource::FinishLocked() {
+    state_ = State::Stopped;
+    SeekLocked(0.0);
+}
+
+bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait) {
+    const int ch = stream_->channels();
+    // Drop what lies behind the read position.
+    const std::int64_t keepFrom = std::max(streamStart_, static_cast<std::int64_t>(pos_));
+    const std::int64_t drop = std::min(keepFrom - streamStart_, streamFrames_);
+    if (drop > 0) {
+        std::memmove(streamBuf_.data(), streamBuf_.data() + drop * ch,
+                     static_cast<size_t>((streamFrames_ - drop) * ch) * sizeof(float));
+        streamStart_ += drop;
+        streamFrames_ -= drop;
+    }
+    const std::int64_t capacity = std::max(kStreamWindowFrames, needUpTo - streamStart_);
+    if (static_cast<std::int64_t>(streamBuf_.size()) < capacity * ch) streamBuf_.resize(static_cast<size_t>(capacity * ch));
+    while (streamStart_ + streamFrames_ < needUpTo) {
+        const std::int64_t want = capacity - streamFrames_;
+        const std::int64_t got = stream_->Read(streamBuf_.data() + streamFrames_ * ch, want, wait);
+        streamFrames_ += got;
+        if (got == 0) {
+            if (stream_->Ended()) streamEnded_ = true;
+            break;
+        }
+        if (!wait) break;
+    }
+    return streamStart_ + streamFrames_ >= needUpTo;
+}
+
+void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
+    if (!clip_ || clip_->frequency() <= 0) return;
+    const int ch = clip_->channels();
+    const std::int64_t total = clip_->samples();
+    const double step = static_cast<double>(pitch_) * clip_->frequency() / deviceRate;
+    const float vol = volume_;
+    segStart_ = pos_;
+    segBlock_ = engine_->blockIndex_;
+    bool finished = false;
+
+    if (!stream_) {
+        const float* data = clip_->data().data();
+        if (total <= 0) {
+            FinishLocked();
+            return;
+        }
+        for (int i = 0; i < frames; ++i) {
+            if (pos_ >= static_cast<double>(total)) {
+                if (!loop_) {
+                    finished = true;
+                    break;
+                }
+                pos_ -= static_cast<double>(total);
+                segStart_ -= static_cast<double>(total);
+            }
+            const auto idx = static_cast<std::int64_t>(pos_);
+            const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
+            std::int64_t next = idx + 1;
+            if (next >= total) next = loop_ ? 0 : idx;
+            const float* a = data + idx * ch;
+            const float* b = data + next * ch;
+            const float l = a[0] + (b[0] - a[0]) * frac;
+            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+            stereo[2 * i] += l * vol;
+            stereo[2 * i + 1] += r * vol;
+            pos_ += step;
+        }
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            const auto idx = static_cast<std::int64_t>(pos_);
+            if (idx + 1 >= streamStart_ + streamFrames_ && !streamEnded_) FetchStream(idx + 2, wait);
+            const std::int64_t avail = streamStart_ + streamFrames_;
+            if (idx >= avail) {
+                if (streamEnded_) finished = true;
+                break;  // at the end, or the decoder has not caught up: the rest of the block stays silent
+            }
+            const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
+            const float* a = streamBuf_.data() + (idx - streamStart_) * ch;
+            const float* b = idx + 1 < avail ? a + ch : a;
+            const float l = a[0] + (b[0] - a[0]) * frac;
+            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+            stereo[2 * i] += l * vol;
+            stereo[2 * i + 1] += r * vol;
+            pos_ += step;
+        }
+    }
+    segEnd_ = pos_;
+    if (finished) FinishLocked();
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,90 @@
+#pragma once
+// A playing voice of a clip: play, pause, stop, seek, volume, pitch (by resampling), loop and an output group.
+// Decoded clips are read from memory; streamed clips through a StreamReader. Made by AudioEngine::CreateSource.
+// All methods are for the main thread; the mixing thread reads the same state under the engine's lock.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine::audio {
+
+class AudioClip;
+class AudioEngine;
+class AudioMixerGroup;
+class StreamReader;
+
+class AudioSource {
+public:
+    ~AudioSource();
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    // Setting a clip stops the source and moves it to the start.
+    void SetClip(std::shared_ptr<AudioClip> clip);
+    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+
+    // From the current position when stopped, resumes when paused, restarts from 0 when playing.
+    void Play();
+    void Pause();
+    void UnPause();
+    // Stops and moves to the start.
+    void Stop();
+    bool isPlaying() const;
+    bool isPaused() const;
+
+    // The position heard: between two device blocks it moves on with the device clock, and it never runs
+    // backwards while the source plays without a seek.
+    std::int64_t timeSamples() const;
+    float time() const;
+    void SetTimeSamples(std::int64_t frame);
+    void SetTime(float seconds);
+
+    float volume() const { return volume_; }
+    void SetVolume(float volume);
+    // Playback speed; 0 holds the position. Negative values count as 0.
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
+    bool loop() const { return loop_; }
+    void SetLoop(bool loop);
+    AudioMixerGroup* outputAudioMixerGroup() const { return group_; }
+    // Null mixes straight to the output.
+    void SetOutputAudioMixerGroup(AudioMixerGroup* group);
+
+private:
+    friend class AudioEngine;
+    enum class State { Stopped, Playing, Paused };
+
+    explicit AudioSource(AudioEngine* engine);
+    std::unique_lock<std::mutex> Lock() const;
+    void SeekLocked(double frame);
+    void EnsureStreamLocked();
+    std::int64_t ReportedLocked() const;
+    // Mixing thread: adds frames of this source into stereo at the device rate. wait: block for streamed data.
+    void Mix(float* stereo, int frames, int deviceRate, bool wait);
+    bool FetchStream(std::int64_t needUpTo, bool wait);
+    void FinishLocked();
+
+    AudioEngine* engine_;
+    std::shared_ptr<AudioClip> clip_;
+    std::shared_ptr<StreamReader> stream_;
+    State state_ = State::Stopped;
+    float volume_ = 1.f;
+    float pitch_ = 1.f;
+    bool loop_ = false;
+    AudioMixerGroup* group_ = nullptr;
+
+    // Read position in clip frames. It counts on past the end while looping; wrapped when read.
+    double pos_ = 0.0;
+    // The stretch the last mixed block covered, for the position between blocks.
+    double segStart_ = 0.0, segEnd_ = 0.0;
+    std::uint64_t segBlock_ = 0;  // block index the stretch belongs to; 0: none
+
+    // Decoded frames of a streamed clip, starting at unwrapped frame streamStart_.
+    std::vector<float> streamBuf_;
+    std::int64_t streamStart_ = 0;
+    std::int64_t streamFrames_ = 0;
+    bool streamEnded_ = false;
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,149 @@
+#include "engine/audio/StreamReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundFile.h"
+
+namespace engine::audio {
+
+std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::string& error) {
+    auto file = SoundFile::Open(clip.path(), error);
+    if (!file) return nullptr;
+    const int channels = file->info().channels;
+    std::shared_ptr<StreamReader> reader(new StreamReader(std::move(file), channels));
+    reader->thread_ = std::thread([r = reader.get()] { r->Run(); });
+    return reader;
+}
+
+StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels)
+    : file_(std::move(file)), channels_(channels), blocks_(kBlocks) {
+    for (Block& b : blocks_) {
+        b.data.resize(static_cast<size_t>(kBlockFrames * channels_));
+        free_.push_back(&b);
+    }
+    ready_.reserve(kBlocks);
+}
+
+StreamReader::~StreamReader() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    decoderWake_.notify_all();
+    dataReady_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void StreamReader::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        decoderWake_.wait(lock, [&] { return quit_ || seekPending_ || rewindPending_ || (!eof_ && !free_.empty()); });
+        if (quit_) return;
+        if (seekPending_ || rewindPending_) {
+            const std::uint64_t epoch = epoch_;
+            const std::int64_t target = seekPending_ ? seekFrame_ : 0;
+            seekPending_ = rewindPending_ = false;
+            lock.unlock();
+            const bool ok = file_->Seek(target);
+            lock.lock();
+            if (epoch == epoch_) eof_ = !ok;
+            dataReady_.notify_all();
+            continue;
+        }
+        Block* block = free_.back();
+        free_.pop_back();
+        const std::uint64_t epoch = epoch_;
+        const bool loop = loop_;
+        lock.unlock();
+        std::int64_t n = file_->Read(block->data.data(), kBlockFrames);
+        bool rewound = false;
+        if (n == 0 && loop && !file_->failed() && file_->Seek(0)) {
+            rewound = true;
+            n = file_->Read(block->data.data(), kBlockFrames);
+        }
+        lock.lock();
+        if (epoch != epoch_) {  // a seek came in meanwhile; it repositions the file next
+            free_.push_back(block);
+            continue;
+        }
+        (void)rewound;
+        if (n == 0) {
+            free_.push_back(block);
+            eof_ = true;
+            dataReady_.notify_all();
+            continue;
+        }
+        block->frames = n;
+        block->offset = 0;
+        block->epoch = epoch;
+        ready_.push_back(block);
+        dataReady_.notify_all();
+    }
+}
+
+void StreamReader::Seek(std::int64_t frame) {
+    {
+        std::lock_guard lock(mutex_);
+        ++epoch_;
+        seekPending_ = true;
+        rewindPending_ = false;
+        seekFrame_ = std::max<std::int64_t>(0, frame);
+        eof_ = false;
+        for (Block* b : ready_) free_.push_back(b);
+        ready_.clear();
+    }
+    decoderWake_.notify_one();
+}
+
+void StreamReader::SetLoop(bool loop) {
+    {
+        std::lock_guard lock(mutex_);
+        loop_ = loop;
+        // Turning looping on after the end: carry on from the start.
+        if (loop && eof_ && !seekPending_) {
+            eof_ = false;
+            rewindPending_ = true;
+        }
+    }
+    decoderWake_.notify_one();
+}
+
+std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wait) {
+    std::unique_lock lock(mutex_);
+    std::int64_t copied = 0;
+    bool freed = false;
+    while (copied < frames) {
+        if (ready_.empty()) {
+            if (!wait || quit_ || (eof_ && !seekPending_ && !rewindPending_)) break;
+            if (freed) decoderWake_.notify_one();
+            freed = false;
+            dataReady_.wait(lock, [&] {
+                return quit_ || !ready_.empty() || (eof_ && !seekPending_ && !rewindPending_);
+            });
+            continue;
+        }
+        Block* b = ready_.front();
+        const std::int64_t n = std::min(frames - copied, b->frames - b->offset);
+        std::memcpy(interleaved + copied * channels_, b->data.data() + b->offset * channels_,
+                    static_cast<size_t>(n * channels_) * sizeof(float));
+        copied += n;
+        b->offset += n;
+        if (b->offset == b->frames) {
+            ready_.erase(ready_.begin());
+            free_.push_back(b);
+            freed = true;
+        }
+    }
+    lock.unlock();
+    if (freed) decoderWake_.notify_one();
+    return copied;
+}
+
+bool StreamReader::Ended() const {
+    std::lock_guard lock(mutex_);
+    return eof_ && !seekPending_ && !rewindPending_ && ready_.empty();
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,69 @@
+#pragma once
+// Streams one clip from its file: a decoder thread keeps a small read-ahead of decoded blocks that the
+// mixer takes from. Seeking drops the read-ahead; looping continues from the start of the file.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::audio {
+
+class AudioClip;
+class SoundFile;
+
+class StreamReader {
+public:
+    static constexpr std::int64_t kBlockFrames = 2048;
+    static constexpr int kBlocks = 12;  // about half a second of read-ahead at 48 kHz
+
+    // Opens the clip's file and starts decoding from frame 0. Null with error set when the file can't be read.
+    static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error);
+    ~StreamReader();
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    int channels() const { return channels_; }
+
+    // Mixer side. Drops the read-ahead and decodes from frame on.
+    void Seek(std::int64_t frame);
+    void SetLoop(bool loop);
+    // Copies up to frames frames of the stream in order. With wait, blocks until data is there or the stream
+    // has ended (the non-real-time device uses this to stay deterministic); without, returns what is ready.
+    std::int64_t Read(float* interleaved, std::int64_t frames, bool wait);
+    // The decoder reached the end (not looping) and every decoded frame has been read.
+    bool Ended() const;
+
+private:
+    struct Block {
+        std::vector<float> data;
+        std::int64_t frames = 0;
+        std::int64_t offset = 0;  // frames already taken
+        std::uint64_t epoch = 0;
+    };
+
+    StreamReader(std::unique_ptr<SoundFile> file, int channels);
+    void Run();
+
+    std::unique_ptr<SoundFile> file_;  // touched only by the decoder thread once it runs
+    int channels_;
+    std::vector<Block> blocks_;
+    std::vector<Block*> free_;
+    std::vector<Block*> ready_;  // oldest first
+
+    mutable std::mutex mutex_;
+    std::condition_variable decoderWake_;
+    std::condition_variable dataReady_;
+    std::uint64_t epoch_ = 0;
+    bool seekPending_ = false;
+    std::int64_t seekFrame_ = 0;
+    bool rewindPending_ = false;
+    bool loop_ = false;
+    bool eof_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine::audio
