@@ -1,7 +1,6 @@
 #include "game/sheets/CSVGameSheetGenerator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>

@@ -64,7 +64,6 @@ public:
                                               float bpm) const;
 
     // Normal notes of the rows, walking the seeded variant of the pattern; throws on an empty pattern.
-
     std::vector<NormalNoteData> GetNormalNoteData(std::vector<CSVNoteData> rows, std::string_view name, float bpm,
                                                   const AlgorithmPathData& algorithmPathData,
                                                   bool indicateNextNote) const;
