@@ -1,0 +1,175 @@
+#include "framework/GameSystem/GamePlayController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "framework/testing/FakeGamePlayData.h"
+
+using namespace ZelkorGames::GameSystem;
+using testing_support::FakeGamePlayData;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class GamePlayControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::TaskScheduler::Reset();
+        ResolveTargetTable::Clear();
+        data.journal = &log;
+        auto* go = world.CreateGameObject("app");
+        go->SetActive(false);
+        app = go->AddComponent<ApplicationController>();
+        app->gamePlayDatas = {&data};
+        go->SetActive(true);
+        gpc = app->GetGamePlayController();
+        Frame();
+    }
+    void TearDown() override { engine::TaskScheduler::Reset(); }
+    void Frame() {
+        engine::Time::BeginFrame(0.02f);
+        world.Tick();
+    }
+    // Starts a play and runs the frame of the game entry; the journal then starts empty.
+    void Start() {
+        app->StartGame();
+        log.clear();
+        Frame();
+    }
+    Strings Take() { return std::exchange(log, {}); }
+
+    Strings log;
+    engine::World world;
+    FakeGamePlayData data;
+    ApplicationController* app = nullptr;
+    GamePlayController* gpc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GamePlayControllerTest, QuitWhileEnteringEndsWithoutSuccessLoseOrResult) {
+    data.enter.emplace();
+    data.playFrames = -1;
+    Start();
+    EXPECT_EQ(Take(), (Strings{"data.OnGameValueReset", "data.OnEnterGame"}));
+    gpc->QuitGamePlay();
+    Frame();
+    EXPECT_TRUE(log.empty());
+    data.enter->TrySetResult();
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"data.OnLeaveGame", "data.OnGameEnd"}));
+    EXPECT_FALSE(gpc->isQuiting());
+    EXPECT_FALSE(gpc->isGaming());
+}
+
+TEST_F(GamePlayControllerTest, FailureWithoutContinueLoses) {
+    data.playFrames = -1;
+    Start();
+    Take();
+    gpc->FailedGamePlay();
+    EXPECT_EQ(Take(), (Strings{"data.OnGameFaild"}));
+    EXPECT_TRUE(gpc->isFailed());
+    EXPECT_FALSE(gpc->isPause());
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"data.OnLeaveGame", "data.OnGameLose", "data.GameResult", "data.OnGameEnd"}));
+}
+
+TEST_F(GamePlayControllerTest, TakenContinueFreezesThePlayThenGoesOnToSuccess) {
+    data.playFrames = 3;
+    data.continueAvailable = true;
+    data.continueOffer.emplace();
+    Start();
+    Take();
+    gpc->FailedGamePlay();
+    EXPECT_TRUE(gpc->isPause());
+    EXPECT_TRUE(gpc->isContinueing());
+    Frame();
+    Frame();
+    EXPECT_EQ(app->CurrentGameState(), ApplicationController::GameState::Pause);
+    EXPECT_EQ(Take(), (Strings{"data.OnGameFaild", "data.OnContinueFlow"}));  // frozen
+    data.continueOffer->TrySetResult(true);
+    Frame();  // the task scheduler finishes the flow first in the frame
+    EXPECT_FALSE(gpc->isFailed());
+    EXPECT_FALSE(gpc->isPause());
+    for (int i = 0; i < 4; ++i) Frame();
+    Strings got = Take();
+    EXPECT_EQ(got.front(), "data.OnContinue");
+    EXPECT_NE(std::find(got.begin(), got.end(), "data.OnGameSuccess"), got.end());
+}
+
+TEST_F(GamePlayControllerTest, SuccessWhileContinueOfferIsOpenEndsAsLoseWhenDeclined) {
+    data.playFrames = -1;
+    data.continueAvailable = true;
+    data.continueOffer.emplace();
+    Start();
+    gpc->FailedGamePlay();
+    gpc->SuccessGamePlay();
+    Frame();
+    Take();
+    data.continueOffer->TrySetResult(false);
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"data.OnLeaveGame", "data.OnGameLose", "data.GameResult", "data.OnGameEnd"}));
+}
+
+TEST_F(GamePlayControllerTest, FaultedOrCanceledTasksReleaseTheirWaits) {
+    engine::LogCapture capture;
+    data.enter.emplace();
+    data.playFrames = -1;
+    Start();
+    data.enter->TrySetException(std::make_exception_ptr(std::runtime_error("no song")));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"data.OnGameValueReset", "data.OnEnterGame", "data.OnLeaveGame", "data.OnGameEnd"}));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no song"));
+    Frame();  // back in the lobby
+    EXPECT_EQ(app->CurrentApplicationState(), ApplicationController::ApplicationState::Lobby);
+
+    data.enter.reset();
+    data.playFrames = 0;
+    data.result.emplace();
+    Start();
+    Frame();
+    data.result->TrySetCanceled();
+    Frame();
+    Strings got = Take();
+    EXPECT_EQ(got.back(), "data.OnGameEnd");
+}
+
+TEST_F(GamePlayControllerTest, FailingDataCallIsLoggedAndThePlayStillEnds) {
+    engine::LogCapture capture;
+    data.playFrames = 0;
+    data.throwInLeave = true;
+    Start();
+    Frame();
+    Strings got = Take();
+    EXPECT_EQ(got.back(), "data.OnGameEnd");
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
+                                 "Exception in testing_support::FakeGamePlayData , msg:std::runtime_error: leave failed"));
+}
+
+TEST_F(GamePlayControllerTest, PauseStopsTheGamePlayExecutorButNotTheUnpausedOne) {
+    data.playFrames = -1;
+    int paused = 0, unpaused = 0;
+    auto counter = [](int& n) -> engine::Routine {
+        for (;;) {
+            ++n;
+            co_await engine::NextFrame{};
+        }
+    };
+    Start();
+    gpc->AddToUpdateExecuter(engine::MakeResumable(counter(paused)));
+    gpc->AddToUnpauseUpdateExecuter(engine::MakeResumable(counter(unpaused)));
+    gpc->EnterPause();
+    Take();
+    Frame();
+    Frame();
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(unpaused, 2);
+    EXPECT_TRUE(log.empty());
+    gpc->ResumePause();
+    Frame();
+    EXPECT_EQ(paused, 1);
+}
