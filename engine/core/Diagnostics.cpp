@@ -17,6 +17,14 @@ std::string Demangle(const char* mangled) {
 
 std::string TypeName(const std::type_info& type) { return Demangle(type.name()); }
 
+std::string ShortTypeName(const std::type_info& type) {
+    std::string full = TypeName(type);
+    // Drop template arguments' namespaces too little to matter here: cut at the last "::" before any '<'.
+    auto angle = full.find('<');
+    auto cut = full.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+    return cut == std::string::npos ? full : full.substr(cut + 2);
+}
+
 std::string DescribeException(const std::exception_ptr& error) {
     if (!error) return "no failure";
     try {

@@ -12,6 +12,9 @@ template <class T>
 std::string TypeName(const T& object) {
     return TypeName(typeid(object));
 }
+// The type's own name without its namespaces ("ApplicationController").
+std::string ShortTypeName(const std::type_info& type);
+
 // The kind and message of a failure ("std::runtime_error: boom").
 std::string DescribeException(const std::exception_ptr& error);
 // The same for the failure being handled in the current catch block.

@@ -71,9 +71,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
+    Scene* oldScene = go ? go->scene() : nullptr;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    // A detached object stays in the scene it was in.
+    else if (go) go->scene_ = oldScene;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

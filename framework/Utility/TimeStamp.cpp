@@ -1,0 +1,46 @@
+#include "framework/Utility/TimeStamp.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+
+namespace ZelkorGames::Utility {
+
+namespace {
+std::mutex clockLock;
+Clock clockOverride;
+}  // namespace
+
+std::int32_t GetTimeStamp(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    double seconds = duration<double>(now.time_since_epoch()).count() + 8.0 * 3600.0;
+    // Round half to even, whatever the current rounding mode.
+    double floor = std::floor(seconds);
+    double frac = seconds - floor;
+    double rounded = frac > 0.5 ? floor + 1.0 : frac < 0.5 ? floor : (std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0);
+    if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
+        throw std::overflow_error("Value was either too large or too small for an Int32.");
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t GetTimeStamp() {
+    std::chrono::system_clock::time_point now;
+    {
+        std::lock_guard guard(clockLock);
+        now = clockOverride ? clockOverride() : std::chrono::system_clock::now();
+    }
+    return GetTimeStamp(now);
+}
+
+std::chrono::local_seconds GetDateTimeFromTimeStamp(std::int32_t timestamp) {
+    return std::chrono::local_seconds{std::chrono::seconds{timestamp}};
+}
+
+void SetClock(Clock clock) {
+    std::lock_guard guard(clockLock);
+    clockOverride = std::move(clock);
+}
+
+}  // namespace ZelkorGames::Utility
