@@ -1,2 +1,57 @@
+// The program: command line, choice of devices, then the shared game loop.
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <iostream>
+#include <thread>
+
+#include "app/Boot.h"
 #include "engine/core/Log.h"
-int main() { engine::Log::Info("tuneway"); return 0; }
+
+namespace {
+
+int RunWindowed(const BootOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("Could not open a window: ") + SDL_GetError() + " (try --headless)");
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("tuneway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        engine::Log::Error(std::string("Could not open a window: ") + SDL_GetError() + " (try --headless)");
+        SDL_Quit();
+        return 1;
+    }
+    int code = RunGame(options, [] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) return false;
+        // Drawing comes with the renderer; until then keep the loop near 60 frames a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        return true;
+    });
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"tuneway: ride the road in time with the song"};
+    BootOptions options;
+    long long frames = -1;
+    float fixedDt = 0.f;
+    cli.add_flag("--headless", options.headless, "Run without a window: null renderer, null audio device, no input");
+    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", options.dataDir, "Where stored state, caches and logs go (default $XDG_DATA_HOME/tuneway)");
+    cli.add_option("--assets-dir", options.assetsDir, "Folder of the installed assets")->check(CLI::ExistingDirectory);
+    CLI11_PARSE(cli, argc, argv);
+    if (frames >= 0) options.frames = frames;
+    if (fixedDt > 0.f) options.fixedDt = fixedDt;
+    if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;
+
+    if (options.headless) return RunGame(options, nullptr);
+    return RunWindowed(options);
+}

@@ -1,0 +1,82 @@
+#include "app/Boot.h"
+
+#include <chrono>
+#include <memory>
+
+#include "app/HeadlessDemo.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "framework/GameSystem/ApplicationController.h"
+
+namespace {
+
+using ZelkorGames::GameSystem::ApplicationController;
+
+// The resolve targets of the application, with their order.
+void RegisterResolveTargets() { ZelkorGames::GameSystem::ResolveTargetTable::Clear(); }
+
+}  // namespace
+
+int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents) {
+    if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+    if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
+    std::string dataDir = engine::Paths::DataDir();
+    engine::Log::SetFile(dataDir + "/tuneway.log");
+    engine::Log::Info("Data folder: " + dataDir);
+    engine::PlayerPrefs::UseDataFolder(dataDir);
+    engine::Time::Reset();
+    engine::Application::ResetQuit();
+
+    RegisterResolveTargets();
+    engine::World world;
+    world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
+    engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
+    HeadlessDemoGamePlayData demo;
+    demo.SetName("HeadlessDemoGamePlayData");
+    world.scenes().RegisterScene("Splash", [&demo](engine::World& w, engine::Scene& scene) {
+        engine::GameObject* go = w.CreateGameObject("ApplicationController", nullptr, &scene);
+        go->SetActive(false);
+        go->AddComponent<ApplicationController>()->gamePlayDatas = {&demo};
+        go->SetActive(true);
+    });
+
+    try {
+        world.scenes().LoadScene("Splash");
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Start-up failed: ") + e.what());
+        return 1;
+    }
+    if (!ApplicationController::Instance || !ApplicationController::Instance->IsInit()) {
+        engine::Log::Error("Start-up failed: the application controller did not start");
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frame = 0;
+    while (!engine::Application::QuitRequested()) {
+        if (options.frames && frame >= *options.frames) break;
+        if (pumpEvents && !pumpEvents()) break;
+        float step;
+        if (options.fixedDt) {
+            step = *options.fixedDt;
+        } else {
+            auto now = Clock::now();
+            step = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        engine::Time::BeginFrame(step);
+        world.Tick();
+        ++frame;
+    }
+    engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
+    world.Shutdown();
+    engine::PlayerPrefs::Save();
+    engine::Log::SetFile("");
+    return 0;
+}

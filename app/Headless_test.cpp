@@ -1,0 +1,57 @@
+// Drives the built program end to end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+RunResult Launch(const std::string& args) {
+    std::string cmd = std::string(TUNEWAY_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tuneway_app_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+TEST(HeadlessRunTest, OnePlayFromLobbyToLobbyThenExitZero) {
+    std::string data = TempDir("play");
+    RunResult r = Launch("--headless --frames 600 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* line : {"[Demo] lobby 1", "[Demo] play started", "[Demo] play succeeded", "[Demo] lobby 2"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data + "/tuneway.log"));
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessRunTest, HelpListsTheFlagsAndBadFlagsFail) {
+    RunResult help = Launch("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* flag : {"--headless", "--frames", "--fixed-dt", "--data-dir", "--assets-dir"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    EXPECT_NE(Launch("--frames -3").code, 0);
+    EXPECT_NE(Launch("--no-such-flag").code, 0);
+}
