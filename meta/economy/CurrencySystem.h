@@ -6,9 +6,10 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
+#include "framework/GameSystem/LifeCycles.h"
 #include "meta/economy/Currency.h"
 
-class CurrencySystem : public engine::CloneableAsset<CurrencySystem> {
+class CurrencySystem : public engine::CloneableAsset<CurrencySystem, ZelkorGames::GameSystem::DataAssetLifeCycle> {
 public:
     std::vector<Currency> datas;
     std::map<Currency::Type, Currency*> runtimeCurrency;
@@ -21,7 +22,7 @@ public:
     CurrencySystem(const CurrencySystem& other);
 
     // Once: loads each currency's stored amount and builds the lookup.
-    void Init();
+    void Init() override;
 
     // Null, with the error "Target Currency not found : <kind>", when the kind is not configured.
     Currency* GetCurrency(Currency::Type type);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
+#include "framework/GameSystem/LifeCycles.h"
 
 enum class BoolSetting { SFX = 0, Music = 1, Vibration = 2, Sensitive = 3, GraphicLevel = 4, ArrowHint = 5 };
 enum class IntSetting { SensitiveInt = 0, VFXInt = 1 };
@@ -26,7 +26,7 @@ public:
     virtual void SetRenderScale(float scale) = 0;
 };
 
-class SettingController : public engine::Component {
+class SettingController : public ZelkorGames::GameSystem::SceneLifeCycle {
 public:
     static constexpr int defultSensitiveValue_High = 60;
     static constexpr int defultSensitiveValue_Mid = 35;
@@ -47,7 +47,7 @@ public:
     static void SetRenderScaleTarget(IRenderScaleTarget* target) { renderScaleTarget = target; }
 
     // Start-up: first values of SensitiveInt and VFXInt where none are stored.
-    void Init();
+    void Init() override;
 
     static SettingChangeEvent OnSettingChange;
     // Declared beside OnSettingChange for screens that may want it; nothing raises it.

@@ -1,0 +1,74 @@
+#pragma once
+// A fresh install with the platform stand-ins open over a temporary data folder and a world to run frames in.
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "meta/ads/AdFactory.h"
+#include "meta/ads/ApplovinAdManager.h"
+#include "meta/ads/VIPManager.h"
+#include "meta/services/AnalyticsManager.h"
+#include "meta/services/CZ_APIController.h"
+#include "meta/testing/FreshState.h"
+#include "platform/PlatformServices.h"
+
+namespace meta_testing {
+
+class ServicesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::TaskScheduler::Reset();
+        dataDir = std::filesystem::temp_directory_path() / ("services_" + std::to_string(std::random_device{}()));
+        platform::PlatformServices::Open(dataDir.string());
+        ResetStatics();
+    }
+    void TearDown() override {
+        ResetStatics();
+        platform::PlatformServices::Close();
+        std::filesystem::remove_all(dataDir);
+        engine::TaskScheduler::Reset();
+    }
+    static void ResetStatics() {
+        AnalyticsManager::ResetForTests();
+        AdFactory::FixedLoadingTime = 1.f;
+        ApplovinAdManager::BannerScene.clear();
+        ApplovinAdManager::RewardScene.clear();
+        VIPManager::insterstialLastTimeStamp = 0;
+        CZ_APIController::isVibrationEnable = true;
+    }
+
+    void Frame(float dt = 0.1f) {
+        engine::Time::BeginFrame(dt);
+        world.Tick();
+    }
+    void Frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) Frame(dt);
+    }
+
+    std::vector<nlohmann::json> AnalyticsLines() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dataDir / platform::PlatformServices::kAnalyticsFile);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    void WriteRemoteConfig(const std::string& text) const {
+        std::ofstream(dataDir / platform::PlatformServices::kRemoteConfigFile) << text;
+    }
+    platform::AdNetwork& Network() { return *platform::PlatformServices::Ads(); }
+    platform::NativePlugin& Plugin() { return *platform::PlatformServices::Native(); }
+
+    FreshState fresh;
+    std::filesystem::path dataDir;
+    engine::World world;
+};
+
+}  // namespace meta_testing
