@@ -12,13 +12,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "meta/services/ServiceAPI.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
 using ZelkorGames::GameSystem::ApplicationController;
 
 // The resolve targets of the application, with their order.
-void RegisterResolveTargets() { ZelkorGames::GameSystem::ResolveTargetTable::Clear(); }
+void RegisterResolveTargets() {
+    ZelkorGames::GameSystem::ResolveTargetTable::Clear();
+    ZelkorGames::GameSystem::ResolveTargetTable::Register<ServiceAPI>(0);
+}
 
 }  // namespace
 
@@ -29,6 +34,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::Log::SetFile(dataDir + "/tuneway.log");
     engine::Log::Info("Data folder: " + dataDir);
     engine::PlayerPrefs::UseDataFolder(dataDir);
+    platform::PlatformServices::Open(dataDir);
     engine::Time::Reset();
     engine::Application::ResetQuit();
 
@@ -77,6 +83,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
     world.Shutdown();
     engine::PlayerPrefs::Save();
+    platform::PlatformServices::Close();
     engine::Log::SetFile("");
     return 0;
 }

@@ -55,3 +55,16 @@ TEST(HeadlessRunTest, HelpListsTheFlagsAndBadFlagsFail) {
     EXPECT_NE(Launch("--frames -3").code, 0);
     EXPECT_NE(Launch("--no-such-flag").code, 0);
 }
+
+TEST(HeadlessRunTest, ServicesStartLastAtStartUp) {
+    std::string data = TempDir("services");
+    RunResult r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    // The game-play data is initialised before the services' resolve target starts the ad front.
+    auto ready = r.output.find("[Demo] ready");
+    auto services = r.output.find("Init AdFactory with ApplovinAdManager");
+    ASSERT_NE(ready, std::string::npos) << r.output;
+    ASSERT_NE(services, std::string::npos) << r.output;
+    EXPECT_LT(ready, services);
+    std::filesystem::remove_all(data);
+}

@@ -5,7 +5,7 @@
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/services/AnalyticsManager.h"
-#include "meta/services/TimeStamp.h"
+#include "framework/Utility/GlobalTimer.h"
 
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 
@@ -16,7 +16,7 @@ void VIPManager::AddLaunchGameTime() { PlayerPrefsProvider::SetInt(PP_LaunchGame
 int VIPManager::PlayGameTime() { return PlayerPrefsProvider::GetInt(PP_PlayGameTime, 0); }
 
 void VIPManager::AddPlaySongTime() {
-    if (PlayGameTime() == 0) SetFirstOpenGameTime(meta_time::CurrentTimeStamp());
+    if (PlayGameTime() == 0) SetFirstOpenGameTime(ZelkorGames::GlobalTimer::CurrentTimeStamp());
     PlayerPrefsProvider::SetInt(PP_PlayGameTime, PlayGameTime() + 1);
 }
 
@@ -26,11 +26,11 @@ void VIPManager::SetFirstOpenGameTime(int stamp) { PlayerPrefsProvider::SetInt(P
 void VIPManager::SetInterstitialCD(float cd) { engine::PlayerPrefs::SetFloat(PP_Interstitial_CoolDown, cd); }
 
 bool VIPManager::GetIsInterstitialReady() {
-    return static_cast<std::int64_t>(meta_time::CurrentTimeStamp()) - insterstialLastTimeStamp >=
+    return static_cast<std::int64_t>(ZelkorGames::GlobalTimer::CurrentTimeStamp()) - insterstialLastTimeStamp >=
            static_cast<std::int64_t>(InterstitialCD());
 }
 
-void VIPManager::ResetInterstitialCoolDown() { insterstialLastTimeStamp = meta_time::CurrentTimeStamp(); }
+void VIPManager::ResetInterstitialCoolDown() { insterstialLastTimeStamp = ZelkorGames::GlobalTimer::CurrentTimeStamp(); }
 
 engine::Routine VIPManager::TryShowInterstitialAdsRunner() {
     if (AnalyticsManager::Is_FirstOpen() == 1) co_return;

@@ -4,7 +4,7 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
-#include "meta/services/TimeStamp.h"
+#include "framework/Utility/GlobalTimer.h"
 #include "meta/testing/ServicesFixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(exec.IsFinished());
         return Network().Shows().size() > before;
     }
-    void PastFirstDay() { engine::PlayerPrefs::SetInt("LaunchTime", meta_time::CurrentTimeStamp() - 200000); }
+    void PastFirstDay() { engine::PlayerPrefs::SetInt("LaunchTime", ZelkorGames::GlobalTimer::CurrentTimeStamp() - 200000); }
     void InitFront() {
         AdFactory::Instance()->Init(std::make_shared<ApplovinAdManager>("", "r", "i", "b"));
     }
@@ -35,7 +35,7 @@ TEST_F(VIPManagerTest, PlayCountersAreStoredAndTheFirstPlayStampsItsTime) {
     EXPECT_EQ(VIPManager::PlayGameTime(), 0);
     VIPManager::AddPlaySongTime();
     std::int32_t stamp = VIPManager::FirstOpenGameTime();
-    EXPECT_NEAR(stamp, meta_time::CurrentTimeStamp(), 2);
+    EXPECT_NEAR(stamp, ZelkorGames::GlobalTimer::CurrentTimeStamp(), 2);
     VIPManager::SetFirstOpenGameTime(5);
     VIPManager::AddPlaySongTime();
     EXPECT_EQ(VIPManager::FirstOpenGameTime(), 5);  // only the first play stamps
@@ -59,7 +59,7 @@ TEST_F(VIPManagerTest, InterstitialGateChecksEachConditionInTurn) {
     VIPManager::AddPlaySongTime();
     EXPECT_TRUE(RunGate());  // cool-down starts at 0, so the first of a run may show
     EXPECT_FALSE(RunGate());  // the success restarted the 30 s cool-down
-    VIPManager::insterstialLastTimeStamp = meta_time::CurrentTimeStamp() - 30;
+    VIPManager::insterstialLastTimeStamp = ZelkorGames::GlobalTimer::CurrentTimeStamp() - 30;
     EXPECT_TRUE(RunGate());
 }
 

@@ -1,7 +1,7 @@
 #include "meta/services/AnalyticsManager.h"
 
 #include "engine/core/PlayerPrefs.h"
-#include "meta/services/TimeStamp.h"
+#include "framework/Utility/GlobalTimer.h"
 
 void AnalyticsManager::LogCustomEvent(const std::string& name, const AnalyticsParameters& parameterValue) {
     if (LogCustomEventImpl) LogCustomEventImpl(name, parameterValue);
@@ -18,7 +18,7 @@ void AnalyticsManager::AddPlay_Song_X_Time() {
 }
 
 int AnalyticsManager::Is_FirstOpen() {
-    std::int32_t now = meta_time::CurrentTimeStamp();
+    std::int32_t now = ZelkorGames::GlobalTimer::CurrentTimeStamp();
     std::int32_t launch = engine::PlayerPrefs::GetInt("LaunchTime", 0);
     if (launch <= 0) launch = now;
     return static_cast<std::int64_t>(now) - launch < 86401 ? 1 : 0;

@@ -4,7 +4,7 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "meta/services/ServiceAPI.h"
-#include "meta/services/TimeStamp.h"
+#include "framework/Utility/GlobalTimer.h"
 #include "meta/testing/ServicesFixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(AnalyticsManagerTest, PlaySongCounterIsAStoredInteger) {
 
 TEST_F(AnalyticsManagerTest, FirstOpenCountsTheFirstDayFromTheStoredLaunch) {
     EXPECT_EQ(AnalyticsManager::Is_FirstOpen(), 1);  // nothing stored: counts as now
-    std::int32_t now = meta_time::CurrentTimeStamp();
+    std::int32_t now = ZelkorGames::GlobalTimer::CurrentTimeStamp();
     engine::PlayerPrefs::SetInt("LaunchTime", now - 86400 + 5);
     EXPECT_EQ(AnalyticsManager::Is_FirstOpen(), 1);
     engine::PlayerPrefs::SetInt("LaunchTime", now - 86401 - 5);

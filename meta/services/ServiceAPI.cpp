@@ -7,6 +7,7 @@
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/audio/AudioController.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/ads/ApplovinAdManager.h"
@@ -27,7 +28,10 @@ constexpr const char* kDefaultBanner = "default_banner";
 
 }  // namespace
 
-void ServiceAPI::VisitInjections(engine::Injector& injector) { injector.Field(playerSystem); }
+void ServiceAPI::VisitInjections(engine::Injector& injector) {
+    injector.Field(audioController);
+    injector.Field(playerSystem);
+}
 
 void ServiceAPI::Init() {
     RemoteConfig();

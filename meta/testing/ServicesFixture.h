@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "framework/Utility/GlobalTimer.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/ads/ApplovinAdManager.h"
 #include "meta/ads/VIPManager.h"
@@ -39,6 +40,7 @@ protected:
     }
     static void ResetStatics() {
         AnalyticsManager::ResetForTests();
+        ZelkorGames::GlobalTimer::ResetTimeStamp();
         AdFactory::FixedLoadingTime = 1.f;
         ApplovinAdManager::BannerScene.clear();
         ApplovinAdManager::RewardScene.clear();
