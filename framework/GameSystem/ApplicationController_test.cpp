@@ -209,3 +209,19 @@ TEST_F(ApplicationControllerTest, BadConfiguredAssetFileStopsStartUpNamingTheFil
     engine::Paths::SetAssetsDir(oldAssets);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(ApplicationControllerTest, AutoInjecterFillsTheComponentsOfItsObjectOnce) {
+    auto* app = Boot();
+    ASSERT_TRUE(app->IsInit());
+    struct Needs : engine::Component {
+        SceneA* sceneA = nullptr;
+        void VisitInjections(engine::Injector& i) override { i.Field(sceneA); }
+    };
+    auto* go = world.CreateGameObject("needs");
+    go->SetActive(false);
+    auto* needs = go->AddComponent<Needs>();
+    auto* injecter = go->AddComponent<ApplicationAutoInjecter>();
+    go->SetActive(true);
+    EXPECT_TRUE(injecter->injectFinish);
+    EXPECT_EQ(needs->sceneA, app->GetSceneLifeCycle<SceneA>());
+}
