@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Voices.h"
@@ -53,6 +54,16 @@ void AudioEngine::Stop() {
     started_ = false;
 }
 
+void AudioEngine::SetListenerVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+}
+
+float AudioEngine::listenerVolume() const {
+    std::lock_guard lock(mutex_);
+    return listenerVolume_;
+}
+
 std::shared_ptr<AudioSource> AudioEngine::CreateSource() {
     std::shared_ptr<AudioSource> s(new AudioSource(this));
     std::lock_guard lock(mutex_);
@@ -95,7 +106,7 @@ void AudioEngine::Render(float* out, int frames) {
         if (gain <= 0.f) continue;
         for (size_t i = 0; i < n; ++i) out[i] += buf[i] * gain;
     }
-    for (size_t i = 0; i < n; ++i) out[i] += direct_[i];
+    for (size_t i = 0; i < n; ++i) out[i] = (out[i] + direct_[i]) * listenerVolume_;
     for (VoiceStream* v : voiceStreams_) v->Mix(out, frames);
 
     for (int i = 0; i < frames; ++i) {

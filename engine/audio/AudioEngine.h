@@ -40,6 +40,10 @@ public:
     AudioMixer& mixer() { return *mixer_; }
     const AudioDevice& device() const { return *device_; }
 
+    // The one global volume (0 to 1) on everything the mixer puts out; the one-shot voices bypass it.
+    void SetListenerVolume(float volume);
+    float listenerVolume() const;
+
     std::shared_ptr<AudioSource> CreateSource();
     std::shared_ptr<VoiceStream> CreateVoiceStream(int maxPlayers);
 
@@ -77,6 +81,7 @@ private:
     std::vector<float> direct_;  // sources with no group
     std::vector<float> history_;
     int historyWrite_ = 0;
+    float listenerVolume_ = 1.f;
     std::int64_t renderedFrames_ = 0;
     std::uint64_t blockIndex_ = 0;
     int blockFrames_ = 0;

@@ -127,6 +127,22 @@ TEST(SourcePitch, ResamplesAndScalesTheAdvance) {
     EXPECT_EQ(src->timeSamples(), 150);
 }
 
+TEST(Listener, VolumeScalesTheMixButNotTheVoices) {
+    NullRig rig;
+    auto src = rig.engine.CreateSource();
+    src->SetClip(Constant(0.5f, 100));
+    src->Play();
+    rig.engine.SetListenerVolume(0.f);
+    auto stream = rig.engine.CreateVoiceStream(2);
+    std::string error;
+    stream->Play(VoiceClip::Create(*Constant(0.25f, 100), 48000, error), 1.f);
+    rig.Frames(1);
+    EXPECT_FLOAT_EQ(rig.Left(0), 0.25f);
+    rig.engine.SetListenerVolume(1.f);
+    rig.Frames(1);
+    EXPECT_FLOAT_EQ(rig.Left(1), 0.75f);
+}
+
 TEST(SourceMix, MonoGoesToBothSidesStereoStaysApartVolumeScales) {
     NullRig rig;
     auto mono = rig.engine.CreateSource();

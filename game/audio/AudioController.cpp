@@ -1,12 +1,13 @@
 #include "game/audio/AudioController.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "framework/Utility/Ease.h"
+#include "framework/Utility/GlobalTimer.h"
 #include "game/audio/SimpleSFXPlayer.h"
 
 using engine::audio::AudioEngine;
@@ -14,7 +15,7 @@ using ZelkorGames::GameSystem::ApplicationController;
 
 namespace {
 
-float EaseOutSine(float t) { return std::sin(t * std::numbers::pi_v<float> / 2.f); }
+float EaseOutSine(float t) { return ZelkorGames::EaseImplement::SineEaseOut(t, 0.f, 1.f, 1.f); }
 
 AudioController::MixerGroup* FirstGroup(engine::audio::AudioMixer* mixer, const char* name) {
     if (!mixer) return nullptr;
@@ -201,7 +202,7 @@ engine::Routine AudioController::PreviewRoutine(Clip clip, float startTime, std:
     Call(OnPreviewStart);
     float elapsed = 0.f;
     while (elapsed < kPreviewSeconds) {
-        elapsed += engine::Time::deltaTime();
+        elapsed += ZelkorGames::GlobalTimer::deltaTime();
         // A game started meanwhile takes over the music as it is.
         if (ApplicationController::Instance && ApplicationController::Instance->isInGame()) co_return;
         co_await engine::NextFrame{};
