@@ -136,6 +136,8 @@ void AudioSource::SeekLocked(double frame) {
     segBlock_ = 0;
     if (stream_) {
         const auto start = static_cast<std::int64_t>(frame);
+        // Nothing taken from the decoder since it was at this frame: keep its read-ahead.
+        if (start == streamStart_ && streamFrames_ == 0 && !streamEnded_) return;
         stream_->Seek(start);
         streamStart_ = start;
         streamFrames_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/audio/SimpleSFXPlayer.h"
+#include "engine/audio/testing/ToneFiles.h"
 #include "game/audio/testing/AudioRig.h"
 
 using game_testing::AudioRig;
@@ -122,6 +123,22 @@ TEST_F(AudioControllerTest, MusicPlayTimeIsSamplesOverRateLessHalfTheBufferDelay
     audio->StopMusic();
     EXPECT_FALSE(audio->IsMusicPlaying());
     EXPECT_NEAR(audio->GetMusicPlayTime(), -0.004f, 1e-6f);
+}
+
+TEST_F(AudioControllerTest, StreamedSongKeepsTheClockFromItsFile) {
+    engine::audio::testing::TempDir dir;
+    const std::string path = dir.File("song.ogg");
+    ASSERT_TRUE(engine::audio::testing::WriteTone(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 3.0, 2, 44100));
+    auto song = engine::audio::AudioClip::Load(path, engine::audio::AudioClipLoadType::Streaming);
+    ASSERT_TRUE(song) << song.error;
+    audio->PlayMusic(song.clip);
+    rig.Seconds(1.f);
+    EXPECT_NEAR(audio->GetMusicPlayTime(), 0.996f, 1e-4f);
+    audio->SetMusicProgress(2.5f);
+    rig.Seconds(0.2f);
+    EXPECT_NEAR(audio->GetMusicPlayTime(), 2.696f, 1e-4f);
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(audio->IsMusicPlaying());
 }
 
 TEST_F(AudioControllerTest, GameMusicStopsTheLobbyMusic) {
