@@ -48,7 +48,7 @@ public:
         : WaitForStandardYieldInstruction(DefaultHost(), std::move(yieldInstruction)) {}
 
     template <class W>
-    WaitForStandardYieldInstruction(engine::Component* host, W yieldInstruction) : host_(host) {
+    WaitForStandardYieldInstruction(engine::Component* host, W yieldInstruction) {
         if (!host) {
             engine::Log::Error("WaitForStandardYieldInstruction has no host to run on");
             return;
@@ -69,7 +69,6 @@ private:
     static engine::Component* DefaultHost();
 
     std::shared_ptr<bool> running_ = std::make_shared<bool>(false);
-    engine::Component* host_ = nullptr;
     std::shared_ptr<engine::RoutineHandle> sequence_;
 };
 

@@ -26,7 +26,8 @@ void AdFactory::Init(std::shared_ptr<IAdManager> provider) {
         Log::Error("AdFactory provider is null, Return");
         return;
     }
-    Log::Warning("Init AdFactory with " + engine::TypeName(typeid(*provider)));
+    auto& chosen = *provider;
+    Log::Warning("Init AdFactory with " + engine::TypeName(typeid(chosen)));
     mainAdManager = std::move(provider);
     mainAdManager->Init();
 }
