@@ -74,9 +74,13 @@ public:
     const TypeInfo* base() const { return base_; }
     bool IsEnum() const { return enum_ != nullptr; }
     const EnumInfo* enumInfo() const { return enum_.get(); }
-    bool CanCreate() const { return static_cast<bool>(create_); }
-    // A new object of this type, owned by the caller as `shared`; null when the type has no factory.
-    std::shared_ptr<void> Create() const { return create_ ? create_() : nullptr; }
+    bool CanCreate() const { return static_cast<bool>(make_); }
+    // The type reads fields that have no member of their own from its raw configuration.
+    bool configurable() const { return configurable_; }
+    // A new object of this type, shared; null when the type has no factory.
+    std::shared_ptr<void> Create() const { return make_ ? std::shared_ptr<void>(make_(), destroy_) : nullptr; }
+    // A new object the caller owns and deletes through a base with a virtual destructor; null without factory.
+    void* CreateRaw() const { return make_ ? make_() : nullptr; }
 
     // True when this type is `other` or derives from it.
     bool IsA(const TypeInfo& other) const;
@@ -104,7 +108,9 @@ private:
     std::type_index index_;
     const TypeInfo* base_ = nullptr;
     std::function<void*(void*)> toBase_;
-    std::function<std::shared_ptr<void>()> create_;
+    bool configurable_ = false;
+    std::function<void*()> make_;
+    std::function<void(void*)> destroy_;
     std::unique_ptr<EnumInfo> enum_;
     std::vector<MemberInfo> members_;
     std::vector<EventInfo> events_;
@@ -126,12 +132,12 @@ public:
     TypeBuilder& Base();
     // Objects are made with `new T()`.
     TypeBuilder& Factory() {
-        if constexpr (std::is_default_constructible_v<T>) info_.create_ = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        info_.make_ = []() -> void* { return new T(); };
+        info_.destroy_ = [](void* p) { delete static_cast<T*>(p); };
         return *this;
     }
-    template <class F>
-    TypeBuilder& Factory(F make) {
-        info_.create_ = [make] { return std::shared_ptr<void>(make()); };
+    TypeBuilder& Configurable() {
+        info_.configurable_ = true;
         return *this;
     }
     template <class M>
@@ -287,7 +293,8 @@ std::shared_ptr<void> ImmortalToken();
 template <class P>
 struct ValueTraits<P*, std::enable_if_t<std::is_class_v<P>>> {
     static constexpr ValueKind kind = ValueKind::Object;
-    static Value To(P* p) {
+    static Value To(P* p) { return MakeRef(p); }
+    static ObjectRef MakeRef(P* p) {
         ObjectRef r;
         if (!p) return r;
         if constexpr (requires { p->LifeToken(); }) r.token = p->LifeToken();
@@ -303,6 +310,12 @@ struct ValueTraits<P*, std::enable_if_t<std::is_class_v<P>>> {
     }
     static P* From(const Value& v);
 };
+
+// A weak reference to an object (none for null).
+template <class P>
+ObjectRef MakeObjectRef(P* p) {
+    return ValueTraits<P*>::MakeRef(p);
+}
 
 // The object of a reference as a T, or null when it is gone or of another type.
 template <class T>

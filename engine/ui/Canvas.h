@@ -1,0 +1,48 @@
+#pragma once
+// Canvases group UI graphics for drawing and hit tests. A root canvas covers the screen (its rectangle is the
+// screen size divided by the scale factor); a nested canvas with override sorting draws by its own order.
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Cloneable<Canvas> {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    bool overrideSorting = false;
+    int sortingOrder = 0;
+    float scaleFactor = 1.f;
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // The order this canvas draws by: its own with override sorting (or as root), else its parent canvas's.
+    int renderOrder();
+    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    // Fits a root canvas to the screen; nested canvases are placed by their rectangles.
+    void FitToScreen();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    Routine EndOfFrameLoop();
+    int fittedWidth_ = -1, fittedHeight_ = -1;
+};
+
+// Groups opacity, interactivity and hit testing of everything below it.
+class CanvasGroup : public Cloneable<CanvasGroup> {
+public:
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// Whether the groups above an object let hit tests through (and, for `interactable`, allow interaction).
+bool GroupsAllowRaycast(const GameObject& go);
+bool GroupsAllowInteraction(const GameObject& go);
+
+}  // namespace engine::ui

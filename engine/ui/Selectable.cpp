@@ -1,0 +1,141 @@
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+Selectable::~Selectable() { std::erase(all_, this); }
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && gameObject() && GroupsAllowInteraction(*gameObject());
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::Select() {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+}
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+    pointerDown_ = true;
+    if (IsInteractable() && navigation_.mode != Navigation::Mode::None) Select();
+}
+
+void Selectable::OnEnable() {
+    if (std::find(all_.begin(), all_.end(), this) == all_.end()) all_.push_back(this);
+}
+
+void Selectable::OnDisable() {
+    std::erase(all_, this);
+    pointerInside_ = pointerDown_ = hasSelection_ = false;
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+Toggle::~Toggle() {
+    if (ToggleGroup* g = group_.get()) g->Unregister(this);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (on && group_) group_->NotifyToggleOn(this);
+    onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::SetGroup(ToggleGroup* group) {
+    if (ToggleGroup* g = group_.get()) g->Unregister(this);
+    group_ = Ref<ToggleGroup>(group);
+    if (group) {
+        group->Register(this);
+        if (isOn_) group->NotifyToggleOn(this);
+    }
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (isOn_ && group_ && !group_->allowSwitchOff) return;  // the one that is on stays on
+    SetIsOn(!isOn_);
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
+    for (auto& r : toggles_)
+        if (Toggle* t = r.get(); t && t != toggle && t->isOn()) t->SetIsOn(false);
+}
+
+void ToggleGroup::Register(Toggle* t) {
+    for (auto& r : toggles_)
+        if (r.get() == t) return;
+    toggles_.emplace_back(t);
+}
+
+void ToggleGroup::Unregister(Toggle* t) {
+    std::erase_if(toggles_, [t](const Ref<Toggle>& r) { return r.raw() == t || !r; });
+}
+
+bool ToggleGroup::AnyTogglesOn() const {
+    for (auto& r : toggles_)
+        if (Toggle* t = r.get(); t && t->isOn()) return true;
+    return false;
+}
+
+// ---- EventSystem ----
+
+void EventSystem::OnEnable() { current_ = Ref<EventSystem>(this); }
+
+void EventSystem::OnDisable() {
+    if (current_.get() == this) current_.reset();
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    GameObject* old = selected_.get();
+    if (old == go) return;
+    ExecuteEvent<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    selected_ = Ref<GameObject>(go);
+    ExecuteEvent<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<RaycastResult> hits;
+    if (!gameObject()) return hits;
+    for (Canvas* canvas : gameObject()->world().FindObjectsOfType<Canvas>()) {
+        for (Graphic* g : GraphicRegistry::GetRaycastableGraphicsForCanvas(canvas)) {
+            if (g->canvas() != canvas || !g->Raycast(screenPoint)) continue;
+            hits.push_back({g, g->gameObject(), canvas->renderOrder(), g->depth()});
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+    return hits;
+}
+
+bool EventSystem::Tap(Vector2 screenPoint) {
+    auto hits = RaycastAll(screenPoint);
+    if (hits.empty()) return false;
+    PointerEventData data{screenPoint, {}};
+    GameObject* top = hits.front().gameObject;
+    GameObject* down = GetEventHandler<IPointerDownHandler>(top);
+    ExecuteEvent<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    GameObject* click = GetEventHandler<IPointerClickHandler>(top);
+    data.pointerPress = Ref<GameObject>(click);
+    ExecuteEvent<IPointerUpHandler>(down, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvent<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return true;
+}
+
+}  // namespace engine::ui
