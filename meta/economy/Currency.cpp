@@ -7,7 +7,6 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
-#include "engine/core/PlayerPrefs.h"
 #include "platform/localization/Localization.h"
 
 const char* ToString(Currency::Type type) {
@@ -24,7 +23,8 @@ const char* ToString(Currency::Type type) {
 }
 
 Currency::Currency(const Currency& other)
-    : type(other.type),
+    : EntityLifeToken(other),
+      type(other.type),
       Icon(other.Icon),
       BigIcon(other.BigIcon),
       textMeshProSpriteIndex(other.textMeshProSpriteIndex),
@@ -76,15 +76,15 @@ bool Currency::Consume(int amount) {
     return true;
 }
 
-// The mapper's form: the entity "Currency" has no id member, so every kind shares the "__single" key.
-void Currency::Load() {
-    if (engine::PlayerPrefs::HasKey(kStoredAmountKey)) m_Amount = engine::PlayerPrefs::GetInt(kStoredAmountKey);
+Assets::Plugins::EntityToPlayerPrefs::EntityDescription<Currency> Currency::DescribeEntity() {
+    return Assets::Plugins::EntityToPlayerPrefs::EntityDescription<Currency>("Currency")
+        .Property<int>(
+            "amount", [](const Currency& c) { return c.amount(); }, [](Currency& c, int v) { c.setAmount(v); });
 }
 
-void Currency::Save() const {
-    engine::PlayerPrefs::SetInt(kStoredAmountKey, m_Amount);
-    engine::PlayerPrefs::Save();
-}
+void Currency::Load() { Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsMapper::Load(*this); }
+
+void Currency::Save() const { Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsMapper::Save(*this); }
 
 void Currency::FromJson(const nlohmann::json& fields) {
     if (auto it = fields.find("type"); it != fields.end()) {

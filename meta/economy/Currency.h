@@ -5,8 +5,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsMapper.h"
 
-class Currency {
+class Currency : public Assets::Plugins::EntityToPlayerPrefs::EntityLifeToken {
 public:
     enum class Type : int {
         Coin = 1,
@@ -46,10 +47,12 @@ public:
     // OnCurrencyChange(-amount) and returns true.
     bool Consume(int amount);
 
-    // The stored amount, read through the stored-state mapper: left unchanged when nothing is stored.
+    // The stored amount, through the stored-state mapper: Load leaves it unchanged when nothing is stored.
+    // Currency has no id member, so every kind reads and writes the same "__single" key.
     void Load();
     void Save() const;
     static constexpr const char* kStoredAmountKey = "__entity.Currency.__single.amount";
+    static Assets::Plugins::EntityToPlayerPrefs::EntityDescription<Currency> DescribeEntity();
 
     // Configured values from a data-asset entry: "type" (name or number), "Icon", "BigIcon",
     // "textMeshProSpriteIndex", "m_Amount".
