@@ -89,11 +89,12 @@ private:
     std::shared_ptr<detail::WebTransferState> shared_;
 };
 
+// Everything but the jobs themselves runs on the main thread: Get, Submit, Poll and the requests' accessors.
 class WebClient {
 public:
     using Job = std::function<WebResponse(WebJobContext&)>;
 
-    explicit WebClient(int workerCount = 2);
+    explicit WebClient(int workerCount = 4);
     // Cancels every transfer and waits for the workers.
     ~WebClient();
     WebClient(const WebClient&) = delete;
