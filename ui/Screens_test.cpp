@@ -1,0 +1,134 @@
+// The screen operations that the play and the songs call.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "platform/localization/Localization.h"
+#include "ui/UIManager.h"
+#include "ui/common/UI_MessageBox.h"
+#include "ui/common/UI_Notify.h"
+#include "ui/navigation/UI_InitLoading.h"
+#include "ui/play/UI_ComboText.h"
+#include "ui/play/UI_SongLoadingPage.h"
+
+namespace {
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Time::Reset(); }
+    void TearDown() override { platform::Localization::Reset(); }
+    void Frame(float dt) {
+        engine::Time::BeginFrame(dt);
+        world.Tick();
+    }
+    template <class T>
+    T* Make(const char* name) {
+        return world.CreateGameObject(name)->AddComponent<T>();
+    }
+    engine::World world;
+};
+
+TEST_F(ScreensTest, SongLoadingProgressIsAWholePercentRoundedUp) {
+    auto* page = Make<UI_SongLoadingPage>("loading");
+    page->progressText = Make<engine::ui::Text>("text");
+    page->progressCover = Make<engine::ui::Image>("cover");
+    const std::pair<float, const char*> cases[] = {
+        {0.f, "0%"}, {0.001f, "1%"}, {0.5f, "50%"}, {0.995f, "100%"}, {1.f, "100%"}, {-2.f, "0%"}, {7.f, "100%"}};
+    for (auto [value, text] : cases) {
+        page->SetProgressView(value);
+        EXPECT_EQ(page->progressText->text(), text) << value;
+    }
+    page->SetProgressView(0.25f);
+    EXPECT_FLOAT_EQ(page->progressCover->fillAmount(), 0.25f);
+}
+
+TEST_F(ScreensTest, ComboParticlesTakeTheClampedTierColourAndPlayFromTierTwo) {
+    auto* combo = Make<UI_ComboText>("combo");
+    combo->text = Make<engine::ui::Text>("text");
+    const engine::Color c0{1, 0, 0, 1}, c1{0, 1, 0, 1}, c2{0, 0, 1, 1};
+    combo->tierColors = {c0, c1, c2};
+    combo->comboParticles.resize(2);
+    combo->SetText("12\n<size=50%>Perfect</size>");
+    EXPECT_EQ(combo->text->text(), "12\n<size=50%>Perfect</size>");
+
+    combo->SetAndPlayParticleTier(1);
+    EXPECT_EQ(combo->comboParticles[0].startColor, c1);
+    EXPECT_FALSE(combo->comboParticles[0].playing);
+    combo->SetAndPlayParticleTier(9);
+    EXPECT_EQ(combo->comboParticles[1].startColor, c2);
+    EXPECT_TRUE(combo->comboParticles[1].playing);
+    combo->StopParticles();
+    EXPECT_EQ(combo->comboParticles[0].startColor, c0);
+    EXPECT_FALSE(combo->comboParticles[0].playing);
+
+    auto* bare = Make<UI_ComboText>("bare");
+    EXPECT_NO_THROW(bare->SetAndPlayParticleTier(3));
+}
+
+TEST_F(ScreensTest, NotifyRefreshDropsDestroyedMarks) {
+    bool isNew = false;
+    auto* dot = world.CreateGameObject("dot");
+    auto* mark = Make<UI_Notify>("mark");
+    mark->dot = dot;
+    mark->condition = [&] { return isNew; };
+    auto* gone = Make<UI_Notify>("gone");
+    world.Destroy(gone->gameObject());
+    Frame(0.1f);
+    isNew = true;
+    UI_Notify::Refresh();
+    EXPECT_TRUE(dot->activeSelf());
+    isNew = false;
+    UI_Notify::Refresh();
+    EXPECT_FALSE(dot->activeSelf());
+}
+
+TEST_F(ScreensTest, MessageBoxButtonRunsItsActionAndCloses) {
+    int confirmed = 0, closed = 0;
+    UI_MessageBox::Show("Tutorial", "A heart", {BtnWrapper{"Confirm", [&] { ++confirmed; }, BtnColor::Green, true}}, "",
+                        "", BtnLayout::Horizon, [&] { ++closed; }, true);
+    ASSERT_NE(UI_MessageBox::Current(), nullptr);
+    EXPECT_EQ(UI_MessageBox::Current()->buttons[0].color, BtnColor::Green);
+    EXPECT_FALSE(UI_MessageBox::Click(1));
+    EXPECT_TRUE(UI_MessageBox::Click(0));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+    UI_MessageBox::Show("t", "c", {}, "", "", BtnLayout::Hide, [&] { ++closed; }, true);
+    UI_MessageBox::Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(static_cast<int>(BtnColor::Flat), -1);
+    EXPECT_EQ(static_cast<int>(BtnLayout::Vertical), 2);
+}
+
+TEST_F(ScreensTest, CurrencyBubbleShowsTheSodaGlyph) {
+    platform::Localization::SetTerms("en", {{"Purchase/NotEnough", "Not enough {[currency]}! Get more {[currency]}"}});
+    auto* ui = Make<UIManager>("ui");
+    ui->ShowCurrencyNotEnoughBubble();
+    EXPECT_EQ(ui->lastBubbleText, "Not enough <sprite=0>! Get more <sprite=0>");
+}
+
+TEST_F(ScreensTest, TransitionRunnerWaitsInRealTime) {
+    auto* ui = Make<UIManager>("ui");
+    engine::Executor exec;
+    exec.Add(ui->PlayTransitionRunner(0.5f));
+    engine::Time::SetTimeScale(0.f);  // a paused game still gets its transition
+    int frames = 0;
+    while (!exec.IsFinished() && frames < 20) {
+        Frame(0.1f);
+        exec.Resume(engine::Time::deltaTime());
+        ++frames;
+    }
+    engine::Time::SetTimeScale(1.f);
+    EXPECT_TRUE(exec.IsFinished());
+    EXPECT_GE(frames, 5);
+}
+
+TEST_F(ScreensTest, InitLoadingShowsTheSharedText) {
+    auto* loading = Make<UI_InitLoading>("init");
+    loading->text = Make<engine::ui::Text>("text");
+    UI_InitLoading::DisplayText = "Loading...";
+    Frame(0.1f);
+    EXPECT_EQ(loading->text->text(), "Loading...");
+    UI_InitLoading::DisplayText.clear();
+}
+
+}  // namespace
