@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/testing/FreshState.h"
 #include "platform/localization/Localization.h"
 
@@ -43,6 +44,8 @@ TEST_F(CurrencyTest, FreshInstallStartsAtZeroAndAddIsStoredWithItsEvent) {
     EXPECT_EQ(coin_->amount(), 25);
     EXPECT_EQ(PlayerPrefs::GetInt("__entity.Currency.__single.amount"), 25);
     EXPECT_FALSE(PlayerPrefs::IsDirty());  // the save flushes at once
+    auto snapshot = Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::GetSnapShot();
+    ASSERT_NE(snapshot.intData.Find(Currency::kStoredAmountKey), nullptr);  // travels with the cloud save
     EXPECT_EQ(coinChanges, std::vector<int>{25});
     EXPECT_EQ(systemEvents, 1);
     EXPECT_EQ(amountSeenBySystem, 25);  // after an add: the new amount

@@ -1,5 +1,7 @@
 #include "meta/services/ServiceAPI.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -72,7 +74,10 @@ void ServiceAPI::RemoteConfig() {
                          {PP_AdProvider, 0}});
     remote->FetchAndActivate();
     engine::PlayerPrefs::SetString("Camera_Type", remote->GetValue("Camera_Type").StringValue());
-    VIPManager::SetInterstitialCD(static_cast<float>(remote->GetValue("InterstitialCD").DoubleValue()));
+    // Remote numbers are outside input: keep them inside the stored types' ranges.
+    double cd = remote->GetValue("InterstitialCD").DoubleValue();
+    VIPManager::SetInterstitialCD(static_cast<float>(std::clamp(cd, -3.4e38, 3.4e38)));
     PlayerPrefsProvider::SetString(PP_SongBadge, remote->GetValue(PP_SongBadge).StringValue());
-    engine::PlayerPrefs::SetInt(PP_AdProvider, static_cast<std::int32_t>(remote->GetValue(PP_AdProvider).LongValue()));
+    std::int64_t provider = remote->GetValue(PP_AdProvider).LongValue();
+    engine::PlayerPrefs::SetInt(PP_AdProvider, static_cast<std::int32_t>(std::clamp<std::int64_t>(provider, INT32_MIN, INT32_MAX)));
 }

@@ -114,4 +114,11 @@ TEST_F(ServiceAPITest, RemoteFileValuesWinAndMissingKeysKeepTheirDefaults) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_AdProvider", -1), 0);
 }
 
+TEST_F(ServiceAPITest, OutOfRangeRemoteNumbersAreKeptInRange) {
+    WriteRemoteConfig(R"({"InterstitialCD": 1e300, "PP_AdProvider": 99999999999})");
+    ServiceAPI().RemoteConfig();
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("InterstitialCD"), 3.4e38f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_AdProvider"), INT32_MAX);
+}
+
 }  // namespace

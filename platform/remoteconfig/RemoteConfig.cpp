@@ -1,6 +1,7 @@
 #include "platform/remoteconfig/RemoteConfig.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +34,17 @@ double RemoteConfigValue::DoubleValue() const {
 }
 
 std::int64_t RemoteConfigValue::LongValue() const {
+    if (value_.is_number_unsigned()) {
+        auto u = value_.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+    }
     if (value_.is_number_integer()) return value_.get<std::int64_t>();
     double d = DoubleValue();
-    return std::isfinite(d) ? static_cast<std::int64_t>(d) : 0;
+    if (!std::isfinite(d)) return 0;
+    // Out-of-range reals saturate rather than overflow the cast.
+    if (d >= 9.2233720368547758e18) return INT64_MAX;
+    if (d <= -9.2233720368547758e18) return INT64_MIN;
+    return static_cast<std::int64_t>(d);
 }
 
 bool RemoteConfigValue::BooleanValue() const {

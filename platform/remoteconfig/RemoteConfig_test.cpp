@@ -65,6 +65,9 @@ TEST(RemoteConfigValue, Conversions) {
     EXPECT_TRUE(RemoteConfigValue("true", RemoteValueSource::Remote).BooleanValue());
     EXPECT_FALSE(RemoteConfigValue("yes", RemoteValueSource::Remote).BooleanValue());
     EXPECT_EQ(RemoteConfigValue(true, RemoteValueSource::Remote).StringValue(), "true");
+    EXPECT_EQ(RemoteConfigValue(1e300, RemoteValueSource::Remote).LongValue(), INT64_MAX);
+    EXPECT_EQ(RemoteConfigValue("-1e300", RemoteValueSource::Remote).LongValue(), INT64_MIN);
+    EXPECT_EQ(RemoteConfigValue(18446744073709551615ull, RemoteValueSource::Remote).LongValue(), INT64_MAX);
 }
 
 }  // namespace
