@@ -327,3 +327,28 @@ TEST_F(AudioControllerTest, HitSoundsConvertOnceAndLeaveTheStreamWhenPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program that has not installed an audio engine still runs every sound call, silently.
+TEST(AudioControllerWithoutEngine, EveryCallIsSilentAndSafe) {
+    engine::Time::Reset();
+    engine::World world;
+    auto* audio = world.CreateGameObject("Audio")->AddComponent<AudioController>();
+    audio->Init();
+    auto clip = AudioRig::Clip(0.1f);
+    audio->PlayMusic(clip);
+    EXPECT_FALSE(audio->IsMusicPlaying());
+    EXPECT_FLOAT_EQ(audio->GetMusicPlayTime(), 0.f);
+    audio->PlaySFX(clip, Output::Sfx);
+    audio->TryPlaySFX_LowLatency(clip, Output::Sfx);
+    audio->TweenLowpass(true, true);
+    audio->PlayLobbyMusic(true);
+    audio->PreviewMusic(clip, 0.f, nullptr, nullptr);
+    engine::Time::BeginFrame(0.1f);
+    world.Tick();
+    EXPECT_EQ(audio->sources.size(), 1u);
+    world.Shutdown();
+}
+
+}  // namespace
