@@ -350,8 +350,10 @@ TEST(SdlDevice, PlaysThroughTheDummyDriverWithAPositionThatNeverRunsBack) {
     src->SetClip(Constant(0.1f, 48000 * 10));
     src->Play();
     std::int64_t last = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-    while (std::chrono::steady_clock::now() < until) {
+    // At least 150 ms of readings, and on a busy machine until the device has pulled something (3 s at most).
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    while (elapsed() < std::chrono::milliseconds(150) || (last == 0 && elapsed() < std::chrono::seconds(3))) {
         const std::int64_t p = src->timeSamples();
         ASSERT_GE(p, last);
         last = p;
