@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <set>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -184,7 +184,7 @@ namespace {
 struct Store {
     std::unique_ptr<IPlayerPrefsBackend> backend = std::make_unique<MemoryPlayerPrefsBackend>();
     PrefTable table;
-    std::set<std::string> dirty;
+    std::unordered_set<std::string> dirty;
     bool cleared = false;
 
     PrefChanges Pending() const {
@@ -217,10 +217,11 @@ Store& S() {
     return store;
 }
 
-void Put(const std::string& key, PrefValue value) {
+void Put(const std::string& key, PrefValue value, int addMark = 0) {
     Store& s = S();
     auto [it, inserted] = s.table.try_emplace(key);
     it->second.value = std::move(value);
+    it->second.mark |= addMark;
     s.dirty.insert(key);
 }
 
@@ -268,6 +269,8 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     const PrefValue* v = Find(key, PrefKind::String);
     return v ? v->stringValue : defaultValue;
 }
+
+void PlayerPrefs::Set(const std::string& key, PrefValue value, int addMark) { Put(key, std::move(value), addMark); }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return S().table.count(key) != 0; }
 

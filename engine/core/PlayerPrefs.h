@@ -97,6 +97,9 @@ public:
     // Writes pending changes. On failure logs the error, keeps them pending and returns false.
     static bool Save();
 
+    // Stores a value of any kind and adds the bits of `addMark` to the key's mark, in one step.
+    static void Set(const std::string& key, PrefValue value, int addMark = 0);
+
     // The mark of a stored key (0 when absent or unmarked); SetMark does nothing for an absent key.
     static int GetMark(const std::string& key);
     static void SetMark(const std::string& key, int mark);

@@ -149,6 +149,12 @@ TEST_F(PlayerPrefsTest, MarkIsKeptBesideTheValueUntilTheKeyGoes) {
     PlayerPrefs::DeleteKey("k");
     PlayerPrefs::SetInt("k", 3);
     EXPECT_EQ(PlayerPrefs::GetMark("k"), 0);
+
+    // Set stores any kind and adds mark bits in one step.
+    PlayerPrefs::Set("k", {PrefKind::Float, 0, 2.5f, ""}, 2);
+    PlayerPrefs::Set("k", {PrefKind::Float, 0, 3.5f, ""}, 8);
+    EXPECT_EQ(PlayerPrefs::GetFloat("k"), 3.5f);
+    EXPECT_EQ(PlayerPrefs::GetMark("k"), 10);
 }
 
 TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {

@@ -17,8 +17,31 @@ namespace {
 
 int KindBit(KeyType kind) { return 1 << static_cast<int>(kind); }
 
-void MarkWritten(const std::string& key, KeyType kind) {
-    PlayerPrefs::SetMark(key, PlayerPrefs::GetMark(key) | KindBit(kind));
+// The value of an entry as the given kind, if it is stored as that kind.
+std::optional<PrefValue> AsKind(const engine::PrefEntry& entry, KeyType kind) {
+    const engine::PrefValue& v = entry.value;
+    switch (kind) {
+        case KeyType::Int:
+            if (v.kind == engine::PrefKind::Int) return PrefValue(v.intValue);
+            break;
+        case KeyType::Bool:
+            if (v.kind == engine::PrefKind::Int) return PrefValue(v.intValue == 1);
+            break;
+        case KeyType::Float:
+            if (v.kind == engine::PrefKind::Float) return PrefValue(v.floatValue);
+            break;
+        case KeyType::String:
+            if (v.kind == engine::PrefKind::String) return PrefValue(v.stringValue);
+            break;
+    }
+    return std::nullopt;
+}
+
+engine::PrefValue Value(std::int32_t i) {
+    engine::PrefValue v;
+    v.kind = engine::PrefKind::Int;
+    v.intValue = i;
+    return v;
 }
 
 }  // namespace
@@ -26,8 +49,10 @@ void MarkWritten(const std::string& key, KeyType kind) {
 // ---- PlatformPlayerPrefsProvider ----
 
 void PlatformPlayerPrefsProvider::SetString(const std::string& key, const std::string& value) {
-    PlayerPrefs::SetString(key, value);
-    MarkWritten(key, KeyType::String);
+    engine::PrefValue v;
+    v.kind = engine::PrefKind::String;
+    v.stringValue = value;
+    PlayerPrefs::Set(key, std::move(v), KindBit(KeyType::String));
 }
 
 std::string PlatformPlayerPrefsProvider::GetString(const std::string& key, const std::string& defaultValue) {
@@ -35,8 +60,7 @@ std::string PlatformPlayerPrefsProvider::GetString(const std::string& key, const
 }
 
 void PlatformPlayerPrefsProvider::SetInt(const std::string& key, std::int32_t value) {
-    PlayerPrefs::SetInt(key, value);
-    MarkWritten(key, KeyType::Int);
+    PlayerPrefs::Set(key, Value(value), KindBit(KeyType::Int));
 }
 
 std::int32_t PlatformPlayerPrefsProvider::GetInt(const std::string& key, std::int32_t defaultValue) {
@@ -44,8 +68,10 @@ std::int32_t PlatformPlayerPrefsProvider::GetInt(const std::string& key, std::in
 }
 
 void PlatformPlayerPrefsProvider::SetFloat(const std::string& key, float value) {
-    PlayerPrefs::SetFloat(key, value);
-    MarkWritten(key, KeyType::Float);
+    engine::PrefValue v;
+    v.kind = engine::PrefKind::Float;
+    v.floatValue = value;
+    PlayerPrefs::Set(key, std::move(v), KindBit(KeyType::Float));
 }
 
 float PlatformPlayerPrefsProvider::GetFloat(const std::string& key, float defaultValue) {
@@ -53,8 +79,7 @@ float PlatformPlayerPrefsProvider::GetFloat(const std::string& key, float defaul
 }
 
 void PlatformPlayerPrefsProvider::SetBool(const std::string& key, bool value) {
-    PlayerPrefs::SetInt(key, value ? 1 : 0);
-    MarkWritten(key, KeyType::Bool);
+    PlayerPrefs::Set(key, Value(value ? 1 : 0), KindBit(KeyType::Bool));
 }
 
 bool PlatformPlayerPrefsProvider::GetBool(const std::string& key, bool defaultValue) {
@@ -66,26 +91,19 @@ void PlatformPlayerPrefsProvider::DeleteKey(const std::string& key) { PlayerPref
 void PlatformPlayerPrefsProvider::DeleteAll() { PlayerPrefs::DeleteAll(); }
 void PlatformPlayerPrefsProvider::Save() { PlayerPrefs::Save(); }
 
-bool PlatformPlayerPrefsProvider::HasValue(const std::string& key, KeyType kind) {
+std::optional<PrefValue> PlatformPlayerPrefsProvider::GetStoredValue(const std::string& key, KeyType kind) {
     const auto& entries = PlayerPrefs::Entries();
     auto it = entries.find(key);
-    if (it == entries.end()) return false;
-    switch (kind) {
-        case KeyType::Int:
-        case KeyType::Bool: return it->second.value.kind == engine::PrefKind::Int;
-        case KeyType::Float: return it->second.value.kind == engine::PrefKind::Float;
-        case KeyType::String: return it->second.value.kind == engine::PrefKind::String;
-    }
-    return false;
+    if (it == entries.end()) return std::nullopt;
+    return AsKind(it->second, kind);
 }
 
-std::vector<std::string> PlatformPlayerPrefsProvider::GetWrittenKeys(KeyType kind) {
-    std::vector<std::string> keys;
+void PlatformPlayerPrefsProvider::ForEachWrittenKey(KeyType kind,
+                                                    const std::function<void(const std::string&)>& visit) {
     const int bit = KindBit(kind);
     for (const auto& [key, entry] : PlayerPrefs::Entries()) {
-        if (entry.mark & bit) keys.push_back(key);
+        if (entry.mark & bit) visit(key);
     }
-    return keys;
 }
 
 // ---- the front ----
@@ -193,31 +211,32 @@ void PlayerPrefsProvider::ResetForTesting() {
 
 // ---- snapshots ----
 
+namespace {
+
+// This run's keys of the kind in order of first use, then those written in earlier runs. Only stored values
+// go in, so applying the snapshot elsewhere never turns a missing setting into a default.
+template <class V>
+void Capture(IPlayerPrefsProvider& provider, KeyType kind, InsertionOrderedMap<V>& out) {
+    const KeyList& list = ListOf(kind);
+    out.Reserve(list.keys.size());
+    auto capture = [&](const std::string& key) {
+        if (auto v = provider.GetStoredValue(key, kind)) out.Set(key, std::get<V>(std::move(*v)));
+    };
+    for (const auto& key : list.keys) capture(key);
+    provider.ForEachWrittenKey(kind, [&](const std::string& key) {
+        if (!list.index.count(key)) capture(key);
+    });
+}
+
+}  // namespace
+
 PlayerPrefsProvider::SnapShotData PlayerPrefsProvider::GetSnapShot() {
     IPlayerPrefsProvider& provider = Provider();
-    // This run's keys in order of first use, then those written in earlier runs. Only stored values go in,
-    // so applying the snapshot elsewhere never turns a missing setting into a default.
-    auto keysOf = [&provider](KeyType kind) {
-        const KeyList& list = ListOf(kind);
-        std::vector<std::string> keys = list.keys;
-        for (auto& key : provider.GetWrittenKeys(kind)) {
-            if (!list.index.count(key)) keys.push_back(std::move(key));
-        }
-        return keys;
-    };
     SnapShotData data;
-    for (const auto& key : keysOf(KeyType::Bool)) {
-        if (provider.HasValue(key, KeyType::Bool)) data.boolData.Set(key, provider.GetBool(key, false));
-    }
-    for (const auto& key : keysOf(KeyType::Float)) {
-        if (provider.HasValue(key, KeyType::Float)) data.floatData.Set(key, provider.GetFloat(key, 0.f));
-    }
-    for (const auto& key : keysOf(KeyType::Int)) {
-        if (provider.HasValue(key, KeyType::Int)) data.intData.Set(key, provider.GetInt(key, 0));
-    }
-    for (const auto& key : keysOf(KeyType::String)) {
-        if (provider.HasValue(key, KeyType::String)) data.stringData.Set(key, provider.GetString(key, ""));
-    }
+    Capture(provider, KeyType::Bool, data.boolData);
+    Capture(provider, KeyType::Float, data.floatData);
+    Capture(provider, KeyType::Int, data.intData);
+    Capture(provider, KeyType::String, data.stringData);
     return data;
 }
 
@@ -353,7 +372,7 @@ public:
     bool boolean(bool value) override {
         if (Skipping()) return true;
         if (depth_ == 2 && map_ == Map::Bool) {
-            data_.boolData.Set(key_, value);
+            data_.boolData.Set(std::move(key_), value);
             return true;
         }
         return Scalar();
@@ -368,7 +387,7 @@ public:
     bool number_float(number_float_t value, const string_t&) override {
         if (Skipping()) return true;
         if (depth_ == 2 && map_ == Map::Float) {
-            data_.floatData.Set(key_, ToFloat(value));
+            data_.floatData.Set(std::move(key_), ToFloat(value));
             return true;
         }
         return Scalar();
@@ -376,7 +395,7 @@ public:
     bool string(string_t& value) override {
         if (Skipping()) return true;
         if (depth_ == 2 && map_ == Map::String) {
-            data_.stringData.Set(key_, value);
+            data_.stringData.Set(std::move(key_), std::move(value));
             return true;
         }
         if (depth_ == 2 && map_ == Map::Float) {
@@ -385,7 +404,7 @@ public:
                                   : value == "-Infinity" ? -std::numeric_limits<float>::infinity()
                                                          : 0.f;
             if (special != 0.f || std::isnan(special)) {
-                data_.floatData.Set(key_, special);
+                data_.floatData.Set(std::move(key_), special);
                 return true;
             }
         }
@@ -414,7 +433,7 @@ public:
         if (depth_ == 1) {
             member_ = value;
         } else {
-            key_ = value;
+            key_ = std::move(value);
         }
         return true;
     }
@@ -478,11 +497,11 @@ private:
             return true;
         }
         if (depth_ == 2 && map_ == Map::Int && FitsInt32(value)) {
-            data_.intData.Set(key_, static_cast<std::int32_t>(value));
+            data_.intData.Set(std::move(key_), static_cast<std::int32_t>(value));
             return true;
         }
         if (depth_ == 2 && map_ == Map::Float) {
-            data_.floatData.Set(key_, ToFloat(asDouble));
+            data_.floatData.Set(std::move(key_), ToFloat(asDouble));
             return true;
         }
         return Scalar();

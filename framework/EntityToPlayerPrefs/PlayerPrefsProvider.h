@@ -3,12 +3,14 @@
 // used through it, takes snapshots of the player's stored state for the cloud save, writes them as compact
 // JSON in gzip, and reads and applies them back.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -41,10 +43,11 @@ public:
     virtual std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() = 0;
 
     // Snapshots need two answers the plain store can't give:
-    // whether a value of this kind is stored under the key (a bool is stored as an integer),
-    virtual bool HasValue(const std::string& key, KeyType kind) = 0;
+    // the value stored under the key if it is of this kind (a bool is stored as an integer: as its kind, the
+    // value reads true exactly when it is 1), else none;
+    virtual std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) = 0;
     // and every stored key that a setter of this kind wrote, in this run or an earlier one.
-    virtual std::vector<std::string> GetWrittenKeys(KeyType kind) = 0;
+    virtual void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) = 0;
 };
 
 // On engine::PlayerPrefs. Each setter also sets the key's kind bit in the key's stored mark.
@@ -63,8 +66,8 @@ public:
     void DeleteAll() override;
     void Save() override;
     std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
-    bool HasValue(const std::string& key, KeyType kind) override;
-    std::vector<std::string> GetWrittenKeys(KeyType kind) override;
+    std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) override;
+    void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) override;
 };
 
 // A map that keeps its keys in order of first insertion; setting an existing key keeps its place.
@@ -73,21 +76,36 @@ class InsertionOrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
 
-    void Set(const std::string& key, V value) {
-        auto [it, inserted] = index_.try_emplace(key, entries_.size());
-        if (inserted) {
-            entries_.emplace_back(key, std::move(value));
-        } else {
-            entries_[it->second].second = std::move(value);
+    InsertionOrderedMap() = default;
+    InsertionOrderedMap(const InsertionOrderedMap& o) : entries_(o.entries_) { Reindex(); }
+    InsertionOrderedMap& operator=(const InsertionOrderedMap& o) {
+        if (this != &o) {
+            entries_ = o.entries_;
+            Reindex();
         }
+        return *this;
     }
-    const V* Find(const std::string& key) const {
+    // Entries don't move in a deque's move, so the index stays valid.
+    InsertionOrderedMap(InsertionOrderedMap&&) noexcept = default;
+    InsertionOrderedMap& operator=(InsertionOrderedMap&&) noexcept = default;
+
+    void Set(std::string key, V value) {
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            entries_[it->second].second = std::move(value);
+            return;
+        }
+        entries_.emplace_back(std::move(key), std::move(value));
+        index_.emplace(entries_.back().first, entries_.size() - 1);
+    }
+    const V* Find(std::string_view key) const {
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
+    void Reserve(std::size_t n) { index_.reserve(n); }
     void Clear() {
-        entries_.clear();
         index_.clear();
+        entries_.clear();
     }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -96,8 +114,13 @@ public:
     bool operator==(const InsertionOrderedMap& o) const { return entries_ == o.entries_; }
 
 private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
+    void Reindex() {
+        index_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    }
+
+    std::deque<Entry> entries_;
+    std::unordered_map<std::string_view, std::size_t> index_;  // views of the keys in entries_
 };
 
 // Bytes or text that can't be read as a snapshot; nothing has been applied then.

@@ -1,0 +1,81 @@
+// Snapshots of a large store: take and compress 10,000 keys, and decompress and apply them. Goal: each
+// under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+
+namespace {
+
+using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+
+// 10,000 keys through the front, a quarter of each kind, with key and value texts like the game's.
+void FillStore() {
+    PlayerPrefsProvider::ResetForTesting();
+    engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
+    for (int i = 0; i < 2500; ++i) {
+        const std::string id = "__entity.RuntimeSongData.song_" + std::to_string(i) + ".";
+        PlayerPrefsProvider::SetInt(id + "score", i * 37);
+        PlayerPrefsProvider::SetFloat(id + "accuracy", static_cast<float>(i) / 7.f);
+        PlayerPrefsProvider::SetString(id + "badges", "__ls.new;hot;" + std::to_string(i));
+        PlayerPrefsProvider::SetBool(id + "passed", i % 3 == 0);
+    }
+}
+
+void BM_TakeAndCompressSnapShot(benchmark::State& state) {
+    FillStore();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+        bytes = compressed.size();
+        benchmark::DoNotOptimize(compressed.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TakeAndCompressSnapShot)->Unit(benchmark::kMillisecond);
+
+void BM_DecompressAndApplySnapShot(benchmark::State& state) {
+    FillStore();
+    const auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+    PlayerPrefsProvider::ResetForTesting();
+    engine::PlayerPrefs::DeleteAll();
+    for (auto _ : state) {
+        PlayerPrefsProvider::ApplySnapShot(PlayerPrefsProvider::DecompressSnapShot(compressed));
+    }
+}
+BENCHMARK(BM_DecompressAndApplySnapShot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+// The parts of the two above, to see where time goes.
+namespace {
+
+void BM_SnapShotTakeOnly(benchmark::State& state) {
+    FillStore();
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::GetSnapShot());
+}
+BENCHMARK(BM_SnapShotTakeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotToJsonOnly(benchmark::State& state) {
+    FillStore();
+    const auto snap = PlayerPrefsProvider::GetSnapShot();
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotToJson(snap));
+}
+BENCHMARK(BM_SnapShotToJsonOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotParseOnly(benchmark::State& state) {
+    FillStore();
+    const auto json = PlayerPrefsProvider::SnapShotToJson(PlayerPrefsProvider::GetSnapShot());
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotFromJson(json));
+}
+BENCHMARK(BM_SnapShotParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotApplyOnly(benchmark::State& state) {
+    FillStore();
+    const auto snap = PlayerPrefsProvider::GetSnapShot();
+    for (auto _ : state) PlayerPrefsProvider::ApplySnapShot(snap);
+}
+BENCHMARK(BM_SnapShotApplyOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
