@@ -111,6 +111,17 @@ std::shared_ptr<RoutineResumable> MakeResumable(Routine routine) {
     return std::make_shared<RoutineResumable>(std::move(routine));
 }
 
+bool StepLogged(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in routine: ") + e.what());
+    } catch (...) {
+        Log::Error("Exception in routine: unknown failure");
+    }
+    return false;
+}
+
 std::shared_ptr<IResumable> Executor::Add(Routine routine) {
     auto r = MakeResumable(std::move(routine));
     items_.push_back(r);
@@ -157,18 +168,9 @@ bool Executor::Resume(float deltaTime) {
     // Walk down from the newest present at the start; anything appended meanwhile waits for the next pass.
     for (std::size_t i = items_.size(); i-- > 0;) {
         if (!items_[i]) continue;
-        bool running;
         // Keep the resumable alive while it runs, even if it removes itself.
         std::shared_ptr<IResumable> current = items_[i];
-        try {
-            running = current->Resume(deltaTime);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in routine: ") + e.what());
-            running = false;
-        } catch (...) {
-            Log::Error("Exception in routine: unknown failure");
-            running = false;
-        }
+        bool running = StepLogged([&] { return current->Resume(deltaTime); });
         if (!running && i < items_.size() && items_[i] == current) {
             items_[i].reset();
             holes_ = true;

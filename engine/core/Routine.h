@@ -2,6 +2,7 @@
 // Step sequences as C++20 coroutines. A Routine runs one step per MoveNext(): up to its next co_await that
 // does not go on at once. Executors resume many routines per frame, newest first.
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 private:
     Handle handle_;
 };
+
+// Runs one step; a failure is logged as "Exception in routine: ..." and counts as the end of the routine.
+bool StepLogged(const std::function<bool()>& step);
 
 // Something an executor can resume once per frame; true while it still runs.
 class IResumable {

@@ -288,17 +288,10 @@ void World::UnloadScene(Scene* scene) {
 
 std::shared_ptr<RoutineHandle> World::HostRoutine(Component* owner, Routine routine) {
     auto handle = std::make_shared<RoutineHandle>();
-    bool running;
-    try {
+    bool running = StepLogged([&] {
         StepScope scope(Time::deltaTime(), Time::unscaledDeltaTime());
-        running = routine.MoveNext();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in routine: ") + e.what());
-        running = false;
-    } catch (...) {
-        Log::Error("Exception in routine: unknown failure");
-        running = false;
-    }
+        return routine.MoveNext();
+    });
     if (!running || !handle->running_ || !owner->IsAlive()) {
         handle->running_ = false;
         return handle;
@@ -341,17 +334,7 @@ void World::RunHosted(bool endOfFrame) {
             continue;
         }
         if (h->routine.WaitingForEndOfFrame() != endOfFrame) continue;
-        bool running;
-        try {
-            running = h->routine.MoveNext();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in routine: ") + e.what());
-            running = false;
-        } catch (...) {
-            Log::Error("Exception in routine: unknown failure");
-            running = false;
-        }
-        if (!running) h->handle->running_ = false;
+        if (!StepLogged([h] { return h->routine.MoveNext(); })) h->handle->running_ = false;
     }
     hostedPass_ = false;
     SweepHosted();

@@ -244,28 +244,30 @@ engine::Vector2 EaseUtility::EasedLerp(engine::Vector2, engine::Vector2, float t
     return {v, v};
 }
 
-engine::Routine EaseUtility::To(float start, float end, float dur, EaseStyle ease, std::function<void(float)> OnUpdate,
-                                std::function<void()> OnComplete) {
+namespace {
+// The one tween loop for every value kind: start value at once, one eased value a frame, then the exact end.
+template <class V>
+engine::Routine Tween(V start, V end, float dur, EaseStyle ease, std::function<void(V)> OnUpdate,
+                      std::function<void()> OnComplete) {
     float e = 0.f;
     while (e < dur) {
-        if (OnUpdate) OnUpdate(EasedLerp(start, end, e / dur, ease));
+        if (OnUpdate) OnUpdate(EaseUtility::EasedLerp(start, end, e / dur, ease));
         co_await engine::NextFrame{};
         e += engine::Time::deltaTime();
     }
     if (OnUpdate) OnUpdate(end);
     if (OnComplete) OnComplete();
 }
+}  // namespace
+
+engine::Routine EaseUtility::To(float start, float end, float dur, EaseStyle ease, std::function<void(float)> OnUpdate,
+                                std::function<void()> OnComplete) {
+    return Tween<float>(start, end, dur, ease, std::move(OnUpdate), std::move(OnComplete));
+}
 
 engine::Routine EaseUtility::To(engine::Vector3 start, engine::Vector3 end, float dur, EaseStyle ease,
                                 std::function<void(engine::Vector3)> OnUpdate, std::function<void()> OnComplete) {
-    float e = 0.f;
-    while (e < dur) {
-        if (OnUpdate) OnUpdate(EasedLerp(start, end, e / dur, ease));
-        co_await engine::NextFrame{};
-        e += engine::Time::deltaTime();
-    }
-    if (OnUpdate) OnUpdate(end);
-    if (OnComplete) OnComplete();
+    return Tween<engine::Vector3>(start, end, dur, ease, std::move(OnUpdate), std::move(OnComplete));
 }
 
 EaseUtility::EaseDelegate EaseUtility::FromAnimationCurve(AnimationCurve curve) {
