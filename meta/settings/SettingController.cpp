@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "game/audio/AudioController.h"
 
 namespace {
 
@@ -87,11 +88,23 @@ void SettingController::AutoSetRenderScale() {
 }
 
 void SettingController::Init() {
+    InstallAudioSwitches();
     if (GetSetting(IntSetting::SensitiveInt) < 0)
         SetSetting(IntSetting::SensitiveInt,
                    GetSetting(BoolSetting::Sensitive) ? defultSensitiveValue_High : defultSensitiveValue_Mid);
     if (GetSetting(IntSetting::VFXInt) < 0)
         SetSetting(IntSetting::VFXInt, engine::Application::platform() == engine::RuntimePlatform::Android ? 1 : 2);
+}
+
+void SettingController::InstallAudioSwitches() {
+    // The sound switches share their numbers with the SFX and Music settings.
+    AudioController::switches.isOn = [](SoundSwitch s) {
+        return GetSetting(static_cast<BoolSetting>(static_cast<int>(s)));
+    };
+    AudioController::switches.subscribe = [](std::function<void(int, bool)> handler) {
+        return OnSettingChange.Connect(
+            [handler = std::move(handler)](BoolSetting s, bool on) { handler(static_cast<int>(s), on); });
+    };
 }
 
 void SettingController::ResetCacheForTests() {

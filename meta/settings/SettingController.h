@@ -46,8 +46,11 @@ public:
     static void AutoSetRenderScale();
     static void SetRenderScaleTarget(IRenderScaleTarget* target) { renderScaleTarget = target; }
 
-    // Start-up: first values of SensitiveInt and VFXInt where none are stored.
+    // Start-up: the audio's sound switches, and the first values of SensitiveInt and VFXInt where none are
+    // stored.
     void Init() override;
+    // Gives the audio output the SFX and Music switches and their changes.
+    static void InstallAudioSwitches();
 
     static SettingChangeEvent OnSettingChange;
     // Declared beside OnSettingChange for screens that may want it; nothing raises it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/PlayerPrefs.h"
+#include "game/audio/AudioController.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/testing/FreshState.h"
 
@@ -147,6 +148,21 @@ TEST_F(SettingControllerTest, AutoSetRenderScaleOnlyShrinksTallScreens) {
 }  // namespace
 
 namespace {
+
+TEST(SettingControllerAudio, InitHandsTheSoundSwitchesToTheAudio) {
+    meta_testing::FreshState fresh;
+    PlayerPrefs::SetInt("SFX", 0);
+    SettingController controller;
+    controller.Init();
+    ASSERT_TRUE(AudioController::switches.isOn);
+    EXPECT_FALSE(AudioController::switches.isOn(SoundSwitch::SFX));
+    EXPECT_TRUE(AudioController::switches.isOn(SoundSwitch::Music));
+    std::vector<std::pair<int, bool>> seen;
+    auto c = AudioController::switches.subscribe([&](int s, bool on) { seen.emplace_back(s, on); });
+    SettingController::SetSetting(BoolSetting::Music, false);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{static_cast<int>(SoundSwitch::Music), false}}));
+    AudioController::switches = {};
+}
 
 TEST(SettingControllerStore, SettingsAreInTheCloudSaveSnapshot) {
     meta_testing::FreshState fresh;
