@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/AudioSetup.h"
 #include "app/HeadlessDemo.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::Application::ResetQuit();
 
     RegisterResolveTargets();
+    auto audio = OpenAudio(options.headless);
+    InstallAudioSwitches();
     engine::World world;
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
@@ -77,11 +80,13 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
             last = now;
         }
         engine::Time::BeginFrame(step);
+        audio->Update(engine::Time::unscaledDeltaTime());
         world.Tick();
         ++frame;
     }
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
     world.Shutdown();
+    engine::audio::AudioEngine::SetMain(nullptr);
     engine::PlayerPrefs::Save();
     platform::PlatformServices::Close();
     engine::Log::SetFile("");
