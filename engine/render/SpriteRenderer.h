@@ -1,0 +1,16 @@
+#pragma once
+// A flat picture in the 3-D scene with a tint. The renderer draws it; game code only sets what it shows.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SpriteRenderer : public Cloneable<SpriteRenderer> {
+public:
+    std::string sprite;
+    Color color = Color::White();
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "game/play/GridHint.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/Utility/Ease.h"
+
+engine::SpriteRenderer* GridHint::spriteRenderer() {
+    if (!_spriteRenderer) _spriteRenderer = engine::Ref<engine::SpriteRenderer>(GetComponent<engine::SpriteRenderer>());
+    return _spriteRenderer.get();
+}
+
+float GridHint::DistanceToPlayer() {
+    if (!player) return std::numeric_limits<float>::infinity();
+    return engine::Vector3::Distance(transformCache()->position(), player->transform()->position());
+}
+
+engine::Color GridHint::CurrentColor() {
+    if (!isVisible) return engine::Color{0.f, 0.f, 0.f, 0.f};
+    if (!player) return farColor;
+    float t = std::clamp(DistanceToPlayer() / farDistance, 0.f, 1.f);
+    return {nearColor.r + t * (farColor.r - nearColor.r), nearColor.g + t * (farColor.g - nearColor.g),
+            nearColor.b + t * (farColor.b - nearColor.b), nearColor.a + t * (farColor.a - nearColor.a)};
+}
+
+void GridHint::Update() {
+    if (auto* r = spriteRenderer()) r->color = CurrentColor();
+}
+
+void GridHintController::Awake() {
+    for (auto& hint : gridHints)
+        if (hint) hint->SetPlayer(player.get());
+}
+
+void GridHintController::SetGridsVisible(bool visible) {
+    for (auto& hint : gridHints)
+        if (hint) hint->SetVisible(visible);
+}
+
+void GridHintController::SetHintColor(engine::Color, engine::Color) {
+    float nearest = std::numeric_limits<float>::infinity();
+    std::array<float, 9> distance{};
+    for (std::size_t i = 0; i < gridHints.size(); ++i) {
+        distance[i] = gridHints[i] ? gridHints[i]->DistanceToPlayer() : std::numeric_limits<float>::infinity();
+        nearest = std::min(nearest, distance[i]);
+    }
+    for (std::size_t i = 0; i < gridHints.size(); ++i)
+        if (gridHints[i]) gridHints[i]->SetVisible(distance[i] == nearest);
+}
+
+void GridHintController::PlayGridHintParticle(int track) {
+    if (track < 0 || track >= static_cast<int>(gridHints.size()) || !gridHints[static_cast<std::size_t>(track)]) return;
+    gridHints[static_cast<std::size_t>(track)]->PlayHintPar();
+}
+
+std::shared_ptr<engine::RoutineHandle> GridHintController::PlayStartAnim() {
+    using ZelkorGames::EaseStyle;
+    using ZelkorGames::EaseUtility;
+    auto hints = gridHints;
+    return StartRoutine(EaseUtility::To(engine::Vector3::One() * 5.f, engine::Vector3::One() * 0.5f, 2.f,
+                                        EaseStyle::QuintEaseOut,
+                                        [hints](engine::Vector3 scale) {
+                                            for (auto& h : hints)
+                                                if (h) h->transform()->SetLocalScale(scale);
+                                        },
+                                        nullptr));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The nine target places of the note grid in front of the rider, tinted by how near the rider is to each,
+// with a particle burst per place.
+#include <array>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/GameSystem/LifeCycles.h"
+#include "framework/Utility/ObjectPool.h"
+
+class GridHint : public engine::Cloneable<GridHint, ZelkorGames::TransformCacheBase> {
+public:
+    // The rider (any component on the rider's object); none: the far colour.
+    engine::Ref<engine::Component> player;
+    engine::Color nearColor = engine::Color::White();
+    engine::Color farColor = engine::Color::Clear();
+    float farDistance = 1.f;
+    bool isVisible = true;
+    engine::Ref<engine::ParticleSystem> hintPar;
+
+    void SetPlayer(engine::Component* p) { player = engine::Ref<engine::Component>(p); }
+    void SetVisible(bool visible) { isVisible = visible; }
+    void SetHintColor(engine::Color nearC, engine::Color farC) {
+        nearColor = nearC;
+        farColor = farC;
+    }
+    void PlayHintPar() {
+        if (hintPar) hintPar->Play();
+    }
+    // The tint for this frame.
+    engine::Color CurrentColor();
+    float DistanceToPlayer();
+
+    void Update() override;
+
+private:
+    engine::SpriteRenderer* spriteRenderer();
+    engine::Ref<engine::SpriteRenderer> _spriteRenderer;
+};
+
+class GridHintController : public ZelkorGames::GameSystem::SceneLifeCycle {
+public:
+    engine::Ref<engine::Component> player;
+    // Indexed by the grid place (NormalNoteTrack) value.
+    std::array<engine::Ref<GridHint>, 9> gridHints{};
+
+    void Awake() override;
+    void Init() override {}
+    void SetGridsVisible(bool visible);
+    // Shows exactly the hints nearest to the rider; the colours themselves are kept by the hints.
+    void SetHintColor(engine::Color nearColor, engine::Color farColor);
+    void PlayGridHintParticle(int track);
+    // Every hint from 5× to 0.5× its unit scale over 2 s, quintic ease-out.
+    std::shared_ptr<engine::RoutineHandle> PlayStartAnim();
+};
