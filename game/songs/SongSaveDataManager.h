@@ -1,0 +1,127 @@
+#pragma once
+// The song catalogue of the running game: one record per song and difficulty, built from the configured
+// built-in songs followed by the downloaded catalogue, with the player's stored state restored. Answers which
+// songs exist, which one comes next, which are new, how a difficulty is named and coloured, and which badge a
+// song shows; owns the caches of loaded covers and audio and loads a song's sheet, cover and audio.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+#include "framework/GameSystem/LifeCycles.h"
+#include "game/sheets/AlgorithmPathData.h"
+#include "game/sheets/CSVGameSheetGenerator.h"
+#include "game/sheets/GameSheet.h"
+#include "game/songs/CoverImage.h"
+#include "game/songs/RuntimeSongData.h"
+#include "game/songs/SongRecords.h"
+
+class AssetManager;
+
+class SongSaveDataManager
+    : public engine::CloneableAsset<SongSaveDataManager, ZelkorGames::GameSystem::DataAssetLifeCycle> {
+public:
+    using SongList = std::vector<std::shared_ptr<RuntimeSongData>>;
+
+    static constexpr const char* PP_PlayAISongTime = "PP_PlayAISongTime_Key";
+    static constexpr const char* PP_SongBadge = "PP_SongBadge";
+
+    CSVGameSheetGenerator generator;
+    AlgorithmPathData algorithmPathDataEasy;
+    AlgorithmPathData algorithmPathDataNormal;
+    AlgorithmPathData algorithmPathDataHard;
+    std::vector<SongMetaData> builtSongMetaData;
+    std::vector<StorageSongList> builtSongData;
+    SongList songDatas;
+    // Per difficulty (Easy, Normal, Hard). Sprites are named by their asset.
+    std::vector<std::string> hardTypeBGSprite;
+    std::vector<engine::Color> hardTypeTextColor;
+    std::vector<std::string> tapeColorView;
+    std::vector<std::string> tapeRollColorView;
+    bool IsInit = false;
+    std::vector<SongMetaData> allSongMetadata;
+    std::vector<StorageSongList> storageSongs;
+    AssetManager* assetManager = nullptr;
+    std::vector<SongBadge> songBadge;
+    std::map<std::string, std::shared_ptr<CoverImage>> cachedTexture;
+    std::map<std::string, std::shared_ptr<GameSheet>> cachedGameSheet;
+    std::map<std::string, std::shared_ptr<engine::audio::AudioClip>> cachedAudioClip;
+    float customSongPathBPMRange = 2.f;
+    // The sheet reader places a note between two grid steps while the walk is between them (the notes'
+    // next-note indication, on unless the developer options clear it).
+    static inline bool IsIndicateNextNote = true;
+
+    SongSaveDataManager() = default;
+    // A run-time copy of the configured asset: the configuration, none of the run's state.
+    SongSaveDataManager(const SongSaveDataManager& other);
+
+    // Starts the catalogue build, which goes on as a task (initTask) without holding up the start-up.
+    void Init() override;
+    engine::Task<> initTask;
+
+    engine::Task<> LoadSongData(bool forceLoadRemoteSong, std::function<void()> onComplete);
+    engine::Task<> LoadRemoteSong();
+
+    const SongList& GetSongDatas() const { return songDatas; }
+    std::shared_ptr<RuntimeSongData> GetSongData(const std::string& id) const;
+    std::shared_ptr<RuntimeSongData> GetDefaultSong() const;
+    // The result screen's next song after `justPlayed` (the play's current song; none or the player's own
+    // song when it is not in the catalogue).
+    std::shared_ptr<RuntimeSongData> GetNextAvailableSong(const RuntimeSongData* justPlayed) const;
+    std::shared_ptr<RuntimeSongData> GetOnNotOwnedSongData(SongDifficulty difficulty) const;
+    bool IsAnySongNew() const;
+    // The player's experience: the sum of every catalogue record's score.
+    std::int64_t TotalScore() const;
+
+    void LoadSongBadge();
+    const SongBadge* GetSongBadge(const std::string& id) const;
+
+    std::shared_ptr<CoverImage> GetTexture2D(const std::string& path) const;
+    std::shared_ptr<GameSheet> GetGameSheet(const std::string& path) const;
+    std::shared_ptr<engine::audio::AudioClip> GetAudioClip(const std::string& path) const;
+
+    std::string GetSongTypeDisplayName(SongDifficulty difficulty) const;
+    engine::Color GetPackTypeTextColor(SongDifficulty difficulty) const;
+    std::string GetPackTypeTextColorHex(SongDifficulty difficulty) const;
+    std::string GetPackTypeBGSprite(SongDifficulty difficulty) const;
+    std::string GetPackTapeCoverBySongPackType(SongDifficulty difficulty) const;
+    std::string GetPackTypeRollSprite(SongDifficulty difficulty) const;
+    const AlgorithmPathData& GetAlgorithmPathDataByDifficulty(SongDifficulty difficulty) const;
+
+    static void AddAISongPlayTime();
+    static bool IsPlayedAISong();
+    static std::string GetStreammingAssetsPath();
+
+    // Song loads, each a step sequence on the shared host; the handle can be waited on. The cache folders
+    // are "Sheets", "Cover" and "Music" in the data folder; built-in songs read "BuiltInFiles" of the assets.
+    std::shared_ptr<engine::RoutineHandle> LoadSheet(RuntimeSongData& record, const std::string& path, float loadingTime,
+                                                     bool isBuiltIn, bool overrideIfExsit, std::function<void()> onComplete);
+    std::shared_ptr<engine::RoutineHandle> LoadImage(const std::string& path, float loadingTime, bool isBuiltIn,
+                                                     bool overrideIfExsit, std::function<void()> onComplete);
+    std::shared_ptr<engine::RoutineHandle> LoadAudio(const std::string& path, float loadingTime, bool isBuiltIn,
+                                                     bool overrideIfExsit, std::function<void(float)> onProgress,
+                                                     std::function<void()> onStart, std::function<void()> onComplete);
+    void StopLoad(const std::shared_ptr<engine::RoutineHandle>& handle);
+
+    // {"algorithmPathDataEasy": {"trackData": [...]}, ..., "builtSongMetaData": [...], "builtSongData": [...],
+    //  "hardTypeTextColor": ["#RRGGBB", ...], "hardTypeBGSprite": [names], "tapeColorView": [names],
+    //  "tapeRollColorView": [names], "customSongPathBPMRange": 2}
+    void FromJson(const nlohmann::json& fields) override;
+
+private:
+    std::shared_ptr<RuntimeSongData> MakeRecord(const StorageSongList& entry, const SongMetaData& metadata,
+                                                bool isBuiltIn);
+    const SongMetaData* FindMetadata(const std::string& id) const;
+
+    engine::Routine LoadSheetRunner(RuntimeSongData* record, std::weak_ptr<void> alive, std::string path,
+                                    bool isBuiltIn, std::function<void()> onComplete);
+    engine::Routine LoadImageRunner(std::string path, float loadingTime, bool isBuiltIn, bool overrideIfExsit,
+                                    std::function<void()> onComplete);
+    engine::Routine LoadAudioRunner(std::string path, bool isBuiltIn, bool overrideIfExsit,
+                                    std::function<void(float)> onProgress, std::function<void()> onStart,
+                                    std::function<void()> onComplete);
+};
