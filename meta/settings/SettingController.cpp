@@ -88,7 +88,6 @@ void SettingController::AutoSetRenderScale() {
 }
 
 void SettingController::Init() {
-    InstallAudioSwitches();
     if (GetSetting(IntSetting::SensitiveInt) < 0)
         SetSetting(IntSetting::SensitiveInt,
                    GetSetting(BoolSetting::Sensitive) ? defultSensitiveValue_High : defultSensitiveValue_Mid);

@@ -46,10 +46,9 @@ public:
     static void AutoSetRenderScale();
     static void SetRenderScaleTarget(IRenderScaleTarget* target) { renderScaleTarget = target; }
 
-    // Start-up: the audio's sound switches, and the first values of SensitiveInt and VFXInt where none are
-    // stored.
+    // Start-up: first values of SensitiveInt and VFXInt where none are stored.
     void Init() override;
-    // Gives the audio output the SFX and Music switches and their changes.
+    // Gives the audio output the SFX and Music switches and their changes (the program does so at boot).
     static void InstallAudioSwitches();
 
     static SettingChangeEvent OnSettingChange;

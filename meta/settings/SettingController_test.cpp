@@ -149,11 +149,10 @@ TEST_F(SettingControllerTest, AutoSetRenderScaleOnlyShrinksTallScreens) {
 
 namespace {
 
-TEST(SettingControllerAudio, InitHandsTheSoundSwitchesToTheAudio) {
+TEST(SettingControllerAudio, SoundSwitchesReachTheAudio) {
     meta_testing::FreshState fresh;
     PlayerPrefs::SetInt("SFX", 0);
-    SettingController controller;
-    controller.Init();
+    SettingController::InstallAudioSwitches();
     ASSERT_TRUE(AudioController::switches.isOn);
     EXPECT_FALSE(AudioController::switches.isOn(SoundSwitch::SFX));
     EXPECT_TRUE(AudioController::switches.isOn(SoundSwitch::Music));
