@@ -3,6 +3,7 @@
 // with its frame loop, recording fakes of the services above the game, and a cloud store over a folder
 // (or any store a test sets).
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/testing/ToneFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -55,10 +57,32 @@ inline std::string SheetCsv(int notes = 4, int start = 1000) {
 }
 
 // A w × h PNG of one colour.
-std::string PngBytes(int w = 4, int h = 2, unsigned char red = 200);
+inline std::string PngBytes(int w = 4, int h = 2, unsigned char red = 200) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = red;
+        pixels[i + 1] = 10;
+        pixels[i + 2] = 20;
+        pixels[i + 3] = 255;
+    }
+    std::string bytes;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        },
+        &bytes, w, h, 4, pixels.data(), w * 4);
+    return bytes;
+}
+
 
 // Bytes of a short WAV tone (the clip reader tells formats by content).
-std::string ToneBytes(double seconds = 0.2);
+inline std::string ToneBytes(double seconds = 0.2) {
+    engine::audio::testing::TempDir dir;
+    const std::string path = dir.File("tone.wav");
+    if (!engine::audio::testing::WriteTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, seconds, 1, 8000)) return {};
+    return SongFiles::ReadAll(path).value_or("");
+}
+
 
 struct RecordedServices {
     std::vector<std::string> events;
