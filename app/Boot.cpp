@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "meta/services/ServiceAPI.h"
+#include "ui/GameServiceHooks.h"
 #include "platform/PlatformServices.h"
 
 namespace {
@@ -40,6 +41,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::Application::ResetQuit();
 
     RegisterResolveTargets();
+    InstallGameServiceHooks();
     auto audio = OpenAudio(options.headless);
     InstallAudioSwitches();
     engine::World world;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/songs/RuntimeSongData.h"
 #include "platform/localization/Localization.h"
 #include "ui/UIManager.h"
 #include "ui/common/UI_MessageBox.h"
@@ -40,6 +41,19 @@ TEST_F(ScreensTest, SongLoadingProgressIsAWholePercentRoundedUp) {
     }
     page->SetProgressView(0.25f);
     EXPECT_FLOAT_EQ(page->progressCover->fillAmount(), 0.25f);
+}
+
+TEST_F(ScreensTest, SongLoadingShowsTheSongsTitleAndAuthor) {
+    auto* page = Make<UI_SongLoadingPage>("loading");
+    page->titleText = Make<engine::ui::Text>("title");
+    page->authorText = Make<engine::ui::Text>("author");
+    RuntimeSongData song;
+    song.metadata.title = "Neon Road";
+    song.metadata.author = "Tuneway";
+    page->SetSongData(song);  // no catalogue: the cover stays empty
+    EXPECT_EQ(page->titleText->text(), "Neon Road");
+    EXPECT_EQ(page->authorText->text(), "Tuneway");
+    EXPECT_EQ(page->cover, nullptr);
 }
 
 TEST_F(ScreensTest, ComboParticlesTakeTheClampedTierColourAndPlayFromTierTwo) {

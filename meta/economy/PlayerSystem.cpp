@@ -5,20 +5,38 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "framework/Utility/CoroutineManager.h"
+#include "game/songs/SongSaveDataManager.h"
 
 PlayerSystem::PlayerSystem(const PlayerSystem& other)
     : CloneableAsset(other),
       googlePlayPlayerLeaderboardId(other.googlePlayPlayerLeaderboardId),
       gamecenterPlayerLeaderboardId(other.gamecenterPlayerLeaderboardId),
-      playerLevelDesign(other.playerLevelDesign),
-      totalExperience(other.totalExperience) {}
+      playerLevelDesign(other.playerLevelDesign) {}
+
+void PlayerSystem::VisitInjections(engine::Injector& injector) { injector.Field(songSaveDataManager); }
+
+std::int64_t PlayerSystem::CurrentTotalExp() const {
+    std::int64_t total = 0;
+    if (!songSaveDataManager) return total;
+    for (const auto& song : songSaveDataManager->songDatas)
+        if (song) total += static_cast<std::int64_t>(song->Score());
+    return total;
+}
 
 void PlayerSystem::Init() {
     LastTotalExp = 0;
     LastLevel = 0;
     LastLeftExp = 0;
     LastLevelRequirdExp = 0;
+    if (auto* runner = ZelkorGames::CoroutineManager::Instance()) runner->StartRoutine(FirstCalculation());
+}
+
+engine::Routine PlayerSystem::FirstCalculation() {
+    while (!songSaveDataManager || !songSaveDataManager->IsInit) co_await engine::NextFrame{};
+    CalculateLevel(true);
 }
 
 void PlayerSystem::CalculateLevel(bool instantUpdate) {

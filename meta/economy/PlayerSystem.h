@@ -2,13 +2,15 @@
 // Turns the player's song results into a player level: the total experience is the sum of the stored
 // scores of all songs; a table of experience per level gives the level and the progress inside it.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "framework/GameSystem/LifeCycles.h"
+
+class SongSaveDataManager;
 
 class PlayerSystem : public engine::CloneableAsset<PlayerSystem, ZelkorGames::GameSystem::DataAssetLifeCycle> {
 public:
@@ -27,13 +29,16 @@ public:
     engine::Event<> OnPlayerIconLoaded;
     engine::Event<bool> OnPlayerLevelLoaded;
 
-    // The sum of every song's stored score; the song catalogue provides it.
-    std::function<std::int64_t()> totalExperience;
-    std::int64_t CurrentTotalExp() const { return totalExperience ? totalExperience() : 0; }
+    SongSaveDataManager* songSaveDataManager = nullptr;  // injected
+
+    // The sum of every song's stored score, each cut to a whole number.
+    std::int64_t CurrentTotalExp() const;
 
     PlayerSystem() = default;
     PlayerSystem(const PlayerSystem& other);
 
+    void VisitInjections(engine::Injector& injector) override;
+    // Clears the last values and, once the song catalogue is loaded, calculates the level.
     void Init() override;
     // Keeps the current values as the last ones, then derives level and progress from the total.
     void CalculateLevel(bool instantUpdate);
@@ -41,4 +46,7 @@ public:
 
     // {"playerLevelDesign": [...], "googlePlayPlayerLeaderboardId": "...", "gamecenterPlayerLeaderboardId": "..."}
     void FromJson(const nlohmann::json& fields) override;
+
+private:
+    engine::Routine FirstCalculation();
 };

@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/ads/ApplovinAdManager.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::TaskScheduler::Reset();
+        ZelkorGames::CoroutineManager::ResetForNewWorld();
         dataDir = std::filesystem::temp_directory_path() / ("services_" + std::to_string(std::random_device{}()));
         platform::PlatformServices::Open(dataDir.string());
         ResetStatics();

@@ -1,0 +1,103 @@
+#include "meta/economy/PlayerSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "game/songs/SongSaveDataManager.h"
+#include "meta/testing/ServicesFixture.h"
+
+namespace {
+
+std::vector<int> DefaultTable() {
+    std::vector<int> t;
+    int need = 55000;
+    for (int i = 0; i < 110; ++i) {
+        t.push_back(need);
+        need = std::min(need + 7000, 800000);
+    }
+    return t;
+}
+
+class PlayerSystemTest : public meta_testing::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        players.playerLevelDesign = DefaultTable();
+        players.songSaveDataManager = &songs;
+    }
+    void SetTotal(std::vector<float> scores) {
+        songs.songDatas.clear();
+        for (float s : scores) {
+            auto song = std::make_shared<RuntimeSongData>();
+            song->score = s;
+            songs.songDatas.push_back(song);
+        }
+    }
+    SongSaveDataManager songs;
+    PlayerSystem players;
+};
+
+TEST_F(PlayerSystemTest, LevelFromTheSumOfTheSongScores) {
+    struct Case {
+        std::vector<float> scores;
+        int level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, 1, "0/55000"},
+        {{55000.f}, 1, "55000/55000"},
+        {{55000.f, 1.f}, 2, "1/62000"},
+        {{100000.f, 17000.f}, 2, "62000/62000"},
+        {{100000.f, 17001.f}, 3, "1/69000"},
+        {{1234.9f}, 1, "1234/55000"},  // each score is cut, not rounded
+    };
+    for (const auto& c : cases) {
+        SetTotal(c.scores);
+        players.CalculateLevel(true);
+        EXPECT_EQ(players.CurrentLevel, c.level) << c.text;
+        EXPECT_EQ(players.FormattedExpString(), c.text);
+    }
+}
+
+TEST_F(PlayerSystemTest, PastTheTableEveryLevelNeedsTheLastEntry) {
+    std::vector<float> scores(480, 100000.f);  // 48,000,000 = the whole table (47,982,000) + 18,000
+    SetTotal(scores);
+    players.CalculateLevel(true);
+    EXPECT_EQ(players.CurrentLevel, 111);
+    EXPECT_EQ(players.FormattedExpString(), "18000/800000");
+}
+
+TEST_F(PlayerSystemTest, KeepsThePreviousValuesAndTellsListeners) {
+    SetTotal({55000.f});
+    players.CalculateLevel(true);
+    std::vector<bool> events;
+    auto c = players.OnPlayerLevelLoaded.Connect([&](bool instant) { events.push_back(instant); });
+    SetTotal({55000.f, 20000.f});
+    players.CalculateLevel(false);
+    EXPECT_EQ(players.LastLevel, 1);
+    EXPECT_EQ(players.LastLeftExp, 55000);
+    EXPECT_EQ(players.CurrentLevel, 2);
+    EXPECT_EQ(events, std::vector<bool>{false});
+}
+
+TEST_F(PlayerSystemTest, FirstCalculationWaitsForTheCatalogue) {
+    SetTotal({60000.f});
+    players.Init();
+    Frames(2);
+    EXPECT_EQ(players.CurrentLevel, 0);
+    songs.IsInit = true;
+    Frames(2);
+    EXPECT_EQ(players.CurrentLevel, 2);
+}
+
+TEST_F(PlayerSystemTest, ABadTableIsRefusedInsteadOfLoopingForever) {
+    engine::LogCapture capture;
+    SetTotal({10.f});
+    for (auto table : {std::vector<int>{}, std::vector<int>{100, 0}}) {
+        players.playerLevelDesign = table;
+        players.CalculateLevel(true);
+        EXPECT_EQ(players.CurrentLevel, 0);
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+}
+
+}  // namespace
