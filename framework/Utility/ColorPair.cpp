@@ -8,6 +8,11 @@
 
 namespace ZelkorGames {
 
+bool SameColor(engine::Color a, engine::Color b) {
+    float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+
 engine::Color ColorFromJson(const nlohmann::json& j) {
     if (j.is_string()) {
         const auto& text = j.get_ref<const std::string&>();

@@ -14,6 +14,9 @@ struct ColorPair {
     bool operator==(const ColorPair&) const = default;
 };
 
+// Colours count as the same when the squared differences of their four components add up to less than 1e-10.
+bool SameColor(engine::Color a, engine::Color b);
+
 // Throws a std::exception whose text says what is wrong; asset readers add the file and the field.
 engine::Color ColorFromJson(const nlohmann::json& j);
 // Four numbers [r, g, b, a].
