@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
-#include "framework/Utility/TimeStamp.h"
+#include "framework/Utility/Utility.h"
 
 namespace ZelkorGames {
 
@@ -47,11 +47,11 @@ void GlobalTimer::Timer::Tick() {
 }
 
 std::int32_t GlobalTimer::CurrentTimeStamp() {
-    if (_currentTimeStamp == 0.0) _currentTimeStamp = Utility::GetTimeStamp();
+    if (_currentTimeStamp == 0.0) _currentTimeStamp = GameSystem::Utility::GetTimeStamp();
     return static_cast<std::int32_t>(std::trunc(_currentTimeStamp));
 }
 
-void GlobalTimer::UpdateTimeStampToSystemTime() { _currentTimeStamp = Utility::GetTimeStamp(); }
+void GlobalTimer::UpdateTimeStampToSystemTime() { _currentTimeStamp = GameSystem::Utility::GetTimeStamp(); }
 
 void GlobalTimer::Awake() {
     engine::AssetDatabase::RegisterType<GlobalTimerSetting>("GlobalTimerSetting");
@@ -127,7 +127,7 @@ GlobalTimer::TimerPtr GlobalTimer::RenewTimer(const TimerPtr& counter, std::int3
 }
 
 void TimeStampHelper::RefreshTimeStampReference() {
-    _first_time_stamp = Utility::GetTimeStamp();
+    _first_time_stamp = GameSystem::Utility::GetTimeStamp();
     _first_game_time = static_cast<std::int32_t>(std::floor(engine::Time::time()));
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "framework/Utility/TimeStamp.h"
+#include "framework/Utility/Utility.h"
 
 using namespace ZelkorGames;
 using namespace std::chrono;
@@ -23,9 +23,9 @@ TEST(TimeStampTest, StampsAreUtcPlusEightHoursWithHalvesToEven) {
     };
     const Case cases[] = {{0.0, 28800}, {1.0, 28801}, {10.5, 28810}, {11.5, 28812}, {10.4, 28810}, {10.6, 28811},
                           {1767225600.0, 1767254400}};
-    for (auto c : cases) EXPECT_EQ(Utility::GetTimeStamp(At(c.unix)), c.stamp) << c.unix;
-    EXPECT_THROW(Utility::GetTimeStamp(At(2147483647.0)), std::overflow_error);
-    auto dt = Utility::GetDateTimeFromTimeStamp(28800);
+    for (auto c : cases) EXPECT_EQ(GameSystem::Utility::GetTimeStamp(At(c.unix)), c.stamp) << c.unix;
+    EXPECT_THROW(GameSystem::Utility::GetTimeStamp(At(2147483647.0)), std::overflow_error);
+    auto dt = GameSystem::Utility::GetDateTimeFromTimeStamp(28800);
     EXPECT_EQ(dt.time_since_epoch(), seconds(28800));  // 1970-01-01 08:00:00 on the wall clock of UTC+8
 }
 
@@ -33,11 +33,11 @@ class GlobalTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Time::Reset();
-        Utility::SetClock([this] { return At(clockSeconds); });
+        GameSystem::Utility::SetClock([this] { return At(clockSeconds); });
         GlobalTimer::ResetTimeStamp();
     }
     void TearDown() override {
-        Utility::SetClock(nullptr);
+        GameSystem::Utility::SetClock(nullptr);
         GlobalTimer::ResetTimeStamp();
     }
     void Frame(float dt = 1.f) {
@@ -93,14 +93,14 @@ TEST_F(GlobalTimerTest, StampFollowsFrameTimeAndIsReReadAfterSixtySeconds) {
     for (int i = 0; i < 60; ++i) Frame(1.f);
     EXPECT_EQ(GlobalTimer::CurrentTimeStamp(), start + 60);
     Frame(1.f);  // 61 s accumulated: re-read once
-    EXPECT_EQ(GlobalTimer::CurrentTimeStamp(), Utility::GetTimeStamp(At(clockSeconds)));
+    EXPECT_EQ(GlobalTimer::CurrentTimeStamp(), GameSystem::Utility::GetTimeStamp(At(clockSeconds)));
 }
 
 TEST(TimeStampHelperTest, HourIsWholeHoursNotMinutes) {
-    Utility::SetClock([] { return At(7200.0 - 28800.0 + 59.0); });  // stamp 7259
+    GameSystem::Utility::SetClock([] { return At(7200.0 - 28800.0 + 59.0); });  // stamp 7259
     engine::Time::Reset();
     TimeStampHelper::RefreshTimeStampReference();
     EXPECT_EQ(TimeStampHelper::GetRoughTimeStamp(TimeStampUnit::Minute), 120);
     EXPECT_EQ(TimeStampHelper::GetRoughTimeStamp(TimeStampUnit::Hour), 2);
-    Utility::SetClock(nullptr);
+    GameSystem::Utility::SetClock(nullptr);
 }

@@ -1,4 +1,4 @@
-#include "framework/Utility/TimeStamp.h"
+#include "framework/Utility/Utility.h"
 
 #include <cfenv>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace ZelkorGames::Utility {
+namespace ZelkorGames::GameSystem {
 
 namespace {
 std::mutex clockLock;
-Clock clockOverride;
+Utility::Clock clockOverride;
 }  // namespace
 
-std::int32_t GetTimeStamp(std::chrono::system_clock::time_point now) {
+std::int32_t Utility::GetTimeStamp(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
     double seconds = duration<double>(now.time_since_epoch()).count() + 8.0 * 3600.0;
     // Round half to even, whatever the current rounding mode.
@@ -25,7 +25,7 @@ std::int32_t GetTimeStamp(std::chrono::system_clock::time_point now) {
     return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t GetTimeStamp() {
+std::int32_t Utility::GetTimeStamp() {
     std::chrono::system_clock::time_point now;
     {
         std::lock_guard guard(clockLock);
@@ -34,13 +34,13 @@ std::int32_t GetTimeStamp() {
     return GetTimeStamp(now);
 }
 
-std::chrono::local_seconds GetDateTimeFromTimeStamp(std::int32_t timestamp) {
+std::chrono::local_seconds Utility::GetDateTimeFromTimeStamp(std::int32_t timestamp) {
     return std::chrono::local_seconds{std::chrono::seconds{timestamp}};
 }
 
-void SetClock(Clock clock) {
+void Utility::SetClock(Clock clock) {
     std::lock_guard guard(clockLock);
     clockOverride = std::move(clock);
 }
 
-}  // namespace ZelkorGames::Utility
+}  // namespace ZelkorGames::GameSystem

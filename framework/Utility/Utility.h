@@ -1,6 +1,8 @@
 #pragma once
-// Type lookup by name and text encodings.
+// Type lookup by name, text encodings and time stamps.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,18 @@ public:
     // Texts are UTF-8 here. BytesToString gives "" for bytes that are not UTF-8.
     static std::vector<std::uint8_t> StringToBytes(std::string_view source);
     static std::string BytesToString(const std::vector<std::uint8_t>& bytes);
+
+    // Time stamps: signed 32-bit whole seconds since 1970-01-01 00:00 on a clock 8 hours ahead of UTC.
+    // The stamp of an instant, rounded to the nearest second with halves to the even one; throws
+    // std::overflow_error outside the 32-bit range.
+    static std::int32_t GetTimeStamp(std::chrono::system_clock::time_point now);
+    // The stamp of the system clock (or of the clock tests put in its place).
+    static std::int32_t GetTimeStamp();
+    // 1970-01-01 00:00:00 plus the stamp's seconds: the wall-clock time on UTC+8, without a zone.
+    static std::chrono::local_seconds GetDateTimeFromTimeStamp(std::int32_t timestamp);
+    // Tests replace the system clock; an empty clock restores it.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock clock);
 };
 
 }  // namespace ZelkorGames::GameSystem
