@@ -15,6 +15,7 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "meta/services/ServiceAPI.h"
 #include "ui/GameServiceHooks.h"
+#include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
 
 namespace {
@@ -42,6 +43,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
 
     RegisterResolveTargets();
     InstallGameServiceHooks();
+    RegisterServiceAndScreenTypes();
     auto audio = OpenAudio(options.headless);
     InstallAudioSwitches();
     engine::World world;

@@ -1,0 +1,44 @@
+#include "ui/ServiceTypes.h"
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/Scene.h"
+#include "meta/ads/AppOpenAdManagerBehaviour.h"
+#include "meta/economy/CurrencySystem.h"
+#include "meta/economy/LuckyDrawSystem.h"
+#include "meta/economy/MinerSystem.h"
+#include "meta/economy/PlayerSkinData.h"
+#include "meta/economy/PlayerSystem.h"
+#include "meta/services/CloudSaveAndAuthManager.h"
+#include "meta/services/GifManager.h"
+#include "meta/settings/SettingController.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "ui/common/UI_Notify.h"
+#include "ui/navigation/UI_InitLoading.h"
+#include "ui/play/UI_ComboText.h"
+#include "ui/play/UI_SongLoadingPage.h"
+#include "ui/skins/PlayerSkinView.h"
+#include "ui/skins/UI_SkinList.h"
+
+void RegisterServiceAndScreenTypes() {
+    using engine::AssetDatabase;
+    using engine::ComponentFactory;
+    AssetDatabase::RegisterType<CurrencySystem>("CurrencySystem");
+    AssetDatabase::RegisterType<PlayerSystem>("PlayerSystem");
+    AssetDatabase::RegisterType<PlayerSkinData>("PlayerSkinData");
+    AssetDatabase::RegisterType<MinerSystem>("MinerSystem");
+    AssetDatabase::RegisterType<LuckyDrawSystem>("LuckyDrawSystem");
+
+    ComponentFactory::Register<SettingController>("SettingController");
+    ComponentFactory::Register<TutorialManager>("TutorialManager");
+    ComponentFactory::Register<GifManager>("GifManager");
+    ComponentFactory::Register<CloudSaveAndAuthManager>("CloudSaveAndAuthManager");
+    ComponentFactory::Register<AppOpenAdManagerBehaviour>("AppOpenAdManagerBehaviour");
+    ComponentFactory::Register<UIManager>("UIManager");
+    ComponentFactory::Register<UI_ComboText>("UI_ComboText");
+    ComponentFactory::Register<UI_SongLoadingPage>("UI_SongLoadingPage");
+    ComponentFactory::Register<UI_Notify>("UI_Notify");
+    ComponentFactory::Register<UI_InitLoading>("UI_InitLoading");
+    ComponentFactory::Register<UI_SkinList>("UI_SkinList");
+    ComponentFactory::Register<PlayerSkinView>("PlayerSkinView");
+}
