@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/World.h"
@@ -73,6 +74,18 @@ TEST(PaletteReflection, AssetFilesNameTheSmallAssetsByClass) {
     } catch (const engine::AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("normalColorV2"), std::string::npos) << e.what();
     }
+}
+
+TEST(PaletteReflection, TheBuiltInPalettesLoad) {
+    RegisterPaletteTypes();
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TUNEWAY_SOURCE_ASSETS) + "/palettes")) {
+        auto p = engine::AssetDatabase::Load<SelectablePalette>(entry.path().string());
+        EXPECT_EQ(p->name(), entry.path().stem().string());
+        EXPECT_NE(p->normalColorV1, p->disabledColorV1) << p->name();
+        ++count;
+    }
+    EXPECT_GE(count, 1);
 }
 
 }  // namespace
