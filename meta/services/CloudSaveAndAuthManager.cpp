@@ -10,9 +10,21 @@ using Assets::Plugins::EntityToPlayerPrefs::SnapShotError;
 
 std::string CloudSaveAndAuthManager::SaveFilePath(const std::string& id) { return "save_datas/" + id + "/data.zelk"; }
 
+bool CloudSaveAndAuthManager::IsUsableUserId(const std::string& id) {
+    // The id comes from the sign-in service and becomes one folder of the store: it must stay one.
+    if (id.empty() || id == "." || id == "..") return false;
+    for (unsigned char c : id)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    return true;
+}
+
 void CloudSaveAndAuthManager::Upload() {
     if (userId.empty()) {
         engine::Log::Error("[CloudSave] Upload needs a signed-in user");
+        return;
+    }
+    if (!IsUsableUserId(userId)) {
+        engine::Log::Error("[CloudSave] The user id cannot name a save folder; nothing uploaded");
         return;
     }
     if (!uploadFile) {

@@ -18,6 +18,8 @@ public:
     UploadFile uploadFile;
 
     static std::string SaveFilePath(const std::string& userId);
+    // An id that names exactly one folder: not empty, not "." or "..", no separators or control characters.
+    static bool IsUsableUserId(const std::string& id);
 
     // Snapshot of the stored values, compressed, uploaded as the user's save file.
     void Upload();

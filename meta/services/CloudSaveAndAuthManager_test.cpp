@@ -64,4 +64,18 @@ TEST_F(CloudSaveTest, UploadWithoutUserOrStoreIsRefused) {
     EXPECT_TRUE(uploaded.empty());
 }
 
+TEST_F(CloudSaveTest, UserIdsThatWouldLeaveTheirFolderAreRefused) {
+    for (const char* id : {"..", ".", "a/b", "..\\x", "a\nb"}) {
+        SCOPED_TRACE(id);
+        engine::LogCapture capture;
+        manager->userId = id;
+        manager->Upload();
+        EXPECT_TRUE(uploaded.empty());
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "cannot name a save folder"));
+    }
+    manager->userId = "Xy7_kQ-29";
+    manager->Upload();
+    EXPECT_EQ(uploadedPath, "save_datas/Xy7_kQ-29/data.zelk");
+}
+
 }  // namespace
