@@ -5,6 +5,7 @@
 
 #include "app/AudioSetup.h"
 #include "app/HeadlessDemo.h"
+#include "framework/Utility/PaletteReflection.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -44,6 +45,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     RegisterResolveTargets();
     InstallGameServiceHooks();
     RegisterServiceAndScreenTypes();
+    ZelkorGames::RegisterPaletteTypes();
     auto audio = OpenAudio(options.headless);
     InstallAudioSwitches();
     engine::World world;
