@@ -5,6 +5,7 @@
 
 #include "app/AudioSetup.h"
 #include "app/HeadlessDemo.h"
+#include "app/SongSetup.h"
 #include "framework/Utility/PaletteReflection.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "game/songs/SongSaveDataManager.h"
 #include "meta/services/ServiceAPI.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/ServiceTypes.h"
@@ -53,10 +55,13 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
     HeadlessDemoGamePlayData demo;
     demo.SetName("HeadlessDemoGamePlayData");
-    world.scenes().RegisterScene("Splash", [&demo](engine::World& w, engine::Scene& scene) {
+    auto songCatalogue = LoadSongCatalogue();
+    world.scenes().RegisterScene("Splash", [&demo, &songCatalogue](engine::World& w, engine::Scene& scene) {
         engine::GameObject* go = w.CreateGameObject("ApplicationController", nullptr, &scene);
         go->SetActive(false);
-        go->AddComponent<ApplicationController>()->gamePlayDatas = {&demo};
+        auto* controller = go->AddComponent<ApplicationController>();
+        controller->gamePlayDatas = {&demo};
+        if (songCatalogue) controller->dataAssetLifeCycles.push_back(songCatalogue.get());
         go->SetActive(true);
     });
 

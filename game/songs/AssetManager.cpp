@@ -94,6 +94,8 @@ void AssetManager::Update() { Storage().Poll(engine::Time::deltaTime()); }
 
 void AssetManager::OnDestroy() {}
 
+void AssetManager::OnApplicationQuit() { storage_.reset(); }
+
 void AssetManager::ShowProgress() const {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(Progress()) * 100.0);
@@ -139,8 +141,6 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
         if (onProgressUpdate) onProgressUpdate(p);
     };
     const SongServices& services = SongServices::Current();
-    Storage();
-    const std::shared_ptr<platform::cloud::CloudStorage> storage = storage_;
     const bool hasNetwork = services.InternetReachable();
     const std::string localPath = engine::Paths::DataDir() + "/" + fileName;
     std::optional<std::string> cached;
@@ -159,7 +159,7 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
     std::optional<std::string> expectedHash;
     if (isLocal) {
         report(0.1f);
-        auto metaRequest = storage->Get(remoteUrl, requestTimeout);
+        auto metaRequest = Storage().Get(remoteUrl, requestTimeout);
         auto metaRequestDone = Done(metaRequest);
         co_await metaRequestDone;
         if (metaRequest->result() == engine::WebResult::TimedOut) {
@@ -195,7 +195,7 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
 
     Log::Warning("hash value doesn't match the file on server re-download :" + remoteUrl);
     if (!isLocal) services.LogCustomEvent("List_download_request");
-    auto download = storage->Get(remoteUrl, requestTimeout);
+    auto download = Storage().Get(remoteUrl, requestTimeout);
     report(0.5f);
     auto downloadDone = Done(download);
     co_await downloadDone;

@@ -42,7 +42,8 @@ public:
 
     float Progress() const { return loadSongListProgress + loadAllSongProgress; }
 
-    // The store of this run: the directory store over the assets' "songs" folder unless one was set.
+    // The store of this run: the directory store over the assets' "songs" folder unless one was set. The
+    // application's quit releases it.
     static platform::cloud::CloudStorage& Storage();
     static std::shared_ptr<platform::cloud::CloudStorage> SharedStorage();
     static void SetStorage(std::shared_ptr<platform::cloud::CloudStorage> storage);
@@ -64,6 +65,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Ends the store's transfers: its workers must be gone before the process unloads what they use.
+    void OnApplicationQuit() override;
 
 private:
     engine::Task<> LoadAll();

@@ -78,13 +78,12 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
         if (onComplete) onComplete();
         co_return;
     }
-    const auto storage = AssetManager::SharedStorage();
     const std::string storeUrl = AssetManager::GetSheetFileUrl(path);
     const bool cached = !isBuiltIn && SongFiles::Exists(places->cacheFile);
     bool forced = false;
     std::optional<std::string> expectedHash;
     if (cached) {
-        auto metaRequest = storage->Get(storeUrl);
+        auto metaRequest = AssetManager::Storage().Get(storeUrl);
         auto metaRequestDone = Done(metaRequest);
         co_await metaRequestDone;
         auto meta = metaRequest->succeeded() ? StorageMetadataWrapper::Parse(metaRequest->text()) : std::nullopt;
@@ -105,7 +104,7 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
     } else if (cached && !forced) {
         text = SongFiles::ReadAll(places->cacheFile);
     } else {
-        auto request = storage->Get(storeUrl + AssetManager::firebaseUrlPostFix);
+        auto request = AssetManager::Storage().Get(storeUrl + AssetManager::firebaseUrlPostFix);
         auto requestDone = Done(request);
         co_await requestDone;
         if (!request->succeeded()) {
@@ -155,7 +154,7 @@ engine::Routine SongSaveDataManager::LoadImageRunner(std::string path, float loa
     } else if (isLocal) {
         bytes = SongFiles::ReadAll(places->cacheFile);
     } else if (reachable) {
-        auto request = AssetManager::SharedStorage()->Get(AssetManager::GetAudioOrImageFileUrl(path));
+        auto request = AssetManager::Storage().Get(AssetManager::GetAudioOrImageFileUrl(path));
         auto requestDone = Done(request);
         co_await requestDone;
         if (request->succeeded()) {
@@ -199,7 +198,7 @@ engine::Routine SongSaveDataManager::LoadAudioRunner(std::string path, bool isBu
     co_await engine::WaitForSeconds{0.1f};
     bool downloaded = false;
     if (clipFile.empty()) {
-        auto request = AssetManager::SharedStorage()->Get(AssetManager::GetAudioOrImageFileUrl(path));
+        auto request = AssetManager::Storage().Get(AssetManager::GetAudioOrImageFileUrl(path));
         while (true) {
             if (onProgress) onProgress(request->downloadProgress());
             if (request->isDone()) break;

@@ -43,6 +43,9 @@ SongSaveDataManager::SongSaveDataManager(const SongSaveDataManager& other)
       builtSongData(other.builtSongData),
       hardTypeBGSprite(other.hardTypeBGSprite),
       hardTypeTextColor(other.hardTypeTextColor),
+      hardTypeGradientColor(other.hardTypeGradientColor),
+      songListPackTypeGradientColor(other.songListPackTypeGradientColor),
+      songListPackTypeGradientColorPreviewSong(other.songListPackTypeGradientColorPreviewSong),
       tapeColorView(other.tapeColorView),
       tapeRollColorView(other.tapeRollColorView),
       customSongPathBPMRange(other.customSongPathBPMRange) {}
@@ -71,6 +74,18 @@ void SongSaveDataManager::FromJson(const nlohmann::json& fields) {
                 auto color = engine::reflect::ParseHtmlColor(text.get<std::string>());
                 if (!color) throw engine::AssetError("hardTypeTextColor: not a colour: " + text.dump());
                 hardTypeTextColor.push_back(*color);
+            }
+        }
+        for (auto [key, target] : {std::pair{"hardTypeGradientColor", &hardTypeGradientColor},
+                                   std::pair{"songListPackTypeGradientColor", &songListPackTypeGradientColor},
+                                   std::pair{"songListPackTypeGradientColorPreviewSong",
+                                             &songListPackTypeGradientColorPreviewSong}}) {
+            if (auto it = fields.find(key); it != fields.end()) {
+                try {
+                    *target = it->get<std::vector<ZelkorGames::ColorPair>>();
+                } catch (const std::exception& e) {
+                    throw engine::AssetError(std::string("SongSaveDataManager: ") + key + ": " + e.what());
+                }
             }
         }
         if (auto it = fields.find("customSongPathBPMRange"); it != fields.end()) it->get_to(customSongPathBPMRange);
@@ -132,6 +147,7 @@ engine::Task<> SongSaveDataManager::LoadSongData(bool /*forceLoadRemoteSong*/, s
     auto remote = LoadRemoteSong();
     co_await remote;
     IsInit = true;
+    Log::Info("Song catalogue: " + std::to_string(songDatas.size()) + " songs listed");
     if (ApplicationController::Instance && ApplicationController::Instance->IsInit() && onComplete) onComplete();
 }
 
@@ -279,6 +295,21 @@ std::string SongSaveDataManager::GetPackTapeCoverBySongPackType(SongDifficulty d
 std::string SongSaveDataManager::GetPackTypeRollSprite(SongDifficulty difficulty) const {
     const auto* s = At(tapeRollColorView, difficulty);
     return s ? *s : std::string();
+}
+
+ZelkorGames::ColorPair SongSaveDataManager::GetPackTypeColorPair(SongDifficulty difficulty) const {
+    const auto* p = At(hardTypeGradientColor, difficulty);
+    return p ? *p : ZelkorGames::ColorPair{};
+}
+
+ZelkorGames::ColorPair SongSaveDataManager::GetSongListPackTypeGradientColor(SongDifficulty difficulty) const {
+    const auto* p = At(songListPackTypeGradientColor, difficulty);
+    return p ? *p : ZelkorGames::ColorPair{};
+}
+
+ZelkorGames::ColorPair SongSaveDataManager::GetPreviewSongListPackTypeGradientColor(SongDifficulty difficulty) const {
+    const auto* p = At(songListPackTypeGradientColorPreviewSong, difficulty);
+    return p ? *p : ZelkorGames::ColorPair{};
 }
 
 const AlgorithmPathData& SongSaveDataManager::GetAlgorithmPathDataByDifficulty(SongDifficulty difficulty) const {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "framework/GameSystem/LifeCycles.h"
+#include "framework/Utility/ColorPair.h"
 #include "game/sheets/AlgorithmPathData.h"
 #include "game/sheets/CSVGameSheetGenerator.h"
 #include "game/sheets/GameSheet.h"
@@ -40,6 +41,9 @@ public:
     // Per difficulty (Easy, Normal, Hard). Sprites are named by their asset.
     std::vector<std::string> hardTypeBGSprite;
     std::vector<engine::Color> hardTypeTextColor;
+    std::vector<ZelkorGames::ColorPair> hardTypeGradientColor;
+    std::vector<ZelkorGames::ColorPair> songListPackTypeGradientColor;
+    std::vector<ZelkorGames::ColorPair> songListPackTypeGradientColorPreviewSong;
     std::vector<std::string> tapeColorView;
     std::vector<std::string> tapeRollColorView;
     bool IsInit = false;
@@ -90,6 +94,9 @@ public:
     std::string GetPackTypeBGSprite(SongDifficulty difficulty) const;
     std::string GetPackTapeCoverBySongPackType(SongDifficulty difficulty) const;
     std::string GetPackTypeRollSprite(SongDifficulty difficulty) const;
+    ZelkorGames::ColorPair GetPackTypeColorPair(SongDifficulty difficulty) const;
+    ZelkorGames::ColorPair GetSongListPackTypeGradientColor(SongDifficulty difficulty) const;
+    ZelkorGames::ColorPair GetPreviewSongListPackTypeGradientColor(SongDifficulty difficulty) const;
     const AlgorithmPathData& GetAlgorithmPathDataByDifficulty(SongDifficulty difficulty) const;
 
     static void AddAISongPlayTime();
@@ -108,7 +115,8 @@ public:
     void StopLoad(const std::shared_ptr<engine::RoutineHandle>& handle);
 
     // {"algorithmPathDataEasy": {"trackData": [...]}, ..., "builtSongMetaData": [...], "builtSongData": [...],
-    //  "hardTypeTextColor": ["#RRGGBB", ...], "hardTypeBGSprite": [names], "tapeColorView": [names],
+    //  "hardTypeTextColor": ["#RRGGBB", ...], "hardTypeGradientColor": [pairs], "songListPackTypeGradientColor":
+    //  [pairs], "songListPackTypeGradientColorPreviewSong": [pairs], "hardTypeBGSprite": [names], "tapeColorView": [names],
     //  "tapeRollColorView": [names], "customSongPathBPMRange": 2}
     void FromJson(const nlohmann::json& fields) override;
 

@@ -117,8 +117,12 @@ TEST_F(SongSaveDataManagerTest, DifficultyNamesColoursAndPatterns) {
         "algorithmPathDataNormal": {"trackData": [4, 5]},
         "algorithmPathDataHard": {"trackData": [4, 5, 6]},
         "hardTypeTextColor": ["#10A0FF", "#ff0000", "#FFFFFF80"],
-        "tapeColorView": ["TapeEasy", "TapeNormal", "TapeHard"]
+        "tapeColorView": ["TapeEasy", "TapeNormal", "TapeHard"],
+        "songListPackTypeGradientColor": [{}, {"Vertext1": "#FF0000", "Vertext2": [0, 0, 1, 1]}]
     })"));
+    EXPECT_EQ(manager.GetSongListPackTypeGradientColor(SongDifficulty::Normal),
+              (ZelkorGames::ColorPair{{1.f, 0.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}}));
+    EXPECT_EQ(manager.GetSongListPackTypeGradientColor(SongDifficulty::Hard), ZelkorGames::ColorPair{});
     EXPECT_EQ(manager.GetSongTypeDisplayName(SongDifficulty::Easy), "Easy!");
     EXPECT_EQ(manager.GetSongTypeDisplayName(SongDifficulty::Hard), "Hard!");
     EXPECT_EQ(manager.GetSongTypeDisplayName(SongDifficulty::Last), "Easy!");
