@@ -105,7 +105,8 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     return go;
 }
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
+                               const std::function<void(GameObject& copy)>& beforeAwake) {
     GameObject* copy = CloneTree(original, nullptr);
     copy->scene_ = parent ? nullptr : activeScene_;
     if (parent) {
@@ -118,6 +119,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
         parent->children_.push_back(t);
         if (keep) t->SetPosition(wp);
     }
+    if (beforeAwake) beforeAwake(*copy);
     if (copy->InLiveScene() && copy->activeInHierarchy()) ActiveChanged(copy, true);
     return copy;
 }

@@ -41,8 +41,10 @@ public:
     GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr, Scene* scene = nullptr);
     // An object outside every scene: a template for Instantiate. It gets no life-cycle calls.
     GameObject* CreateTemplate(std::string name);
-    // A copy of the object and its children with every component that can be copied.
-    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // A copy of the object and its children with every component that can be copied. `beforeAwake` sees the
+    // finished copy before any of its components wakes (to point references inside the copy at the copy).
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false,
+                            const std::function<void(GameObject& copy)>& beforeAwake = nullptr);
     template <class T>
     T* Instantiate(const T& component, Transform* parent = nullptr) {
         const GameObject* from = component.gameObject();

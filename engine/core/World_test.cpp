@@ -175,3 +175,14 @@ TEST_F(WorldTest, FailureInUpdateIsLoggedAndOtherComponentsStillRun) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad update"));
     EXPECT_NE(std::find(log.begin(), log.end(), "p.Update"), log.end());
 }
+
+TEST_F(WorldTest, InstantiateLetsTheCopyBeFixedBeforeItWakes) {
+    GameObject* tpl = world.CreateTemplate("tpl");
+    tpl->AddComponent<Probe>()->id = "template";
+    GameObject* copy = world.Instantiate(*tpl, nullptr, false, [this](GameObject& made) {
+        log.push_back("fix");
+        made.GetComponent<Probe>()->id = "copy";
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"fix", "copy.Awake", "copy.OnEnable"}));
+}

@@ -280,8 +280,8 @@ void UITemplate::RemapReferences(const GameObject& original, GameObject& copy) {
 }
 
 GameObject* UITemplate::Instantiate(World& world, const GameObject& original, Transform* parent, bool worldPositionStays) {
-    GameObject* copy = world.Instantiate(original, parent, worldPositionStays);
-    if (copy) RemapReferences(original, *copy);
+    GameObject* copy = world.Instantiate(original, parent, worldPositionStays,
+                                         [&original](GameObject& made) { RemapReferences(original, made); });
     return copy;
 }
 
