@@ -63,3 +63,52 @@ const std::map<std::string, std::vector<ViewElementNavigationData>>& ViewPage::s
 float ViewSystemBaseSetting::MaxWaitingTime() const { return std::clamp(_maxWaitingTime, 0.f, 1.f); }
 
 }  // namespace ZelkorGames::ViewSystem
+
+// ---- parts that reach the run-time objects ----
+
+#include "engine/ui/Selectable.h"
+#include "viewsystem/ViewElement.h"
+#include "viewsystem/ViewRuntimeOverride.h"
+
+namespace ZelkorGames::ViewSystem {
+
+ViewPageItem::ViewPageItem(ViewElement* ve) {
+    GenerateId();
+    SetViewElement(ve);
+}
+
+ViewElement* ViewPageItem::viewElement() const {
+    engine::GameObject* t = viewElementObject.get();
+    return t ? t->GetComponent<ViewElement>() : nullptr;
+}
+
+void ViewPageItem::SetViewElement(ViewElement* ve) {
+    viewElementObject = engine::Ref<engine::GameObject>(ve ? ve->gameObject() : nullptr);
+}
+
+std::string ViewPageItem::displayName() const {
+    if (!name.empty()) return name;
+    engine::GameObject* t = viewElementObject.get();
+    if (!t) return "ViewElement not Set";
+    return t->name();
+}
+
+engine::ui::Selectable* ViewPage::firstSelected() const {
+    if (_firstSelectSetting.viewPageItemId.empty()) {
+        for (const auto& item : viewPageItems)
+            if (ViewElement* ve = item.runtimeViewElement.get())
+                if (auto* s = ve->gameObject()->GetComponentInChildren<engine::ui::Selectable>()) return s;
+        return nullptr;
+    }
+    const ViewPageItem* match = nullptr;
+    for (const auto& item : viewPageItems)
+        if (item.Id == _firstSelectSetting.viewPageItemId) match = &item;
+    ViewElement* ve = match ? match->runtimeViewElement.get() : nullptr;
+    if (!ve) return nullptr;
+    ViewRuntimeOverride* o = ve->runtimeOverride();
+    engine::Transform* target = o->GetTransform(_firstSelectSetting.targetTransformPath);
+    auto [key, obj] = o->GetCachedComponent(target, _firstSelectSetting.targetTransformPath, _firstSelectSetting.targetComponentType);
+    return engine::reflect::ObjectAs<engine::ui::Selectable>(obj);
+}
+
+}  // namespace ZelkorGames::ViewSystem

@@ -32,6 +32,9 @@ private:
     int fittedWidth_ = -1, fittedHeight_ = -1;
 };
 
+// The hit tester of a canvas: the event system raycasts the canvases that carry one.
+class GraphicRaycaster : public Cloneable<GraphicRaycaster> {};
+
 // Groups opacity, interactivity and hit testing of everything below it.
 class CanvasGroup : public Cloneable<CanvasGroup> {
 public:

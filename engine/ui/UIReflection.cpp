@@ -71,6 +71,7 @@ void RegisterAll() {
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor);
+    r.Register<GraphicRaycaster>("engine::ui::GraphicRaycaster").Base<Component>().Factory();
     r.Register<CanvasGroup>("engine::ui::CanvasGroup")
         .Base<Component>()
         .Factory()
