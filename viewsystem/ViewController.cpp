@@ -17,6 +17,7 @@
 #include "viewsystem/ViewElementPools.h"
 #include "viewsystem/ViewRuntimeOverride.h"
 #include "viewsystem/ViewSystemLog.h"
+#include "viewsystem/ViewSystemTypes.h"
 
 namespace ZelkorGames::ViewSystem {
 
@@ -297,6 +298,7 @@ void ViewController::ResolveTemplates() {
 }
 
 void ViewController::Awake() {
+    RegisterViewSystemTypes();
     if (!viewSystemSaveData) viewSystemSaveData = std::make_shared<ViewSystemSaveData>();
     const ViewSystemBaseSetting& setting = viewSystemSaveData->globalSetting;
     transformCache = Ref<engine::Transform>(transform());

@@ -64,7 +64,7 @@ void ViewElement::CallHooks(const char* what, bool full, F fn) {
     }
 }
 
-ViewElement::Handle ViewElement::Start(engine::Routine r) {
+ViewElement::Handle ViewElement::StartMicro(engine::Routine r) {
     ViewControllerBase* vc = viewController.get();
     if (!vc) {
         // Without a controller the routine runs its first step only, as a show without a runner would.
@@ -209,7 +209,7 @@ void ViewElement::StartMoveTweens(Vector3 toPosition, Vector3 toScale, bool refi
     std::swap(time, pendingTweenTime_);
     Ref<engine::ui::RectTransform> target(rt);
     Ref<ViewElement> self(this);
-    movePositionRoutine = Start(EaseUtility::To(
+    movePositionRoutine = StartMicro(EaseUtility::To(
         rt->anchoredPosition3D(), toPosition, time, EaseStyle::QuadEaseOut,
         [target](Vector3 v) {
             if (auto* r = target.get()) r->SetAnchoredPosition3D(v);
@@ -219,7 +219,7 @@ void ViewElement::StartMoveTweens(Vector3 toPosition, Vector3 toScale, bool refi
             if (ViewElement* e = self.get())
                 if (auto* fixer = e->GetComponent<ViewMarginFixer>()) fixer->ApplyModifyValue();
         }));
-    moveScaleRoutine = Start(EaseUtility::To(rt->localScale(), toScale, time, EaseStyle::QuadEaseOut, [target](Vector3 v) {
+    moveScaleRoutine = StartMicro(EaseUtility::To(rt->localScale(), toScale, time, EaseStyle::QuadEaseOut, [target](Vector3 v) {
         if (auto* r = target.get()) r->SetLocalScale(v);
     }, nullptr));
 }
@@ -232,7 +232,7 @@ void ViewElement::ChangePage(bool show, engine::Transform* parent, const ViewEle
     NormalizeViewElement();
     std::optional<ViewElementTransform> placement;
     if (rectTransformData) placement = *rectTransformData;
-    changePageRoutine = Start(ChangePageRoutine(show, Ref<engine::Transform>(parent), std::move(placement), TweenTime, delayIn,
+    changePageRoutine = StartMicro(ChangePageRoutine(show, Ref<engine::Transform>(parent), std::move(placement), TweenTime, delayIn,
                                                 ignoreTransition, reshowIfSamePage));
 }
 
@@ -290,7 +290,7 @@ void ViewElement::OnShow(bool manual) {
     if (!setupDone_) Setup();
     Stop(showRoutine);
     Stop(leaveRoutine);
-    showRoutine = Start(ShowRoutine(manual));
+    showRoutine = StartMicro(ShowRoutine(manual));
 }
 
 void ViewElement::StopFade() { Stop(canvasGroupRoutine); }
@@ -317,7 +317,7 @@ engine::Routine ViewElement::ShowRoutine(bool manual) {
                     StopFade();
                     Ref<engine::ui::CanvasGroup> target(cg);
                     Ref<ViewElement> self(this);
-                    canvasGroupRoutine = Start(EaseUtility::To(
+                    canvasGroupRoutine = StartMicro(EaseUtility::To(
                         cg->alpha, 1.f, canvasInTime, canvasInEase,
                         [target](float a) {
                             if (auto* c = target.get()) c->alpha = a;
@@ -351,7 +351,7 @@ void ViewElement::OnLeave(bool NeedPool, bool ignoreTransition) {
     DisableSceneObjectOnComplete = !NeedPool;
     Stop(leaveRoutine);
     needPoolRequest_ = NeedPool;
-    leaveRoutine = Start(LeaveRoutine(ignoreTransition));
+    leaveRoutine = StartMicro(LeaveRoutine(ignoreTransition));
 }
 
 engine::Routine ViewElement::LeaveRoutine(bool ignoreTransition) {
@@ -375,7 +375,7 @@ engine::Routine ViewElement::LeaveRoutine(bool ignoreTransition) {
                     StopFade();
                     Ref<engine::ui::CanvasGroup> target(cg);
                     Ref<ViewElement> self(this);
-                    canvasGroupRoutine = Start(EaseUtility::To(
+                    canvasGroupRoutine = StartMicro(EaseUtility::To(
                         cg->alpha, 0.f, canvasOutTime, canvasOutEase,
                         [target](float a) {
                             if (auto* c = target.get()) c->alpha = a;

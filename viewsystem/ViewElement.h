@@ -122,7 +122,7 @@ private:
     void Place(const std::optional<ViewElementTransform>& placement);
     void StartMoveTweens(engine::Vector3 toPosition, engine::Vector3 toScale, bool refixMargins);
     void StopFade();
-    Handle Start(engine::Routine r);
+    Handle StartMicro(engine::Routine r);
     void Stop(Handle& h);
     // Calls `fn` on every hook over a copy of the list; a failure is logged (with its full text when `full`).
     template <class F>

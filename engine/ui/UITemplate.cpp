@@ -208,12 +208,15 @@ void Pair(const GameObject& a, GameObject& b, std::unordered_map<void*, Object*>
     // Components are copied in order, skipping the ones that cannot be copied: match by type in order.
     std::size_t j = 0;
     for (const auto& c : ca) {
-        for (std::size_t k = j; k < cb.size(); ++k)
-            if (typeid(*cb[k]) == typeid(*c)) {
+        for (std::size_t k = j; k < cb.size(); ++k) {
+            const Component& have = *cb[k];
+            const Component& want = *c;
+            if (typeid(have) == typeid(want)) {
                 map[dynamic_cast<void*>(c.get())] = cb[k].get();
                 j = k + 1;
                 break;
             }
+        }
     }
     const auto& ta = a.transform()->children();
     const auto& tb = b.transform()->children();
@@ -288,7 +291,9 @@ GameObject* UITemplate::Instantiate(World& world, const GameObject& original, Tr
 GameObject* TemplateLibrary::Get(const std::string& name) {
     auto it = templates_.find(name);
     if (it != templates_.end() && it->second) return it->second.get();
-    GameObject* t = UITemplate::Load(world_, folder_ + "/" + name, assets_);
+    std::string file = name;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
+    GameObject* t = UITemplate::Load(world_, folder_ + "/" + file, assets_);
     templates_[name] = Ref<GameObject>(t);
     return t;
 }

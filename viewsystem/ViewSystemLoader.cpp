@@ -1,0 +1,34 @@
+#include "viewsystem/ViewSystemLoader.h"
+
+#include "engine/ui/UITemplate.h"
+#include "viewsystem/ViewController.h"
+#include "viewsystem/ViewSystemConfigReader.h"
+#include "viewsystem/ViewSystemTypes.h"
+
+namespace ZelkorGames::ViewSystem {
+
+ViewController* ViewSystemLoader::CreateController(engine::World& world, const std::string& assetsDir) {
+    RegisterViewSystemTypes();
+    auto data = std::make_shared<ViewSystemSaveData>(ViewSystemConfigReader::Load(assetsDir + "/" + ConfigFile));
+    auto templates = std::make_shared<engine::ui::TemplateLibrary>(world, assetsDir + "/" + TemplateFolder);
+    // Every template is read now, so a bad file stops the start with its name rather than a later page.
+    auto load = [&](const ViewPageItem& item) {
+        if (!item.viewElementObjectName.empty()) templates->Get(item.viewElementObjectName);
+    };
+    for (auto& s : data->viewStates)
+        for (auto& item : s.viewState->viewPageItems) load(item);
+    for (auto& p : data->viewPages)
+        for (auto& item : p.viewPage->viewPageItems) load(item);
+    if (!data->globalSetting.UIRootName.empty()) templates->Get(data->globalSetting.UIRootName);
+
+    std::string name = data->globalSetting.ViewControllerObjectPath.empty() ? "ViewController" : data->globalSetting.ViewControllerObjectPath;
+    engine::GameObject* go = world.CreateGameObject(name);
+    go->SetActive(false);
+    auto* vc = go->AddComponent<ViewController>();
+    vc->viewSystemSaveData = std::move(data);
+    vc->templates = std::move(templates);
+    go->SetActive(true);
+    return vc;
+}
+
+}  // namespace ZelkorGames::ViewSystem
