@@ -1,6 +1,7 @@
 #include "viewsystem/PropertyOverride.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "framework/Utility/Utility.h"
 #include "viewsystem/ViewSystemLog.h"
 
 namespace ZelkorGames::ViewSystem {
@@ -54,7 +55,7 @@ Value PropertyOverride::ConvertFromStringValue(S_Type sType, const std::string& 
             std::string typeName, rest;
             if (!SplitEnumText(text, typeName, rest)) return Unreadable("enum", text);
             // Looked up in the engine's type registry (every registered module).
-            const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+            const TypeInfo* type = GameSystem::Utility::GetType(typeName);
             if (!type || !type->IsEnum()) return Unreadable("enum (unknown type)", text);
             if (sType == S_Type::_enumFlag) return EnumValue{typeName, ParseInt(rest).value_or(0)};
             auto v = type->enumInfo()->ValueOf(rest);

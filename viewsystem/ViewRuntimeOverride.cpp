@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "framework/Utility/Utility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIReflection.h"
 #include "viewsystem/ViewController.h"
@@ -222,7 +223,7 @@ void ViewRuntimeOverride::SetEvent(const std::vector<ViewElementEventData>& even
         if (cached == cachedDelegate.end() || (!cached->second.empty && !cached->second.target.get())) {
             Binding binding;
             try {
-                const TypeInfo* script = TypeRegistry::Global().Find(entry.scriptName);
+                const TypeInfo* script = GameSystem::Utility::GetType(entry.scriptName);
                 if (!script) throw std::runtime_error("type " + entry.scriptName + " not found");
                 ObjectRef instance;
                 const TypeInfo* componentType = TypeRegistry::Global().Find<engine::Component>();

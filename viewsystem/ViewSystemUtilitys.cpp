@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "framework/Utility/Utility.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIReflection.h"
 #include "viewsystem/SafePadding.h"
@@ -107,7 +108,7 @@ engine::Component* ViewSystemUtilitys::GetComponent(engine::Component* target, c
     engine::ui::RegisterUITypes();
     if (!target) return nullptr;
     if (type == "engine::GameObject") throw std::invalid_argument("GetComponent cannot look up the scene-object type itself");
-    const engine::reflect::TypeInfo* want = engine::reflect::TypeRegistry::Global().Find(type);
+    const engine::reflect::TypeInfo* want = GameSystem::Utility::GetType(type);
     if (!want) return nullptr;
     for (auto& c : target->gameObject()->components()) {
         if (!c->IsAlive()) continue;
