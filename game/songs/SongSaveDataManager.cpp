@@ -124,7 +124,11 @@ std::shared_ptr<RuntimeSongData> SongSaveDataManager::MakeRecord(const StorageSo
     } catch (const std::exception& e) {
         Log::Error("Stored state of " + entry.songId + " is unreadable: " + e.what());
     }
-    if (ApplicationController::Instance) ApplicationController::Instance->ResolveInjection(*record);
+    try {
+        if (ApplicationController::Instance) ApplicationController::Instance->ResolveInjection(*record);
+    } catch (const std::exception& e) {
+        Log::Error("Injection into " + entry.songId + " failed: " + e.what());
+    }
     return record;
 }
 
