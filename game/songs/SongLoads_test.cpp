@@ -152,6 +152,23 @@ TEST_F(SongLoadsTest, FailedAudioAndCoverDownloadsLeaveNoCacheFile) {
     EXPECT_TRUE(CacheFiles().empty());
 }
 
+TEST_F(SongLoadsTest, ANewAudioLoadStopsTheRecordsEarlierOne) {
+    BuildCatalogue();
+    RuntimeSongData& song = *manager.GetSongData("Net_Easy");
+    server.SetFault(SongObject("Net.ogg"), FakeCloudServer::Fault::Delay(0.3));
+    bool first = false, second = false;
+    auto earlier = song.LoadSong(nullptr, nullptr, [&] { first = true; });
+    ASSERT_TRUE(earlier && earlier->IsRunning());
+    EXPECT_EQ(song.loadSongCoroutine, earlier);
+    song.LoadSong(nullptr, nullptr, [&] { second = true; });
+    EXPECT_FALSE(earlier->IsRunning());
+    ASSERT_TRUE(RunUntil([&] { return second; }));
+    server.Release();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(song.HasSong());
+    EXPECT_EQ(song.loadSongCoroutine, nullptr);
+}
+
 TEST_F(SongLoadsTest, OfflineCoverIsThePackagedPlaceholderAndIsNeverCached) {
     BuildCatalogue();
     PutFile(AssetsDir() + "/Cover/Net.png", PngBytes(1, 1));

@@ -99,6 +99,12 @@ public:
     ZelkorGames::ColorPair GetPreviewSongListPackTypeGradientColor(SongDifficulty difficulty) const;
     const AlgorithmPathData& GetAlgorithmPathDataByDifficulty(SongDifficulty difficulty) const;
 
+    // The sheet readers' seed of a name and seeded track pattern, reached through the catalogue.
+    static int GetHashCodeByString(std::string_view name) { return ::GetHashCodeByString(name); }
+    static std::vector<NormalNoteTrack> GetRandomContinuesTrackArray(const AlgorithmPathData& data, int seed) {
+        return ::GetRandomContinuesTrackArray(data, seed);
+    }
+
     static void AddAISongPlayTime();
     static bool IsPlayedAISong();
     static std::string GetStreammingAssetsPath();
