@@ -1,7 +1,10 @@
 // One frame of a full-page change between two pages of 50 elements each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -56,12 +59,22 @@ static void BM_FullPageChangeFrame(benchmark::State& state) {
         toB = !toB;
         for (int f = 0; f < 30; ++f) frame();
     }
+    std::vector<double> times;
+    times.reserve(1 << 20);
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         if (!vc->IsPageTransition()) {
             vc->ChangePage(toB ? "B" : "A", {}, {}, {}, false, true);
             toB = !toB;
         }
         frame();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    // The goal holds for the heaviest frame of a change (the request and the show), not only the average.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["p99_frame_us"] = times[times.size() * 99 / 100];
+        state.counters["max_frame_us"] = times.back();
     }
     state.SetLabel("frames of a change between two pages of 50 elements");
 }

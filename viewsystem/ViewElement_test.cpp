@@ -175,6 +175,14 @@ TEST_F(ViewElementTest, EventBindingsMakeOneScriptInstanceAndRespectTransitions)
     EXPECT_EQ(ClickCounter::clicks, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "The page is in transition, event will not fire!"));
     vc->ChangePageToRoutine = nullptr;
+
+    // After a scene reload the script instance is gone: the cached binding is made again, not called dangling.
+    world.DestroyImmediate(host);
+    ViewElement* c = ViewController::runtimePool->RequestViewElement(t);
+    c->ApplyEvent({e});
+    c->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(ClickCounter::clicks, 3);
+    ASSERT_NE(world.Find("Generated_ViewSystem"), nullptr);
 }
 
 TEST_F(ViewElementTest, SafePaddingInsetsThePageRoot) {
