@@ -694,7 +694,7 @@ engine::Routine ViewController::LeaveOverlayViewPageBase(std::shared_ptr<Overlay
         ViewElement* ve = item->runtimeViewElement.get();
         if (!ve) {
             ViewElement* t = item->viewElement();
-            engine::Log::Warning("ViewElement : " + (t ? t->gameObject()->name() : std::string()) + " is null in runtime.");
+            ViewSystemLog::LogWarning("ViewElement : " + (t ? t->gameObject()->name() : std::string()) + " is null in runtime.");
             continue;
         }
         if (ve->IsUnique && !IsPageTransition() && (Holds(C, ve) || Holds(D, ve))) {
@@ -708,7 +708,7 @@ engine::Routine ViewController::LeaveOverlayViewPageBase(std::shared_ptr<Overlay
                 engine::Transform* parent = ParentFor(placement, currentViewPage);
                 home->runtimeParent = Ref<engine::Transform>(parent);
                 ve->ChangePage(true, parent, &placement, item->sortingOrder, tweenTimeIfNeed, 0.f, false, false);
-                engine::Log::Warning("ViewElement : " + ve->gameObject()->name() + "Try to back to origin Transfrom parent : " +
+                ViewSystemLog::LogWarning("ViewElement : " + ve->gameObject()->name() + "Try to back to origin Transfrom parent : " +
                                      (parent ? parent->gameObject()->name() : std::string()));
                 continue;
             }

@@ -229,6 +229,31 @@ TEST_F(ViewControllerTest, LeaveDuringShowIsRefusedOrWaitsForTheShow) {
     EXPECT_FALSE(vc->HasOverlayPageLive());
 }
 
+TEST_F(ViewControllerTest, BorrowedUniqueElementGoesBackToTheFullPage) {
+    Template("Coins", true);
+    Template("Shelf");
+    AddItem(Page("Home"), "Coins");
+    ViewPage& shop = Page("Shop", ViewPageType::Overlay);
+    AddItem(shop, "Coins");
+    AddItem(shop, "Shelf");
+    ViewController* vc = Controller();
+    ASSERT_TRUE(vc->ChangePage("Home"));
+    Frames(3);
+    ViewElement* coins = vc->GetCurrentViewPageElementByName("Coins");
+    engine::Transform* home = coins->transform()->parent();
+    EXPECT_EQ(home->gameObject()->name(), "Page_FullPage");
+    ASSERT_TRUE(vc->ShowOverlayViewPage("Shop"));
+    Frames(3);
+    EXPECT_EQ(coins->transform()->parent()->gameObject()->name(), "Page_Shop");
+    engine::LogCapture log;
+    ASSERT_TRUE(vc->LeaveOverlayViewPage("Shop"));
+    Frames(10);
+    EXPECT_EQ(coins->transform()->parent(), home);
+    EXPECT_TRUE(coins->IsShowed());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ViewElement : CoinsTry to back to origin Transfrom parent : Page_FullPage"));
+    EXPECT_FALSE(vc->GetViewPageElementByName("Shop", "Shelf")->IsShowed());
+}
+
 TEST_F(ViewControllerTest, ChangersArePooledUntilACallerReplacesCompletion) {
     Template("A");
     AddItem(Page("A"), "A");

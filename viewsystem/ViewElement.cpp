@@ -273,7 +273,7 @@ engine::Routine ViewElement::ChangePageRoutine(bool show, Ref<engine::Transform>
         co_await DelayWait(delayIn);
         OnLeave(false, ignoreTransition);
         while (OnLeaveWorking) co_await engine::NextFrame{};
-        engine::Log::Warning("Try to ReShow ");
+        ViewSystemLog::LogWarning("Try to ReShow ", this);
         if (rt && parent) rt->SetParent(parent.get(), true);
         Place(placement);
         co_await DelayWait(delayIn);
