@@ -15,6 +15,9 @@
 #include "ui/UIManager.h"
 #include "ui/common/UI_Notify.h"
 #include "ui/navigation/UI_InitLoading.h"
+#include "ui/navigation/UI_NavigationBar.h"
+#include "ui/songs/UI_AISongBar.h"
+#include "ui/common/UI_MessageBox.h"
 #include "ui/play/UI_ComboText.h"
 #include "ui/play/UI_SongLoadingPage.h"
 #include "ui/skins/PlayerSkinView.h"
@@ -41,4 +44,7 @@ void RegisterServiceAndScreenTypes() {
     ComponentFactory::Register<UI_InitLoading>("UI_InitLoading");
     ComponentFactory::Register<UI_SkinList>("UI_SkinList");
     ComponentFactory::Register<PlayerSkinView>("PlayerSkinView");
+    ComponentFactory::Register<UI_NavigationBar>("UI_NavigationBar");
+    ComponentFactory::Register<UI_AISongBar>("UI_AISongBar");
+    ComponentFactory::Register<UI_MessageBox>("UI_MessageBox");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "viewsystem/ViewElementLifeCycle.h"
 
 enum class BtnColor { Flat = -1, Orange = 0, Blue = 1, Pink = 2, PinkYellow = 3, PurpleBlue = 4, Green = 5, BlueGreen = 6, BlueFB = 7 };
 enum class BtnLayout { Hide = 0, Horizon = 1, Vertical = 2 };
@@ -16,7 +17,7 @@ struct BtnWrapper {
     bool interactable = true;
 };
 
-class UI_MessageBox : public engine::Component {
+class UI_MessageBox : public engine::Cloneable<UI_MessageBox>, public ZelkorGames::ViewSystem::IViewElementInjectable {
 public:
     // One box as asked for; kept until it closes so that tests and the screen read it.
     struct Request {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 
-class UI_Notify : public engine::Component {
+class UI_Notify : public engine::Cloneable<UI_Notify> {
 public:
     std::function<bool()> condition;
     // The dot; the mark's own object when none is set.

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
-class UI_InitLoading : public engine::Component {
+class UI_InitLoading : public engine::Cloneable<UI_InitLoading> {
 public:
     static inline std::string DisplayText;
     engine::ui::Text* text = nullptr;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "viewsystem/ViewElementLifeCycle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 
-class UI_ComboText : public engine::Component {
+class UI_ComboText : public engine::Cloneable<UI_ComboText>, public ZelkorGames::ViewSystem::IViewElementInjectable {
 public:
     // One combo particle system: its start colour and whether it plays.
     struct ComboParticle {

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "viewsystem/ViewElementLifeCycle.h"
 #include "engine/ui/Image.h"
 
 class RuntimeSongData;
 struct CoverImage;
 
-class UI_SongLoadingPage : public engine::Component {
+class UI_SongLoadingPage : public engine::Cloneable<UI_SongLoadingPage>, public ZelkorGames::ViewSystem::IViewElementInjectable {
 public:
     engine::ui::Text* progressText = nullptr;
     // Filled to the progress.

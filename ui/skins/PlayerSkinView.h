@@ -6,7 +6,7 @@
 
 class PlayerSkinData;
 
-class PlayerSkinView : public engine::Component {
+class PlayerSkinView : public engine::Cloneable<PlayerSkinView> {
 public:
     PlayerSkinData* playerSkinData = nullptr;  // injected
     bool isUIPreview = false;
