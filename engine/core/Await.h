@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -24,10 +25,20 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds = 0.f;
 };
+// gcc 12 destroys a lambda written inside a co_await expression twice when its routine is destroyed while
+// waiting there. Inside co_await, capture by reference only; a predicate that owns what it captures is built
+// first: `WaitUntil ready{[p] { ... }}; co_await ready;`. (The constructors keep these from being aggregates,
+// which spares `co_await WaitUntil{namedFunction}` the same fault.)
 struct WaitUntil {
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, WaitUntil>)
+    WaitUntil(F&& f) : predicate(std::forward<F>(f)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, WaitWhile>)
+    WaitWhile(F&& f) : predicate(std::forward<F>(f)) {}
     std::function<bool()> predicate;
 };
 

@@ -120,3 +120,18 @@ TEST(TaskTest, FailurePropagatesAndCancelThrows) {
     EXPECT_THROW(Task<int>::Canceled().GetResult(), TaskCanceledError);
     TaskScheduler::Reset();
 }
+
+TEST(RoutineTest, RoutineDestroyedWhileWaitingReleasesWhatItsWaitOwns) {
+    auto owned = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = owned;
+    {
+        auto waiting = [](std::shared_ptr<int> p) -> Routine {
+            std::function<bool()> predicate = [p] { return *p > 0; };
+            co_await WaitUntil{predicate};
+        }(std::move(owned));
+        waiting.MoveNext();
+        waiting.MoveNext();
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
+}
