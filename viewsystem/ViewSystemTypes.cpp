@@ -20,8 +20,7 @@ void RegisterAll() {
                                                 {{"Animator", 0}, {"CanvasGroupAlpha", 1}, {"ActiveSwitch", 2}, {"Custom", 3}});
     r.RegisterEnum<ViewElement::AnimatorTransitionType>("ZelkorGames::ViewSystem::ViewElement::AnimatorTransitionType",
                                                         {{"Direct", 0}, {"Trigger", 1}});
-    r.RegisterEnum<EaseStyle>("ZelkorGames::EaseStyle", {{"Linear", 0}, {"QuadEaseIn", 4}, {"QuadEaseInOut", 5}, {"QuadEaseOut", 6},
-                                                         {"CubicEaseIn", 13}, {"CubicEaseOut", 14}, {"SineEaseOut", 32}});
+    r.RegisterEnum<EaseStyle>("ZelkorGames::EaseStyle", {{"Linear", 0}, {"LinearEaseIn", 1}, {"LinearEaseOut", 2}, {"LinearEaseInOut", 3}, {"QuadEaseIn", 4}, {"QuadEaseInOut", 5}, {"QuadEaseOut", 6}, {"BounceEaseIn", 7}, {"BounceEaseOut", 8}, {"BounceEaseInOut", 9}, {"CircleEaseIn", 10}, {"CircleEaseOut", 11}, {"CircleEaseInOut", 12}, {"CubicEaseIn", 13}, {"CubicEaseOut", 14}, {"CubicEaseInOut", 15}, {"ElasticEaseIn", 16}, {"ElasticEaseOut", 17}, {"ElasticEaseInOut", 18}, {"ExpoEaseIn", 19}, {"ExpoEaseOut", 20}, {"ExpoEaseInOut", 21}, {"BackEaseIn", 22}, {"BackEaseOut", 23}, {"BackEaseInOut", 24}, {"QuartEaseIn", 25}, {"QuartEaseOut", 26}, {"QuartEaseInOut", 27}, {"QuintEaseIn", 28}, {"QuintEaseOut", 29}, {"QuintEaseInOut", 30}, {"SineEaseIn", 31}, {"SineEaseOut", 32}, {"SineEaseInOut", 33}, {"StrongEaseIn", 34}, {"StrongEaseOut", 35}, {"StrongEaseInOut", 36}});
     r.Register<ViewElement>("ZelkorGames::ViewSystem::ViewElement")
         .Base<engine::Component>()
         .Factory()
