@@ -3,8 +3,6 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
-#include "game/audio/AudioController.h"
-#include "meta/settings/SettingController.h"
 
 std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless) {
     using namespace engine::audio;
@@ -21,14 +19,4 @@ std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless) {
     null->Start(error);
     AudioEngine::SetMain(null.get());
     return null;
-}
-
-void InstallAudioSwitches() {
-    AudioController::switches.isOn = [](SoundSwitch s) {
-        return SettingController::GetSetting(static_cast<BoolSetting>(static_cast<int>(s)));
-    };
-    AudioController::switches.subscribe = [](std::function<void(int, bool)> handler) {
-        return SettingController::OnSettingChange.Connect(
-            [handler = std::move(handler)](BoolSetting setting, bool on) { handler(static_cast<int>(setting), on); });
-    };
 }

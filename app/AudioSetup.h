@@ -1,5 +1,5 @@
 #pragma once
-// The audio device of the run and the settings' music and effect switches for the audio output.
+// The audio device of the run.
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
@@ -7,6 +7,3 @@
 // The SDL output in a windowed run (falling back to the null device when it can't open), the null device
 // that follows the frame clock in a headless run. Installed as the main engine and started.
 std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless);
-
-// Lets the audio output read the "SFX" and "Music" switches and hear their changes.
-void InstallAudioSwitches();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/AudioSetup.h"
 #include "app/HeadlessDemo.h"
@@ -17,6 +18,7 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "meta/services/ServiceAPI.h"
+#include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
@@ -49,7 +51,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     RegisterServiceAndScreenTypes();
     ZelkorGames::RegisterPaletteTypes();
     auto audio = OpenAudio(options.headless);
-    InstallAudioSwitches();
+    SettingController::InstallAudioSwitches();
     engine::World world;
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
@@ -78,6 +80,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto start = last;
+    std::chrono::duration<double> simulated{0.0};
     long long frame = 0;
     while (!engine::Application::QuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
@@ -85,6 +89,11 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         float step;
         if (options.fixedDt) {
             step = *options.fixedDt;
+            // Frame time never runs ahead of the clock: downloads and other work on worker threads take real
+            // time, and their time-outs count frame time.
+            simulated += std::chrono::duration<double>(step);
+            auto due = start + std::chrono::duration_cast<Clock::duration>(simulated);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
         } else {
             auto now = Clock::now();
             step = std::chrono::duration<float>(now - last).count();

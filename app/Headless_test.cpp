@@ -41,7 +41,8 @@ TEST(HeadlessRunTest, OnePlayFromLobbyToLobbyThenExitZero) {
     std::string data = TempDir("play");
     RunResult r = Launch("--headless --frames 600 --fixed-dt 0.016 --data-dir " + data);
     EXPECT_EQ(r.code, 0) << r.output;
-    for (const char* line : {"[Demo] lobby 1", "[Demo] play started", "[Demo] play succeeded", "[Demo] lobby 2"})
+    for (const char* line : {"[Demo] lobby 1", "[Demo] play started", "[Demo] play succeeded", "[Demo] lobby 2",
+                             "Song catalogue: 12 songs listed"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     EXPECT_TRUE(std::filesystem::exists(data + "/tuneway.log"));
     std::filesystem::remove_all(data);
