@@ -18,6 +18,7 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "meta/services/ServiceAPI.h"
+#include "viewsystem/ViewSystemLoader.h"
 #include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/ServiceTypes.h"
@@ -65,6 +66,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         controller->gamePlayDatas = {&demo};
         if (songCatalogue) controller->dataAssetLifeCycles.push_back(songCatalogue.get());
         go->SetActive(true);
+        // The pages of the game, from the page configuration and the element templates.
+        ZelkorGames::ViewSystem::ViewSystemLoader::CreateController(w, engine::Paths::AssetsDir());
     });
 
     try {
