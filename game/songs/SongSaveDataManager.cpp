@@ -227,7 +227,8 @@ bool SongSaveDataManager::IsAnySongNew() const {
 
 std::int64_t SongSaveDataManager::TotalScore() const {
     std::int64_t total = 0;
-    for (const auto& r : songDatas) total += static_cast<std::int64_t>(std::lround(r->Score()));
+    // Whole points, cut as the player level counts them.
+    for (const auto& r : songDatas) total += static_cast<std::int64_t>(r->Score());
     return total;
 }
 
