@@ -1,5 +1,7 @@
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 
+#include "engine/core/Utf8.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -282,22 +284,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        // Length and range of a well-formed sequence (RFC 3629).
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
-        bool ok = len != 0 && i + len <= n && p[i + 1] >= lo && p[i + 1] <= hi;
-        for (std::size_t k = 2; ok && k < len; ++k) ok = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
+        const std::size_t len = engine::Utf8SequenceLength(text, i);
+        const bool ok = len != 0;
         if (ok) {
             out.append(text.data() + i, len);
             i += len;

@@ -1,5 +1,7 @@
 #include "framework/Utility/Utility.h"
 
+#include "engine/core/Utf8.h"
+
 #include <stdexcept>
 
 #include "engine/reflect/TypeRegistry.h"
@@ -14,38 +16,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-bool IsUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
-        for (std::size_t k = 2; k < len; ++k) {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        }
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace
@@ -120,7 +90,7 @@ std::vector<std::uint8_t> Utility::StringToBytes(std::string_view source) {
 
 std::string Utility::BytesToString(const std::vector<std::uint8_t>& bytes) {
     std::string text(bytes.begin(), bytes.end());
-    return IsUtf8(text) ? text : std::string();
+    return engine::IsUtf8(text) ? text : std::string();
 }
 
 }  // namespace ZelkorGames::GameSystem
