@@ -58,6 +58,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
     HeadlessDemoGamePlayData demo;
     demo.SetName("HeadlessDemoGamePlayData");
+    ChooseSongStore(dataDir);
     auto songCatalogue = LoadSongCatalogue();
     world.scenes().RegisterScene("Splash", [&demo, &songCatalogue](engine::World& w, engine::Scene& scene) {
         engine::GameObject* go = w.CreateGameObject("ApplicationController", nullptr, &scene);

@@ -69,3 +69,16 @@ TEST(HeadlessRunTest, ServicesStartLastAtStartUp) {
     EXPECT_LT(ready, services);
     std::filesystem::remove_all(data);
 }
+
+TEST(HeadlessRunTest, SongStoreSettingChoosesTheHttpStoreAndABadSettingIsReported) {
+    std::string data = TempDir("store");
+    { std::ofstream(data + "/cloud_storage.json") << R"({"serviceAddress": "http://127.0.0.1:9", "bucket": "b"})"; }
+    RunResult r = Launch("--headless --frames 900 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Song store: http://127.0.0.1:9/v0/b/b/o/"), std::string::npos) << r.output;
+    { std::ofstream(data + "/cloud_storage.json") << "{ nope"; }
+    r = Launch("--headless --frames 10 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("The song store setting is unreadable"), std::string::npos) << r.output;
+    std::filesystem::remove_all(data);
+}

@@ -1,8 +1,14 @@
 #include "app/SongSetup.h"
 
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
+#include "game/songs/AssetManager.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "platform/cloud/HttpCloudStorage.h"
 
 std::unique_ptr<SongSaveDataManager> LoadSongCatalogue() {
     engine::AssetDatabase::RegisterType<SongSaveDataManager>("SongSaveDataManager");
@@ -13,5 +19,21 @@ std::unique_ptr<SongSaveDataManager> LoadSongCatalogue() {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("The song catalogue asset is unreadable: ") + e.what());
         return nullptr;
+    }
+}
+
+void ChooseSongStore(const std::string& dataDir) {
+    const std::string path = dataDir + "/cloud_storage.json";
+    if (!std::filesystem::exists(path)) return;
+    try {
+        nlohmann::json doc = engine::AssetDatabase::ReadJson(path);
+        platform::cloud::CloudStorageSettings settings;
+        settings.serviceAddress = doc.value("serviceAddress", settings.serviceAddress);
+        settings.bucket = doc.value("bucket", settings.bucket);
+        auto store = std::make_shared<platform::cloud::HttpCloudStorage>(settings);
+        engine::Log::Info("Song store: " + store->baseUrl());
+        AssetManager::SetStorage(std::move(store));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The song store setting is unreadable, using the built-in store: ") + e.what());
     }
 }
