@@ -132,11 +132,8 @@ std::shared_ptr<RuntimeSongData> SongSaveDataManager::MakeRecord(const StorageSo
     return record;
 }
 
-engine::Task<> SongSaveDataManager::LoadSongData(bool /*forceLoadRemoteSong*/, std::function<void()> onComplete) {
-    allSongMetadata.clear();
-    songDatas.clear();
-    allSongMetadata = builtSongMetaData;
-    for (const auto& entry : builtSongData) {
+void SongSaveDataManager::AddRecords(const std::vector<StorageSongList>& entries, bool builtIn) {
+    for (const auto& entry : entries) {
         if (GetSongData(entry.songId)) {
             Log::Error(entry.songId + " already contain in the songlist");
             continue;
@@ -146,8 +143,15 @@ engine::Task<> SongSaveDataManager::LoadSongData(bool /*forceLoadRemoteSong*/, s
             Log::Error(entry.songId + " doesn't found the metadata file, please check");
             continue;
         }
-        songDatas.push_back(MakeRecord(entry, *metadata, true));
+        songDatas.push_back(MakeRecord(entry, *metadata, builtIn));
     }
+}
+
+engine::Task<> SongSaveDataManager::LoadSongData(bool /*forceLoadRemoteSong*/, std::function<void()> onComplete) {
+    allSongMetadata.clear();
+    songDatas.clear();
+    allSongMetadata = builtSongMetaData;
+    AddRecords(builtSongData, true);
     auto remote = LoadRemoteSong();
     co_await remote;
     IsInit = true;
@@ -168,18 +172,7 @@ engine::Task<> SongSaveDataManager::LoadRemoteSong() {
     for (const auto& metadata : AssetManager::songMetaDatas)
         if (!FindMetadata(metadata.id)) allSongMetadata.push_back(metadata);
     storageSongs = AssetManager::storageSongs;
-    for (const auto& entry : storageSongs) {
-        if (GetSongData(entry.songId)) {
-            Log::Error(entry.songId + " already contain in the songlist");
-            continue;
-        }
-        const SongMetaData* metadata = FindMetadata(entry.metaDataId);
-        if (!metadata) {
-            Log::Error(entry.songId + " doesn't found the metadata file, please check");
-            continue;
-        }
-        songDatas.push_back(MakeRecord(entry, *metadata, false));
-    }
+    AddRecords(storageSongs, false);
 }
 
 std::shared_ptr<RuntimeSongData> SongSaveDataManager::GetSongData(const std::string& id) const {

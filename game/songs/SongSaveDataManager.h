@@ -127,6 +127,8 @@ public:
     void FromJson(const nlohmann::json& fields) override;
 
 private:
+    // Lists the entries after the songs already listed; an id listed twice or without metadata is logged and skipped.
+    void AddRecords(const std::vector<StorageSongList>& entries, bool builtIn);
     std::shared_ptr<RuntimeSongData> MakeRecord(const StorageSongList& entry, const SongMetaData& metadata,
                                                 bool isBuiltIn);
     const SongMetaData* FindMetadata(const std::string& id) const;
