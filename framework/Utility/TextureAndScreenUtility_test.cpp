@@ -34,7 +34,9 @@ class ScreenUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = engine::Paths::DataDir();
-        dir_ = std::filesystem::path(::testing::TempDir()) / "screen_utility_test";
+        // ctest runs each test in its own process at the same time: one folder per test.
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               (std::string("screen_utility_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         engine::Paths::SetDataDir(dir_.string());
     }
