@@ -1,6 +1,7 @@
 #include "ui/GameServiceHooks.h"
 
 #include "framework/GameSystem/ApplicationController.h"
+#include "game/play/MainGamePlayData.h"
 #include "game/songs/SongServices.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/ads/ApplovinAdManager.h"
@@ -56,4 +57,8 @@ void InstallGameServiceHooks() {
     songs.refreshNotify = [] { UI_Notify::Refresh(); };
     songs.setInitLoadingText = [](const std::string& text) { UI_InitLoading::DisplayText = text; };
     songs.showToastMessage = [](const std::string& message) { CZ_APIController::ShowToastMessage(message); };
+
+    MainGamePlayData::addCoinsToStore = [](int amount, const std::string& des) {
+        if (auto* c = DataAsset<CurrencySystem>()) c->AddCurrency(Currency::Type::Coin, amount, des);
+    };
 }

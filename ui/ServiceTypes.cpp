@@ -16,6 +16,9 @@
 #include "ui/common/UI_Notify.h"
 #include "ui/navigation/UI_InitLoading.h"
 #include "ui/navigation/UI_NavigationBar.h"
+#include "ui/navigation/UI_TopBar.h"
+#include "ui/play/UI_ContinuePage.h"
+#include "ui/play/UI_ResultInfo.h"
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/play/UI_ComboText.h"
@@ -47,4 +50,7 @@ void RegisterServiceAndScreenTypes() {
     ComponentFactory::Register<UI_NavigationBar>("UI_NavigationBar");
     ComponentFactory::Register<UI_AISongBar>("UI_AISongBar");
     ComponentFactory::Register<UI_MessageBox>("UI_MessageBox");
+    ComponentFactory::Register<UI_TopBar>("UI_TopBar");
+    ComponentFactory::Register<UI_ResultInfo>("UI_ResultInfo");
+    ComponentFactory::Register<UI_ContinuePage>("UI_ContinuePage");
 }

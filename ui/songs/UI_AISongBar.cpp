@@ -27,6 +27,21 @@ void UI_AISongBar::SwitchToNormalView() {
     if (cancelRoutine_) StopRoutine(cancelRoutine_);
     cancelRoutine_.reset();
     if (cancelButton) cancelButton->SetActive(false);
+    if (customSongLoader.stopLoadingCustomSong) customSongLoader.stopLoadingCustomSong();
+}
+
+void UI_AISongBar::StartCustomSong(MusicSource source) {
+    if (!customSongLoader.tryLoadAudioClipAndStartSong) return;
+    engine::Ref<UI_AISongBar> self(this);
+    customSongLoader.tryLoadAudioClipAndStartSong(
+        source,
+        [self](float value) {
+            if (auto* bar = self.get()) bar->OnProgress(value);
+        },
+        static_cast<SongDifficulty>(selectedDifficultyTab),
+        [self](const std::string& title) {
+            if (auto* bar = self.get()) bar->OnTitle(title);
+        });
 }
 
 void UI_AISongBar::OnProgress(float value) {
