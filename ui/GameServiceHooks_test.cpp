@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/play/MainGamePlayData.h"
 #include "game/songs/SongServices.h"
 #include "meta/ads/ApplovinAdManager.h"
 #include "ui/navigation/UI_InitLoading.h"
@@ -20,6 +21,9 @@ TEST(GameServiceHooks, SongHooksReachTheServices) {
     EXPECT_FALSE(songs.consumeCoin(1, ""));
     EXPECT_NO_THROW(songs.calculateLevel(true));
     EXPECT_NO_THROW(songs.showCurrencyNotEnoughBubble());
+    ASSERT_TRUE(MainGamePlayData::addCoinsToStore);
+    EXPECT_NO_THROW(MainGamePlayData::addCoinsToStore(1, "Soda Note"));
+    MainGamePlayData::addCoinsToStore = nullptr;
     SongServices::Reset();
     UI_InitLoading::DisplayText.clear();
     ApplovinAdManager::RewardScene.clear();
