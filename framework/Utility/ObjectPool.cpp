@@ -15,6 +15,31 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
+namespace {
+
+// The oldest free object that still exists, or a new one made for the pool; both pools hand out this way.
+template <class T, class Make>
+T* TakeOldestFree(std::deque<Ref<T>>& free, Make make) {
+    while (!free.empty()) {
+        T* object = free.front().get();
+        free.pop_front();
+        if (object) return object;  // free objects destroyed behind the pool's back are skipped
+    }
+    make();
+    T* made = free.back().get();
+    free.pop_back();
+    return made;
+}
+
+// Returns the object to its pool after a scaled-time wait, if it still exists then.
+template <class Pool, class T>
+engine::Routine RecoverLater(Pool* pool, Ref<T> target, float wait) {
+    co_await Yielders::GetWaitForSeconds(wait);
+    if (target) pool->Recovery(target.get());
+}
+
+}  // namespace
+
 engine::Transform* TransformCacheBase::transformCache() {
     if (!_transformCache) _transformCache = Ref<Transform>(transform());
     return _transformCache.get();
@@ -52,17 +77,7 @@ PoolableObject* nObjectPool::MakeObject() {
 }
 
 PoolableObject* nObjectPool::ReUse(Vector3 position, Quaternion rotation, Transform* parent) {
-    PoolableObject* object = nullptr;
-    // Free objects destroyed behind the pool's back are skipped.
-    while (!m_pool.empty() && !object) {
-        object = m_pool.front().get();
-        m_pool.pop_front();
-    }
-    if (!object) {
-        MakeObject();
-        object = m_pool.back().get();
-        m_pool.pop_back();
-    }
+    PoolableObject* object = TakeOldestFree(m_pool, [this] { MakeObject(); });
     Transform* t = object->transform();
     t->SetPosition(position);
     t->SetRotation(rotation);
@@ -84,10 +99,7 @@ void nObjectPool::Recovery(PoolableObject* object) {
 }
 
 void nObjectPool::Recovery(PoolableObject* object, float seconds) {
-    StartRoutine([](nObjectPool* pool, Ref<PoolableObject> target, float wait) -> engine::Routine {
-        co_await Yielders::GetWaitForSeconds(wait);
-        if (target) pool->Recovery(target.get());
-    }(this, Ref<PoolableObject>(object), seconds));
+    StartRoutine(RecoverLater(this, Ref<PoolableObject>(object), seconds));
 }
 
 void nObjectPool::RecoveryAll() {
@@ -152,16 +164,7 @@ GameObject* ObjectPool::MakeObject() {
 }
 
 GameObject* ObjectPool::ReUse(Vector3 position, Quaternion rotation) {
-    GameObject* object = nullptr;
-    while (!m_pool.empty() && !object) {
-        object = m_pool.front().get();
-        m_pool.pop_front();
-    }
-    if (!object) {
-        MakeObject();
-        object = m_pool.back().get();
-        m_pool.pop_back();
-    }
+    GameObject* object = TakeOldestFree(m_pool, [this] { MakeObject(); });
     object->transform()->SetPosition(position);
     object->transform()->SetRotation(rotation);
     object->SetActive(true);
@@ -177,10 +180,7 @@ void ObjectPool::Recovery(GameObject* object) {
 }
 
 void ObjectPool::Recovery(GameObject* object, float seconds) {
-    StartRoutine([](ObjectPool* pool, Ref<GameObject> target, float wait) -> engine::Routine {
-        co_await Yielders::GetWaitForSeconds(wait);
-        if (target) pool->Recovery(target.get());
-    }(this, Ref<GameObject>(object), seconds));
+    StartRoutine(RecoverLater(this, Ref<GameObject>(object), seconds));
 }
 
 void ObjectPool::RecoveryAll() {
