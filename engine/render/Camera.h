@@ -11,7 +11,9 @@ public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 200.f;
-    Color backgroundColor = Color::Black();
+    Color backgroundColor = Color::Black();  // the sky at the top
+    Color horizonColor = Color::Black();     // the sky at the horizon, and the fog's colour
+    float fogDensity = 0.f;                  // exponential fog per unit of depth; 0: none
 
     // The first enabled camera tagged as main, made by the scene; null when there is none.
     static Camera* main() { return main_; }

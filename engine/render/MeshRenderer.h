@@ -1,7 +1,15 @@
 #pragma once
 // A shape drawn in the 3-D scene at its object's transform. The shape is either one of the renderer's
-// procedural meshes, named (for example "NoteDisc", "TapRing", "Soda", "RoadBead", "RiderHead"), or a mesh that
-// game code built itself. Game code sets what it shows; the renderer draws it.
+// procedural meshes, by name, or a mesh that game code built itself. Game code sets what it shows; the
+// renderer draws it (an unknown name draws as a small cube, so nothing goes unseen).
+//
+// The procedural shapes (unit size about 1 at scale 1):
+//   notes:   "NoteDisc" (shapeParam0: direction mark angle in degrees, below -360 for none; shapeParam1: the
+//            count-down number, 0 for none), "TapRing", "Soda", "RoadBead", "NextNoteHint"
+//   rider:   "RiderHead", "RiderBody", "RiderBoard"
+//   road:    "MainRoad" (the road the rider rides, receding along +z)
+//   scenery: "SceneryGrid", "SceneryPillars", "SceneryRings", "SceneryTube", "SceneryMountains",
+//            "SceneryStars", "SceneryCity"
 #include <memory>
 #include <string>
 
