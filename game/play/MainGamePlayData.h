@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ public:
     // The combo text shown by the in-game display; the screens read it.
     std::string comboText;
     engine::Event<const std::string&> OnComboTextChanged;
+    // The combo particles of a tier (0: stop them).
+    engine::Event<int> OnComboParticles;
     // Every rating of this play, counted (the result file reads them), and the misses.
     int ratingCounts[3] = {0, 0, 0};
     int missCount = 0;
@@ -213,18 +216,27 @@ public:
     // The play is in its result step (scenery switches read it).
     bool isInResult() const { return inResult_; }
 
+    // Every random choice of a play (the GIF's start, the scenery a tap switches to) comes from here, so a seed
+    // repeats a play exactly.
+    static inline std::mt19937 random{20240601u};
+    static void Seed(std::uint32_t seed);
+
 private:
     engine::Routine EnterLobbyRoutine();
     engine::Task<> EnterGameTask();
     engine::Routine SpawnRoutine();
     engine::Task<bool> ContinueFlowTask();
     engine::Task<> GameResultTask();
-    void SpawnAgent(NoteAgent& agent);
+    void StartMusicAtClock();
+    void SetComboText(std::string text);
+    // The divisor of the combo factor: one less than the counted notes, and never 0.
+    int ComboLength() const;
 
     bool _isContinueAvailable = true;
     bool inResult_ = false;
     bool crowdPlayed_ = false;
     bool gifStarted_ = false;
     bool musicStarted_ = false;
+    bool resumeMusicAtZero_ = false;
     float gifStartTime_ = 45.f;
 };
