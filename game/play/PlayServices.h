@@ -75,6 +75,8 @@ struct PlayServices {
         showMessageBox;
     // Loads the saved skin set onto a rider's look (the lobby preview and the play's rider).
     std::function<void()> loadLobbySkinPreview;
+    // The worn skin set's ids (head, body paint, board paint) for the play's rider.
+    std::function<void(std::string& head, std::string& body, std::string& board)> wornSkinSet;
     // Render-feature switches follow the visual-effects level.
     std::function<void()> refreshRenderFeatures;
 
