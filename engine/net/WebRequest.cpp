@@ -147,6 +147,7 @@ WebClient::~WebClient() {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
         for (auto& request : pending_) request->shared_->cancelled.store(true);
+        inFlight_ -= static_cast<int>(pending_.size());
     }
     queueReady_.notify_all();
     for (auto& worker : workers_) worker.join();
@@ -162,6 +163,7 @@ std::shared_ptr<WebRequest> WebClient::Submit(const std::string& url, Job job, f
     request->timeout_ = timeoutSeconds;
     request->shared_ = std::make_shared<detail::WebTransferState>();
     pending_.push_back(request);
+    ++inFlight_;
     {
         std::lock_guard lock(queueMutex_);
         queue_.push_back({request->shared_, std::move(job)});
@@ -231,6 +233,7 @@ void WebClient::Poll(float frameDeltaSeconds) {
         completed.push_back(request);
         return true;
     });
+    inFlight_ -= static_cast<int>(completed.size());
     // Callbacks run after the sweep, so they may start new requests.
     for (auto& request : progressed) {
         if (request->onProgress) request->onProgress(request->progress_);

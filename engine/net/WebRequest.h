@@ -108,6 +108,9 @@ public:
     // Main thread, once per frame: publishes progress and results and runs the callbacks.
     void Poll(float frameDeltaSeconds);
     std::size_t pendingCount() const { return pending_.size(); }
+    // Requests of every client still in flight; a headless run with a fixed step keeps frame time honest
+    // against the real clock only while this is above 0.
+    static int InFlightCount() { return inFlight_; }
 
     // The transfer itself, as a worker runs it.
     static WebResponse Fetch(const std::string& url, WebJobContext& context);
@@ -120,6 +123,7 @@ private:
 
     void WorkerLoop();
 
+    static inline int inFlight_ = 0;  // main thread only, like Submit and Poll
     std::vector<std::shared_ptr<WebRequest>> pending_;
     std::mutex queueMutex_;
     std::condition_variable queueReady_;

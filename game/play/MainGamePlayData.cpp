@@ -33,9 +33,16 @@ SongServices& Songs() { return SongServices::Current(); }
 
 ViewController* Views() { return ViewController::Instance.get(); }
 
+// A page that can't be shown (no view system, an unknown name) runs its start at once, so no step waits on it.
 void ShowOverlay(const std::string& page, std::function<void()> onStart = {}) {
-    if (auto* v = Views()) v->ShowOverlayViewPage(page, false, std::move(onStart));
+    auto* v = Views();
+    if (v && v->IsViewPageExsit(page)) v->ShowOverlayViewPage(page, false, std::move(onStart));
     else if (onStart) onStart();
+}
+
+bool PageExists(const std::string& page) {
+    auto* v = Views();
+    return v && v->IsViewPageExsit(page);
 }
 
 bool OverlayLive(const std::string& page) {
@@ -118,6 +125,7 @@ void MainGamePlayData::Init() {
 }
 
 bool MainGamePlayData::StartBattle(std::shared_ptr<RuntimeSongData> songData, bool isBattle) {
+    if (songChoice && songData) songData = songChoice(std::move(songData));
     if (!songData) {
         engine::Log::Error("songData is null");
         return false;
@@ -185,6 +193,7 @@ void MainGamePlayData::OnGameValueReset() {
     isResultEnterSkin = false;
     std::fill(std::begin(ratingCounts), std::end(ratingCounts), 0);
     missCount = 0;
+    maxComboCount = 0;
     crowdPlayed_ = gifStarted_ = musicStarted_ = resumeMusicAtZero_ = inResult_ = false;
     allLevelNoteAgent.clear();
     PlayScene::RecoverAllNotesAndRoads(*this);
@@ -259,7 +268,7 @@ engine::Task<> MainGamePlayData::EnterGameTask() {
     if (Services().playTransition) co_await Services().playTransition(0.5f);
     if (Services().setBannerPlacement) Services().setBannerPlacement("BannerClicktaptoplay");
     PlayServices::Call(Services().showBanner);
-    if (auto* v = Views()) v->ChangePage("Play", {}, {}, {}, true);
+    if (PageExists("Play")) Views()->ChangePage("Play", {}, {}, {}, true);
     if (audioController) audioController->StopLobbyMusic();
     PlayScene::UpdateSceneObjectStates(*this);
     co_await PlayScene::LevelTimeLineEntry(*this);
@@ -467,6 +476,7 @@ void MainGamePlayData::SetComboText(std::string text) {
 void MainGamePlayData::AddCombo(NoteRating rating) {
     if (Services().IsTutorialRunning()) return;
     ++comboCount;
+    maxComboCount = std::max(maxComboCount, comboCount);
     ++ratingCounts[static_cast<int>(rating)];
     const int tier = static_cast<int>(std::floor(static_cast<float>(comboCount) * 5.f / static_cast<float>(ComboLength()) + 1.f));
     auto finalHit = [this, tier](const char* colour, const char* label) {
@@ -557,8 +567,8 @@ engine::Task<bool> MainGamePlayData::ContinueFlowTask() {
         engine::WaitUntil confirmed{[pressed] { return *pressed; }};
         co_await confirmed;
     }
-    auto shown = std::make_shared<bool>(Views() == nullptr);
-    if (auto* v = Views()) v->ShowOverlayViewPage("Continue", false, {}, {}, [shown] { *shown = true; });
+    auto shown = std::make_shared<bool>(!PageExists("Continue"));
+    if (!*shown) Views()->ShowOverlayViewPage("Continue", false, {}, {}, [shown] { *shown = true; });
     engine::WaitUntil continueShown{[shown] { return *shown; }};
     co_await continueShown;
     Songs().LogCustomEvent("show_Revive",
@@ -566,8 +576,8 @@ engine::Task<bool> MainGamePlayData::ContinueFlowTask() {
                             {"percent", PercentP1(fullComboCount > 0 ? static_cast<float>(hitCount) / fullComboCount : 0.f)}});
     engine::WaitUntil answered{[] { return isContinueResult.has_value(); }};
     co_await answered;
-    auto left = std::make_shared<bool>(Views() == nullptr);
-    if (auto* v = Views()) v->LeaveOverlayViewPage("Continue", 0.4f, [left] { *left = true; });
+    auto left = std::make_shared<bool>(!OverlayLive("Continue"));
+    if (!*left) Views()->LeaveOverlayViewPage("Continue", 0.4f, [left] { *left = true; });
     engine::WaitUntil continueLeft{[left] { return *left || !OverlayLive("Continue"); }};
     co_await continueLeft;
 
@@ -649,14 +659,14 @@ engine::Task<> MainGamePlayData::GameResultTask() {
     PlayScene::UpdateSceneObjectStates(*this);
     PlayScene::SetLobbyBloomColor(*this);
     PlayServices::Call(Services().clearResultAnimationFinish);
-    auto shown = std::make_shared<bool>(Views() == nullptr);
-    if (auto* v = Views()) {
-        v->ChangePage("Result", {}, {}, [shown] {
-            if (Services().setBannerPlacement) Services().setBannerPlacement("BannerSettlement");
-            PlayServices::Call(Services().showBanner);
-            *shown = true;
-        });
-    }
+    auto shown = std::make_shared<bool>(false);
+    auto onResultShown = [shown] {
+        if (Services().setBannerPlacement) Services().setBannerPlacement("BannerSettlement");
+        PlayServices::Call(Services().showBanner);
+        *shown = true;
+    };
+    if (PageExists("Result")) Views()->ChangePage("Result", {}, {}, onResultShown, true);
+    else onResultShown();
     engine::WaitUntil resultShown{[shown] { return *shown; }};
     co_await resultShown;
 

@@ -141,6 +141,10 @@ public:
     // Every rating of this play, counted (the result file reads them), and the misses.
     int ratingCounts[3] = {0, 0, 0};
     int missCount = 0;
+    int maxComboCount = 0;
+
+    // Tool runs (a song named on the command line) may play another song than the one a start asks for.
+    std::function<std::shared_ptr<RuntimeSongData>(std::shared_ptr<RuntimeSongData>)> songChoice;
 
     MainGamePlayData() = default;
     MainGamePlayData(const MainGamePlayData& other);
