@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
-#include "app/HeadlessDemo.h"
+#include "app/GameScene.h"
 #include "app/SongSetup.h"
 #include "framework/Utility/PaletteReflection.h"
 #include "engine/core/Application.h"
@@ -15,12 +15,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/WebRequest.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "meta/services/ServiceAPI.h"
 #include "viewsystem/ViewSystemLoader.h"
 #include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
+#include "ui/PlayServiceHooks.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
 
@@ -49,6 +52,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
 
     RegisterResolveTargets();
     InstallGameServiceHooks();
+    InstallPlayServiceHooks();
     RegisterServiceAndScreenTypes();
     ZelkorGames::RegisterPaletteTypes();
     auto audio = OpenAudio(options.headless);
@@ -56,19 +60,15 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::World world;
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
-    HeadlessDemoGamePlayData demo;
-    demo.SetName("HeadlessDemoGamePlayData");
     ChooseSongStore(dataDir);
-    auto songCatalogue = LoadSongCatalogue();
-    world.scenes().RegisterScene("Splash", [&demo, &songCatalogue](engine::World& w, engine::Scene& scene) {
-        engine::GameObject* go = w.CreateGameObject("ApplicationController", nullptr, &scene);
-        go->SetActive(false);
-        auto* controller = go->AddComponent<ApplicationController>();
-        controller->gamePlayDatas = {&demo};
-        if (songCatalogue) controller->dataAssetLifeCycles.push_back(songCatalogue.get());
-        go->SetActive(true);
-        // The pages of the game, from the page configuration and the element templates.
-        ZelkorGames::ViewSystem::ViewSystemLoader::CreateController(w, engine::Paths::AssetsDir());
+    GameSceneAssets assets;
+    LoadGameSceneAssets(assets);
+    engine::Input::Reset();
+    world.scenes().RegisterScene("Splash", [&assets, &options](engine::World& w, engine::Scene& scene) {
+        // What the command line asks of the run sits beside the game's services.
+        auto* driver = w.CreateGameObject("PlayDriver", nullptr, &scene)->AddComponent<PlayDriver>();
+        driver->options = options.play;
+        BuildGameScene(w, scene, assets);
     });
 
     try {
@@ -84,8 +84,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto start = last;
-    std::chrono::duration<double> simulated{0.0};
+    auto due = last;
     long long frame = 0;
     while (!engine::Application::QuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
@@ -93,17 +92,21 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         float step;
         if (options.fixedDt) {
             step = *options.fixedDt;
-            // Frame time never runs ahead of the clock: downloads and other work on worker threads take real
-            // time, and their time-outs count frame time.
-            simulated += std::chrono::duration<double>(step);
-            auto due = start + std::chrono::duration_cast<Clock::duration>(simulated);
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
+            // While a download is in flight frame time never runs ahead of the clock, so its frame-time
+            // time-out stays honest; otherwise frames run as fast as the machine allows.
+            due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+            if (engine::WebClient::InFlightCount() > 0) {
+                if (Clock::now() < due) std::this_thread::sleep_until(due);
+            } else {
+                due = Clock::now();
+            }
         } else {
             auto now = Clock::now();
             step = std::chrono::duration<float>(now - last).count();
             last = now;
         }
         engine::Time::BeginFrame(step);
+        engine::Input::BeginFrame();
         audio->Update(engine::Time::unscaledDeltaTime());
         world.Tick();
         ++frame;
@@ -113,6 +116,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::audio::AudioEngine::SetMain(nullptr);
     engine::PlayerPrefs::Save();
     platform::PlatformServices::Close();
+    engine::Input::Reset();
     engine::Log::SetFile("");
-    return 0;
+    return PlayDriver::exitCode;
 }

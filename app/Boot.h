@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "app/PlayDriver.h"
+
 struct BootOptions {
     bool headless = false;
     std::optional<long long> frames;
     std::optional<float> fixedDt;
     std::string dataDir;
     std::string assetsDir;
+    PlayOptions play;
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`

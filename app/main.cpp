@@ -47,7 +47,26 @@ int main(int argc, char** argv) {
     cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", options.dataDir, "Where stored state, caches and logs go (default $XDG_DATA_HOME/tuneway)");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the installed assets")->check(CLI::ExistingDirectory);
+    cli.add_flag("--autoplay", options.play.autoplay, "A player who plays by touches (always on headless)");
+    cli.add_option("--accuracy", options.play.accuracy, "Share of notes the autoplay hits, 0 to 1 (default 1)")
+        ->check(CLI::Range(0.f, 1.f));
+    cli.add_option("--seed", options.play.seed, "Fixes every random choice of the play (default 1)");
+    cli.add_option("--song", options.play.songName, "The catalogue's song to play, such as NeonRush");
+    std::string difficulty;
+    cli.add_option("--difficulty", difficulty, "Easy, Normal or Hard (with --song; default Easy)")
+        ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
+    cli.add_option("--result-json", options.play.resultJson, "Write the result of the play to FILE as JSON");
     CLI11_PARSE(cli, argc, argv);
+    if (difficulty == "Normal") options.play.difficulty = SongDifficulty::Normal;
+    else if (difficulty == "Hard") options.play.difficulty = SongDifficulty::Hard;
+    else if (difficulty == "Easy") options.play.difficulty = SongDifficulty::Easy;
+    // Headless, the run's main job is one play by the autoplay, as fast as the machine allows.
+    if (options.headless) {
+        options.play.autoplay = true;
+        options.play.quitAfterResult = true;
+        if (fixedDt <= 0.f) fixedDt = 1.f / 60.f;
+    }
+    if (!options.play.resultJson.empty()) options.play.quitAfterResult = true;
     if (frames >= 0) options.frames = frames;
     if (fixedDt > 0.f) options.fixedDt = fixedDt;
     if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;

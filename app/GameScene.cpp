@@ -1,0 +1,102 @@
+#include "app/GameScene.h"
+
+#include "app/SongSetup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/BPMController.h"
+#include "game/play/CameraController.h"
+#include "game/play/EnvironmentController.h"
+#include "game/play/LevelManager.h"
+#include "game/play/NoteBehaviour.h"
+#include "game/play/NoteBehaviour_Path.h"
+#include "game/play/NoteBehaviour_Soda.h"
+#include "game/play/NoteBehaviour_Tap.h"
+#include "game/play/PathRoad.h"
+#include "game/play/Player.h"
+#include "game/play/SceneObjectStateManager.h"
+#include "game/songs/SongSaveDataManager.h"
+#include "meta/economy/CurrencySystem.h"
+#include "meta/economy/LuckyDrawSystem.h"
+#include "meta/economy/MinerSystem.h"
+#include "meta/economy/PlayerSkinData.h"
+#include "meta/economy/PlayerSystem.h"
+#include "meta/services/GifManager.h"
+#include "meta/settings/SettingController.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "viewsystem/ViewSystemLoader.h"
+
+namespace {
+
+using ZelkorGames::GameSystem::ApplicationController;
+
+template <class T>
+void LoadLifeCycle(GameSceneAssets& assets, const char* name) {
+    try {
+        if (auto asset = engine::AssetDatabase::LoadResource<T>(name)) assets.lifeCycles.push_back(std::move(asset));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The asset ") + name + " is unreadable: " + e.what());
+    }
+}
+
+template <class T>
+T* AddService(engine::World& world, engine::Transform* parent, const char* name) {
+    return world.CreateGameObject(name, parent)->AddComponent<T>();
+}
+
+}  // namespace
+
+void LoadGameSceneAssets(GameSceneAssets& assets) {
+    assets.play.SetName("MainGamePlayData");
+    assets.songs = LoadSongCatalogue();
+    LoadLifeCycle<CurrencySystem>(assets, "CurrencySystem");
+    LoadLifeCycle<PlayerSystem>(assets, "PlayerSystem");
+    LoadLifeCycle<PlayerSkinData>(assets, "PlayerSkinData");
+    LoadLifeCycle<MinerSystem>(assets, "MinerSystem");
+    LoadLifeCycle<LuckyDrawSystem>(assets, "LuckyDrawSystem");
+}
+
+void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets& assets) {
+    engine::GameObject* controllerObject = world.CreateGameObject("ApplicationController", nullptr, &scene);
+    controllerObject->SetActive(false);
+    auto* controller = controllerObject->AddComponent<ApplicationController>();
+    controller->gamePlayDatas = {&assets.play};
+    if (assets.songs) controller->dataAssetLifeCycles.push_back(assets.songs.get());
+    for (auto& asset : assets.lifeCycles)
+        if (auto* lc = dynamic_cast<ZelkorGames::GameSystem::DataAssetLifeCycle*>(asset.get()))
+            controller->dataAssetLifeCycles.push_back(lc);
+
+    // Services of the scene.
+    engine::Transform* services = world.CreateGameObject("Services", nullptr, &scene)->transform();
+    AddService<AudioController>(world, services, "AudioController");
+    AddService<BPMController>(world, services, "BPMController");
+    AddService<SettingController>(world, services, "SettingController");
+    AddService<TutorialManager>(world, services, "TutorialManager");
+    AddService<GifManager>(world, services, "GifManager");
+    AddService<UIManager>(world, services, "UIManager");
+
+    // The play's scene.
+    engine::Transform* level = world.CreateGameObject("Level", nullptr, &scene)->transform();
+    EnvironmentController::Create(world, level);
+    LevelManager::Create(world, level);
+    Player* player = Player::CreatePlayer(world, level);
+    CameraController* camera = CameraController::Create(world, level);
+    if (camera && player) camera->SetFollowTarget(player->transform());
+    SceneObjectStateManager::Create(world, level);
+
+    // Templates of the pooled notes and roads (outside every scene).
+    MainGamePlayData& play = assets.play;
+    play.noteObjectTemplate = NoteBehaviour::CreateTemplate(world);
+    play.noteObjectTemplate_tap = NoteBehaviour_Tap::CreateTemplate(world);
+    play.sodaObjectTemplate = NoteBehaviour_Soda::CreateTemplate(world);
+    play.pathRoadTemplate = PathRoad::CreateTemplate(world, NoteBehaviour_Path::CreateTemplate(world));
+
+    // The pages of the game, from the page configuration and the element templates.
+    ZelkorGames::ViewSystem::ViewSystemLoader::CreateController(world, engine::Paths::AssetsDir());
+
+    controllerObject->SetActive(true);
+}

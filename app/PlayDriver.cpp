@@ -1,0 +1,174 @@
+#include "app/PlayDriver.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Injector.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/Time.h"
+#include "game/play/MainGamePlayData.h"
+#include "game/songs/RuntimeSongData.h"
+#include "game/songs/SongSaveDataManager.h"
+#include "ui/common/UI_MessageBox.h"
+#include "ui/play/UI_ContinuePage.h"
+#include "viewsystem/ViewController.h"
+
+namespace {
+
+// Until the autoplay lands, a run without one.
+std::unique_ptr<engine::IInputSource> MakeAutoplaySource(MainGamePlayData&, float, std::uint32_t) { return nullptr; }
+
+const char* DifficultyName(SongDifficulty d) {
+    switch (d) {
+        case SongDifficulty::Normal: return "Normal";
+        case SongDifficulty::Hard: return "Hard";
+        default: return "Easy";
+    }
+}
+
+bool OverlayLive(const std::string& page) {
+    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
+    return views && views->IsOverPageLive(page);
+}
+
+// A tap or a click anywhere began this frame.
+bool Tapped() {
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) return true;
+    return false;
+}
+
+}  // namespace
+
+void PlayDriver::VisitInjections(engine::Injector& injector) {
+    injector.Field(mainGamePlayData);
+    injector.Field(songSaveDataManager);
+}
+
+void PlayDriver::Init() {
+    exitCode = 0;
+    if (mainGamePlayData) {
+        MainGamePlayData::Seed(options.seed);
+        if (!options.songName.empty())
+            mainGamePlayData->songChoice = [this](std::shared_ptr<RuntimeSongData> asked) {
+                return ChooseSong(std::move(asked));
+            };
+    }
+    // The continue offer's buttons, for the player who plays by touches.
+    continuePage_ = gameObject()->AddComponent<UI_ContinuePage>();
+    if (options.autoplay && mainGamePlayData) {
+        autoplay_ = MakeAutoplaySource(*mainGamePlayData, options.accuracy, options.seed);
+        engine::Input::SetSource(autoplay_.get());
+    }
+}
+
+void PlayDriver::OnDestroy() {
+    if (autoplay_ && engine::Input::source() == autoplay_.get()) engine::Input::SetSource(nullptr);
+}
+
+std::shared_ptr<RuntimeSongData> PlayDriver::ChooseSong(std::shared_ptr<RuntimeSongData> asked) {
+    if (refused_ || !songSaveDataManager) return asked;
+    const SongDifficulty want = options.difficulty.value_or(SongDifficulty::Easy);
+    for (const auto& record : songSaveDataManager->GetSongDatas())
+        if (record->metadata.id == options.songName && record->difficulty == want) return record;
+
+    // Not in the catalogue: say what it has and end the run.
+    std::string names;
+    for (const auto& record : songSaveDataManager->GetSongDatas()) {
+        if (record->difficulty != SongDifficulty::Easy) continue;
+        names += (names.empty() ? "" : ", ") + record->metadata.id;
+    }
+    std::cerr << "tuneway: the catalogue has no song " << options.songName << " at " << DifficultyName(want)
+              << "; it has " << (names.empty() ? "no songs" : names) << ", each at Easy, Normal and Hard\n";
+    refused_ = true;
+    exitCode = 1;
+    engine::Application::Quit();
+    return nullptr;
+}
+
+void PlayDriver::OnEnterLobby() {
+    ++lobbyEntries_;
+    if (played_ && options.quitAfterResult) FinishRun();
+}
+
+void PlayDriver::OnApplicationUpdate() {
+    auto* play = mainGamePlayData;
+    if (!play) return;
+    if (play->gamePlayController() && play->gamePlayController()->isGaming()) played_ = true;
+    AnswerPages();
+}
+
+void PlayDriver::AnswerPages() {
+    auto* play = mainGamePlayData;
+    const bool byTouch = !options.autoplay;
+    // The first-death box: its one button.
+    if (UI_MessageBox::Current() && (!byTouch || Tapped())) UI_MessageBox::Click(0);
+    // The continue offer: continue (a tap in a window; the back key declines).
+    if (OverlayLive("Continue") && !MainGamePlayData::isContinueResult && !continueOffered_) {
+        if (!byTouch || Tapped()) {
+            continueOffered_ = true;
+            continuePage_->TryContinue();
+        } else if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+            continueOffered_ = true;
+            continuePage_->OnNoClick();
+        }
+    }
+    if (!OverlayLive("Continue")) continueOffered_ = false;
+    // The result page: on to the lobby after a look at it (a tap in a window).
+    if (play->isInResult() && !play->resultPageEnd) {
+        resultShownFor_ += engine::Time::unscaledDeltaTime();
+        if ((!byTouch && resultShownFor_ >= 1.f) || (byTouch && resultShownFor_ >= 0.5f && Tapped()))
+            play->MarkResultPageEnd();
+    } else {
+        resultShownFor_ = 0.f;
+    }
+}
+
+std::string PlayDriver::ResultJson() const {
+    const auto* play = mainGamePlayData;
+    const auto& r = play->LastGameResultInfo;
+    nlohmann::ordered_json j;
+    j["songId"] = r.songData ? r.songData->id : "";
+    j["difficulty"] = r.songData ? DifficultyName(r.songData->difficulty) : "";
+    j["score"] = r.score;
+    j["hitRate"] = r.hitRate;
+    j["maxCombo"] = play->maxComboCount;
+    j["fullCombo"] = r.isFullCombo;
+    j["heartsLeft"] = play->heartCount;
+    j["continuesUsed"] = play->continueTimes;
+    j["coinsWon"] = play->accumlateCurrencyAmount;
+    j["perfect"] = play->ratingCounts[static_cast<int>(NoteRating::Perfect)];
+    j["good"] = play->ratingCounts[static_cast<int>(NoteRating::Good)];
+    j["ok"] = play->ratingCounts[static_cast<int>(NoteRating::OK)];
+    j["miss"] = play->missCount;
+    j["playTime"] = play->gameTimeCounter;
+    return j.dump(2) + "\n";
+}
+
+void PlayDriver::FinishRun() {
+    const auto* play = mainGamePlayData;
+    const auto& r = play->LastGameResultInfo;
+    char line[256];
+    std::snprintf(line, sizeof line, "Result: %s score %d, hit rate %.1f%%, max combo %d%s, hearts %d, continues %d",
+                  r.songData ? r.songData->id.c_str() : "(none)", r.score, static_cast<double>(r.hitRate) * 100.0,
+                  play->maxComboCount, r.isFullCombo ? " (full combo)" : "", play->heartCount, play->continueTimes);
+    std::cout << line << std::endl;
+    engine::Log::Info(line);
+    if (!options.resultJson.empty()) {
+        const std::string temp = options.resultJson + ".tmp";
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << ResultJson();
+        out.close();
+        std::error_code ec;
+        if (!out || (std::filesystem::rename(temp, options.resultJson, ec), ec)) {
+            std::cerr << "tuneway: could not write the result file " << options.resultJson << "\n";
+            exitCode = 1;
+        }
+    }
+    engine::Application::Quit();
+}

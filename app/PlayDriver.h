@@ -1,0 +1,61 @@
+#pragma once
+// What the command line asks of a run: the song to play (by its catalogue name and difficulty), a player who
+// plays by touches (autoplay), the result written as JSON and printed, and the end of a headless run after its
+// first result. It is a scene life cycle of the start scene, so it sees every lobby entry.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "framework/GameSystem/LifeCycles.h"
+#include "game/songs/SongRecords.h"
+
+class MainGamePlayData;
+class RuntimeSongData;
+class SongSaveDataManager;
+class UI_ContinuePage;
+
+struct PlayOptions {
+    std::string songName;                       // empty: the song the lobby starts
+    std::optional<SongDifficulty> difficulty;   // with songName; Easy when not given
+    bool autoplay = false;
+    float accuracy = 1.f;
+    std::uint32_t seed = 1;
+    std::string resultJson;                     // empty: none written
+    bool quitAfterResult = false;               // a headless run ends after its first result
+};
+
+class PlayDriver : public ZelkorGames::GameSystem::SceneLifeCycle {
+public:
+    PlayOptions options;
+    MainGamePlayData* mainGamePlayData = nullptr;        // injected
+    SongSaveDataManager* songSaveDataManager = nullptr;  // injected
+
+    // Set when the run must end with a failure (a song the catalogue doesn't have).
+    static inline int exitCode = 0;
+
+    void VisitInjections(engine::Injector& injector) override;
+    void Init() override;
+    void OnEnterLobby() override;
+    void OnApplicationUpdate() override;
+    void OnDestroy() override;
+
+    // The result of the last play as the result file writes it.
+    std::string ResultJson() const;
+
+private:
+    std::shared_ptr<RuntimeSongData> ChooseSong(std::shared_ptr<RuntimeSongData> asked);
+    // The headless player's answers on the pages of a play: the first-death box, the continue offer and the
+    // result page.
+    void AnswerPages();
+    void FinishRun();
+
+    std::unique_ptr<engine::IInputSource> autoplay_;
+    UI_ContinuePage* continuePage_ = nullptr;
+    bool continueOffered_ = false;
+    int lobbyEntries_ = 0;
+    bool played_ = false;
+    bool refused_ = false;
+    float resultShownFor_ = 0.f;
+};
