@@ -219,6 +219,7 @@ public:
 
     // The play is in its result step (scenery switches read it).
     bool isInResult() const { return inResult_; }
+    void SetInResult(bool value) { inResult_ = value; }
 
     // Every random choice of a play (the GIF's start, the scenery a tap switches to) comes from here, so a seed
     // repeats a play exactly.
