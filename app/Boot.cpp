@@ -108,7 +108,9 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         engine::Time::BeginFrame(step);
         engine::Input::BeginFrame();
         audio->Update(engine::Time::unscaledDeltaTime());
+        const auto updateStart = Clock::now();
         world.Tick();
+        if (options.onFrameTimed) options.onFrameTimed(std::chrono::duration<double>(Clock::now() - updateStart).count());
         ++frame;
     }
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");

@@ -14,6 +14,8 @@ struct BootOptions {
     std::string dataDir;
     std::string assetsDir;
     PlayOptions play;
+    // Told how long each frame's game update took, in seconds (benchmarks).
+    std::function<void(double seconds)> onFrameTimed;
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`

@@ -1,0 +1,139 @@
+// A three-minute song played headless by the autoplay at 60 frames a second: the wall time of the whole play
+// beside the time that decoding the same audio file alone takes (the floor), and the 50th and 99th percentile of
+// one frame's game update (notes, rider, roads, scenery, camera, pages). Goals: the play within 1.5 × the decode
+// time; one frame under 0.2 ms at the 99th percentile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include "app/Boot.h"
+#include "engine/audio/SoundFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kSongSeconds = 180.0;
+const char* kSheet = "Song_NeonRush_Hard@140.csv";
+
+struct LongSong {
+    fs::path root;
+    fs::path assets;
+    std::string audio;
+};
+
+std::vector<float> Decode(const std::string& path, int& channels, int& rate) {
+    std::string error;
+    auto file = engine::audio::SoundFile::Open(path, error);
+    if (!file) return {};
+    channels = file->info().channels;
+    rate = file->info().sampleRate;
+    std::vector<float> all, block(4096 * static_cast<std::size_t>(channels));
+    while (auto n = file->Read(block.data(), 4096)) all.insert(all.end(), block.begin(), block.begin() + n * channels);
+    return all;
+}
+
+// The built-in catalogue with NeonRush made three minutes long: its music twice over, cut at 180 s, and its Hard
+// sheet repeated after the first pass (roads kept whole).
+const LongSong& PrepareLongSong() {
+    static LongSong song = [] {
+        LongSong s;
+        s.root = fs::temp_directory_path() / ("tuneway-play-bench-" + std::to_string(::getpid()));
+        fs::remove_all(s.root);
+        s.assets = s.root / "assets";
+        fs::copy(TUNEWAY_SOURCE_ASSETS, s.assets, fs::copy_options::recursive);
+        const fs::path songs = s.assets / "songs/SongData/Android_Songs";
+        const fs::path sheets = s.assets / "songs/SongData/Android_Datas/1.0.24";
+        s.audio = (songs / "NeonRush.ogg").string();
+
+        int channels = 0, rate = 0;
+        std::vector<float> once = Decode(s.audio, channels, rate);
+        const double onceSeconds = static_cast<double>(once.size()) / channels / rate;
+        std::vector<float> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        twice.resize(static_cast<std::size_t>(kSongSeconds * rate) * static_cast<std::size_t>(channels));
+        SF_INFO info{};
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* out = sf_open(s.audio.c_str(), SFM_WRITE, &info);
+        sf_writef_float(out, twice.data(), static_cast<sf_count_t>(twice.size() / channels));
+        sf_close(out);
+
+        std::ifstream in(sheets / kSheet);
+        std::string header, line;
+        std::getline(in, header);
+        std::vector<std::string> rows;
+        while (std::getline(in, line))
+            if (!line.empty()) rows.push_back(line);
+        std::ofstream sheet(sheets / kSheet, std::ios::trunc);
+        sheet << header << "\n";
+        for (auto& r : rows) sheet << r << "\n";
+        const long shift = static_cast<long>(onceSeconds * 1000.0);
+        const long limit = static_cast<long>((kSongSeconds - 8.0) * 1000.0);
+        bool roadOpen = false;
+        for (auto& r : rows) {
+            std::stringstream cells(r);
+            std::string time, type, stat, change;
+            std::getline(cells, time, ',');
+            std::getline(cells, type, ',');
+            std::getline(cells, stat, ',');
+            std::getline(cells, change, ',');
+            const long t = std::stol(time) + shift;
+            if (t > limit && !roadOpen) break;
+            if (type == "3") roadOpen = stat != "3";
+            sheet << t << "," << type << "," << stat << "," << change << "\n";
+        }
+        return s;
+    }();
+    return song;
+}
+
+void BM_DecodeSongAlone(benchmark::State& state) {
+    const auto& song = PrepareLongSong();
+    for (auto _ : state) {
+        int channels = 0, rate = 0;
+        benchmark::DoNotOptimize(Decode(song.audio, channels, rate));
+    }
+}
+BENCHMARK(BM_DecodeSongAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AutoplayWholeSong(benchmark::State& state) {
+    const auto& song = PrepareLongSong();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        fs::path data = song.root / "data";
+        fs::remove_all(data);
+        BootOptions options;
+        options.headless = true;
+        options.fixedDt = 1.f / 60.f;
+        options.dataDir = data.string();
+        options.assetsDir = song.assets.string();
+        options.play.autoplay = true;
+        options.play.quitAfterResult = true;
+        options.play.songName = "NeonRush";
+        options.play.difficulty = SongDifficulty::Hard;
+        options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
+        frames.clear();
+        if (RunGame(options, nullptr) != 0) state.SkipWithError("the play did not end well");
+    }
+    std::sort(frames.begin(), frames.end());
+    auto at = [&frames](double q) {
+        return frames.empty() ? 0.0 : frames[static_cast<std::size_t>(q * static_cast<double>(frames.size() - 1))];
+    };
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frame_p50_ms"] = at(0.5) * 1000.0;
+    state.counters["frame_p99_ms"] = at(0.99) * 1000.0;
+}
+BENCHMARK(BM_AutoplayWholeSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
