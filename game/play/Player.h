@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/GameSystem/GamePlayController.h"
 #include "framework/GameSystem/LifeCycles.h"
 #include "framework/Utility/Ease.h"
 
@@ -57,6 +58,7 @@ public:
     LevelManager* levelManager = nullptr;          // injected
     MainGamePlayData* mainGamePlayData = nullptr;  // injected
     AudioController* audioController = nullptr;    // injected
+    ZelkorGames::GameSystem::GamePlayController* gamePlayController = nullptr;  // injected
 
     std::shared_ptr<engine::audio::AudioClip> sodaSFX;
     engine::Ref<engine::ParticleSystem> sodaParticleSystem;
@@ -103,8 +105,8 @@ public:
     engine::Ref<engine::ParticleSystem> waterDropParticle;
     float waterRippleSizeMulti = 1.f;
     float waterDropEmissionMulti = 20.f;
-    // Wave strength by height share (0 at the top of the range, 1 at the bottom); smooth step by default.
-    std::vector<engine::Vector2> waterLerpCurve{{0.f, 0.f}, {1.f, 1.f}};
+    // Wave strength by height share (0 at the top of the range, 1 at the bottom); straight by default.
+    ZelkorGames::EaseUtility::AnimationCurve waterLerpCurve;
     // What the renderer reads of the two wave effects.
     float waterRippleStartSizeMultiplier = 0.f;
     float waterDropRateOverTimeMultiplier = 0.f;
@@ -197,6 +199,8 @@ private:
     void CompleteTweens(engine::Transform* target, bool runEnds = true);
     void AddTween(Tween tween);
     float WaveCurve(float t) const;
+    ZelkorGames::GameSystem::GamePlayController* controller() const;
+    bool Paused() const;
     void StopRidingSound();
 
     engine::Ref<engine::Transform> _transformCache;
@@ -206,5 +210,7 @@ private:
     std::shared_ptr<engine::RoutineHandle> heartFadeRoutine_;
     std::vector<Tween> tweens_;
     std::vector<float> heartAlphaFrom_;
-    std::string lastTapLoggedSong_;
+    float lastTiltX_ = 0.f;
+    float tilt_ = 0.f;
+    float shineElapsed_ = -1.f;  // the road shine's time, below 0 when none runs
 };
