@@ -82,6 +82,8 @@ public:
     // Writes the shown colours into every layer of the set.
     void ApplyLook(engine::Color main, engine::Color accent);
 
+    // A disabled set's routine stops: its transition ends at once.
+    void OnDisable() override;
     void OnDestroy() override;
 
     // The template of one of the five built-in sets (an object outside every scene): masks and objects with
@@ -93,7 +95,8 @@ private:
         std::shared_ptr<engine::RoutineHandle> routine;
         std::function<void()> onEnd;
     };
-    engine::Routine TransitionRoutine(float from, float to, float duration, engine::Ref<EnvironmentLayer> target);
+    engine::Routine TransitionRoutine(float from, float to, float duration, engine::Ref<EnvironmentLayer> target,
+                                      std::weak_ptr<Transition> self);
     void ApplyTransitionValue(float value, EnvironmentLayer* target);
 
     int lastIndex_ = 0;

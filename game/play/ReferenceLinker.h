@@ -41,11 +41,18 @@ public:
     std::string OwnerName() const;
 
 private:
-    std::map<std::string, engine::Ref<engine::Component>> componentCache;
-    std::map<std::string, engine::Ref<engine::GameObject>> sceneObjectCache;
-    // Keys whose cached component is none (a Ref cannot tell a cached none from a gone object).
-    std::map<std::string, bool> componentCacheSet_;
-    std::map<std::string, bool> sceneObjectCacheSet_;
+    // Made on first use; a copy of the linker starts with none (its links are its own).
+    struct Caches {
+        std::map<std::string, engine::Ref<engine::Component>> componentCache;
+        std::map<std::string, engine::Ref<engine::GameObject>> sceneObjectCache;
+        // Keys whose lookup is cached, also when its result is none (a Ref can't tell none from gone).
+        std::map<std::string, bool> componentCached;
+        std::map<std::string, bool> sceneObjectCached;
+        Caches() = default;
+        Caches(const Caches&) {}
+        Caches& operator=(const Caches&) { return *this; }
+    };
+    Caches caches_;
 };
 
 template <class T>
@@ -59,9 +66,9 @@ T* ReferenceLinker::Get(const std::string& key) {
         return c;
     };
     if (!useCache) return lookUp();
-    if (!componentCacheSet_.count(key)) {
-        componentCache[key] = engine::Ref<engine::Component>(lookUp());
-        componentCacheSet_[key] = true;
+    if (!caches_.componentCached.count(key)) {
+        caches_.componentCache[key] = engine::Ref<engine::Component>(lookUp());
+        caches_.componentCached[key] = true;
     }
-    return dynamic_cast<T*>(componentCache[key].get());
+    return dynamic_cast<T*>(caches_.componentCache[key].get());
 }
