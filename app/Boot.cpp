@@ -42,6 +42,8 @@ void RegisterResolveTargets() {
 int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
+    // A folder that can't be used, or stored state that can't be, ends start-up with one line (see main).
+    engine::Paths::PrepareDataDir();
     std::string dataDir = engine::Paths::DataDir();
     engine::Log::SetFile(dataDir + "/tuneway.log");
     engine::Log::Info("Data folder: " + dataDir);

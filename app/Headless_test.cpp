@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -142,4 +144,80 @@ TEST(HeadlessRunTest, SongStoreSettingChoosesTheHttpStoreAndABadSettingIsReporte
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("The song store setting is unreadable"), std::string::npos) << r.output;
     std::filesystem::remove_all(data);
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int CountLines(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+// A failed start: status 1 and one error line holding every fragment, no abort.
+void ExpectOneLineFailure(const RunResult& r, std::initializer_list<std::string> fragments) {
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(CountLines(r.output, "[error]"), 1) << r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("[error]") == std::string::npos) continue;
+        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n" << line;
+    }
+    EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+TEST(HeadlessStartUpTest, DamagedStoredStateIsMovedAsideAndTheGameStartsAfresh) {
+    std::string data = TempDir("damaged");
+    const std::string garbage = "not a database at all, but long enough for sqlite to read a header from it....";
+    { std::ofstream(data + "/prefs.sqlite3", std::ios::binary) << garbage; }
+    RunResult r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) aside = entry.path().string();
+    ASSERT_FALSE(aside.empty()) << r.output;
+    EXPECT_EQ(ReadFile(aside), garbage);
+    EXPECT_EQ(CountLines(r.output, "[warning] [PlayerPrefs] Damaged stored state moved to " + aside), 1) << r.output;
+    EXPECT_EQ(CountLines(ReadFile(data + "/tuneway.log"), "[warning] [PlayerPrefs] Damaged stored state"), 1);
+    // The fresh file is a working store: the next start finds nothing to move.
+    r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("Damaged stored state"), std::string::npos) << r.output;
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessStartUpTest, StoredStateOfANewerVersionEndsWithOneLineAndIsLeftUntouched) {
+    std::string data = TempDir("newer");
+    RunResult r = Launch("--headless --frames 1 --fixed-dt 0.016 --data-dir " + data);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string file = data + "/prefs.sqlite3";
+    {
+        // The format number in the file's header (big-endian at byte 60), as a later version would write.
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(60);
+        f.write("\0\0\0\x09", 4);
+    }
+    const std::string before = ReadFile(file);
+    r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    ExpectOneLineFailure(r, {file, "newer version"});
+    EXPECT_EQ(ReadFile(file), before);
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessStartUpTest, DataFolderThatCannotBeMadeEndsWithOneLine) {
+    // Root writes through permissions, so the folder is made impossible instead: its parent is a file.
+    std::string base = TempDir("unwritable");
+    { std::ofstream(base + "/file") << "x"; }
+    const std::string data = base + "/file/data";
+    RunResult r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    ExpectOneLineFailure(r, {"Cannot use the data folder " + data, "Not a directory"});
+    std::filesystem::remove_all(base);
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Boot.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -35,9 +36,7 @@ int RunWindowed(const BootOptions& options) {
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App cli{"tuneway: ride the road in time with the song"};
     BootOptions options;
     long long frames = -1;
@@ -73,4 +72,19 @@ int main(int argc, char** argv) {
 
     if (options.headless) return RunGame(options, nullptr);
     return RunWindowed(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever escapes start-up (an unusable data folder, stored state of a newer version, ...) ends the run
+    // with one line and status 1, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    } catch (...) {
+        engine::Log::Error(engine::DescribeCurrentException());
+    }
+    return 1;
 }

@@ -92,7 +92,7 @@ void AudioEngine::Render(float* out, int frames) {
         if (g->buffer_.size() < n) g->buffer_.resize(n);
         std::fill(g->buffer_.begin(), g->buffer_.begin() + static_cast<std::ptrdiff_t>(n), 0.f);
     }
-    ++blockIndex_;
+    renderTime_ = Now();
     // A device that follows the frame clock may block for streamed data; a real-time one must not.
     const bool wait = !realTime_;
     for (AudioSource* s : sources_) {
@@ -115,8 +115,6 @@ void AudioEngine::Render(float* out, int frames) {
         historyWrite_ = (historyWrite_ + 1) % kOutputHistoryFrames;
     }
     renderedFrames_ += frames;
-    blockFrames_ = frames;
-    blockStartTime_ = Now();
 }
 
 std::int64_t AudioEngine::renderedFrames() const {
@@ -153,11 +151,5 @@ void AudioEngine::SetClockForTesting(std::function<double()> clock) {
 }
 
 double AudioEngine::Now() const { return clock_(); }
-
-double AudioEngine::BlockProgressLocked() const {
-    if (!realTime_ || blockFrames_ <= 0) return 1.0;
-    const double elapsed = (Now() - blockStartTime_) * sampleRate_;
-    return std::clamp(elapsed / blockFrames_, 0.0, 1.0);
-}
 
 }  // namespace engine::audio

@@ -60,15 +60,14 @@ public:
     // A 64 to 2048-bin magnitude spectrum of the latest 2 × bins output samples of the channel.
     void GetSpectrumData(float* out, int bins, int channel, FFTWindow window) const;
 
-    // Seconds of a steady clock; tests replace it to check positions between device blocks.
+    // Seconds of a steady clock, which source positions follow between device blocks; tests replace it to
+    // play a device's timing without waiting for it.
     void SetClockForTesting(std::function<double()> clock);
 
 private:
     friend class AudioSource;
     friend class VoiceStream;
     double Now() const;
-    // 0 to 1: how far the device clock is into the latest block.
-    double BlockProgressLocked() const;
 
     std::unique_ptr<AudioDevice> device_;
     int sampleRate_;
@@ -83,9 +82,7 @@ private:
     int historyWrite_ = 0;
     float listenerVolume_ = 1.f;
     std::int64_t renderedFrames_ = 0;
-    std::uint64_t blockIndex_ = 0;
-    int blockFrames_ = 0;
-    double blockStartTime_ = 0.0;
+    double renderTime_ = 0.0;  // when the block being mixed began
     std::function<double()> clock_;
     bool started_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/Voices.h"
+#include "engine/audio/testing/ManualRealTimeDevice.h"
 #include "engine/audio/testing/ToneFiles.h"
 
 namespace engine::audio {
@@ -249,18 +250,8 @@ TEST(StreamedSource, PlaysTheSameSamplesAsTheDecodedClip) {
     EXPECT_EQ(src->timeSamples(), 0);
 }
 
-// A device that never pulls by itself: the test renders blocks and moves the wall clock.
-class ManualRealTimeDevice : public AudioDevice {
-public:
-    int sampleRate() const override { return 48000; }
-    int bufferFrames() const override { return 384; }
-    bool realTime() const override { return true; }
-    bool Start(AudioEngine&, std::string&) override { return true; }
-    void Stop() override {}
-};
-
 TEST(SourcePosition, MovesWithTheDeviceClockBetweenBlocksAndNeverBack) {
-    AudioEngine engine(std::make_unique<ManualRealTimeDevice>());
+    AudioEngine engine(std::make_unique<testing::ManualRealTimeDevice>());
     double now = 100.0;
     engine.SetClockForTesting([&] { return now; });
     auto src = engine.CreateSource();
@@ -269,16 +260,15 @@ TEST(SourcePosition, MovesWithTheDeviceClockBetweenBlocksAndNeverBack) {
     std::vector<float> block(384 * 2);
     const double blockSeconds = 384.0 / 48000.0;
     std::int64_t last = 0;
+    // Blocks pulled on time: the position is exact at every block start and in between.
     for (int b = 0; b < 10; ++b) {
         engine.Render(block.data(), 384);
         EXPECT_EQ(src->timeSamples(), b * 384) << "at the block start the position is where the last block ended";
-        // Quarter steps within the block, then a late callback: the position holds at the block end.
-        for (int q = 1; q <= 6; ++q) {
+        for (int q = 1; q <= 4; ++q) {
             now += blockSeconds / 4;
             const std::int64_t p = src->timeSamples();
             EXPECT_GE(p, last);
-            EXPECT_LE(p - last, 96 + 1);
-            EXPECT_NEAR(static_cast<double>(p), b * 384 + std::min(q, 4) * 96, 1.0);
+            EXPECT_NEAR(static_cast<double>(p), b * 384 + q * 96, 1.0);
             last = p;
         }
     }

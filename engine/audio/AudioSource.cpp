@@ -51,7 +51,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
         stream_ = std::move(stream);
         state_ = State::Stopped;
         pos_ = 0.0;
-        segBlock_ = 0;
+        ResyncLocked();
         streamStart_ = 0;
         streamFrames_ = 0;
         streamEnded_ = false;
@@ -64,18 +64,21 @@ void AudioSource::Play() {
     if (!clip_ || (clip_->isStreamed() && !stream_)) return;
     if (state_ == State::Playing) SeekLocked(0.0);
     state_ = State::Playing;
+    ResyncLocked();
 }
 
 void AudioSource::Pause() {
     auto lock = Lock();
     if (state_ != State::Playing) return;
     state_ = State::Paused;
-    segBlock_ = 0;  // hold at the read position
+    ResyncLocked();  // hold at the read position
 }
 
 void AudioSource::UnPause() {
     auto lock = Lock();
-    if (state_ == State::Paused) state_ = State::Playing;
+    if (state_ != State::Paused) return;
+    state_ = State::Playing;
+    ResyncLocked();
 }
 
 void AudioSource::Stop() {
@@ -96,9 +99,14 @@ bool AudioSource::isPaused() const {
 
 std::int64_t AudioSource::ReportedLocked() const {
     double p = pos_;
-    if (state_ == State::Playing && engine_ && segBlock_ != 0 && segBlock_ == engine_->blockIndex_)
-        p = segStart_ + (segEnd_ - segStart_) * engine_->BlockProgressLocked();
     const double total = clip_ ? static_cast<double>(clip_->samples()) : 0.0;
+    // Until the first block after a change the position is where the next block will start.
+    if (state_ == State::Playing && engine_ && engine_->realTime_ && clock_.synced()) {
+        // The nudge keeps rounding of the steady clock from costing a whole frame when truncated.
+        p = clock_.Read(engine_->Now()) - loopBase_ + 1e-6;
+        // Near the end the estimate may get there a little before the mixer does.
+        if (!loop_ && total > 0.0) p = std::min(p, total - 1.0);
+    }
     if (total > 0.0 && (p >= total || p < 0.0)) {
         p = std::fmod(p, total);
         if (p < 0.0) p += total;
@@ -131,9 +139,14 @@ void AudioSource::SetTime(float seconds) {
     SeekLocked(std::clamp(static_cast<double>(seconds) * clip_->frequency(), 0.0, last));
 }
 
+void AudioSource::ResyncLocked() {
+    clock_.Reset();
+    loopBase_ = 0.0;
+}
+
 void AudioSource::SeekLocked(double frame) {
     pos_ = frame;
-    segBlock_ = 0;
+    ResyncLocked();
     if (stream_) {
         const auto start = static_cast<std::int64_t>(frame);
         // Nothing taken from the decoder since it was at this frame: keep its read-ahead.
@@ -203,8 +216,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
     const std::int64_t total = clip_->samples();
     const double step = static_cast<double>(pitch_) * clip_->frequency() / deviceRate;
     const float vol = volume_;
-    segStart_ = pos_;
-    segBlock_ = engine_->blockIndex_;
+    if (engine_->realTime_) clock_.Report(engine_->renderTime_, pos_ + loopBase_, step * deviceRate);
     bool finished = false;
 
     if (!stream_) {
@@ -220,7 +232,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
                     break;
                 }
                 pos_ -= static_cast<double>(total);
-                segStart_ -= static_cast<double>(total);
+                loopBase_ += static_cast<double>(total);
             }
             const auto idx = static_cast<std::int64_t>(pos_);
             const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
@@ -253,7 +265,6 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             pos_ += step;
         }
     }
-    segEnd_ = pos_;
     if (finished) FinishLocked();
 }
 

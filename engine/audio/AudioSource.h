@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/InterpolatingClock.h"
+
 namespace engine::audio {
 
 class AudioClip;
@@ -33,8 +35,9 @@ public:
     bool isPlaying() const;
     bool isPaused() const;
 
-    // The position heard: between two device blocks it moves on with the device clock, and it never runs
-    // backwards while the source plays without a seek.
+    // The position heard. On a real-time device it is smoothed across the device's blocks (InterpolatingClock):
+    // it moves on steadily between them and never runs backwards while the source plays without a seek, a
+    // pause or the loop's wrap. On a device that follows the frame clock it is the read position.
     std::int64_t timeSamples() const;
     float time() const;
     void SetTimeSamples(std::int64_t frame);
@@ -58,6 +61,8 @@ private:
     explicit AudioSource(AudioEngine* engine);
     std::unique_lock<std::mutex> Lock() const;
     void SeekLocked(double frame);
+    // Play state or position changed: the smoothed position starts again from the read position.
+    void ResyncLocked();
     void EnsureStreamLocked();
     std::int64_t ReportedLocked() const;
     // Mixing thread: adds frames of this source into stereo at the device rate. wait: block for streamed data.
@@ -76,9 +81,10 @@ private:
 
     // Read position in clip frames. It counts on past the end while looping; wrapped when read.
     double pos_ = 0.0;
-    // The stretch the last mixed block covered, for the position between blocks.
-    double segStart_ = 0.0, segEnd_ = 0.0;
-    std::uint64_t segBlock_ = 0;  // block index the stretch belongs to; 0: none
+    // Frames of the loops wrapped since the last resync, so the clock sees one unbroken count.
+    double loopBase_ = 0.0;
+    // Read from const position getters; guarded by the engine's lock like the rest.
+    mutable InterpolatingClock clock_;
 
     // Decoded frames of a streamed clip, starting at unwrapped frame streamStart_.
     std::vector<float> streamBuf_;

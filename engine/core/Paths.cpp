@@ -1,8 +1,14 @@
 #include "engine/core/Paths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
+#include <system_error>
 
 namespace engine {
 
@@ -24,6 +30,23 @@ std::string Paths::DataDir() {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     return dataDir;
+}
+
+void Paths::PrepareDataDir() {
+    const std::string dir = DataDir();
+    auto fail = [&dir](const std::string& cause) {
+        throw std::runtime_error("Cannot use the data folder " + dir + ": " + cause);
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) fail(ec.message());
+    if (!std::filesystem::is_directory(dir, ec)) fail("not a folder");
+    // Permissions alone don't tell (root writes anywhere, a read-only mount refuses everyone): try it.
+    const std::string probe = dir + "/.write-test-" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) fail(std::error_code(errno, std::generic_category()).message());
+    ::close(fd);
+    ::unlink(probe.c_str());
 }
 
 void Paths::SetDataDir(std::string dir) {

@@ -10,6 +10,9 @@ public:
     static std::string DataDir();
     static void SetDataDir(std::string dir);
     static std::string DefaultDataDir();
+    // Creates the data folder when missing and checks that files can be made in it. Throws std::runtime_error
+    // naming the folder and the cause when it can't be used.
+    static void PrepareDataDir();
     // The folder of the installed assets (built-in songs, data assets, scenes, terms).
     static std::string AssetsDir();
     static void SetAssetsDir(std::string dir);

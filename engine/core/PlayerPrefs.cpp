@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <unordered_set>
@@ -31,7 +32,10 @@ struct SqlitePlayerPrefsBackend::Db {
     std::string path;
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw std::runtime_error("PlayerPrefs: " + what + " (" + path + "): " + sqlite3_errmsg(handle));
+        const std::string message = "PlayerPrefs: " + what + " (" + path + "): " + sqlite3_errmsg(handle);
+        const int code = sqlite3_extended_errcode(handle) & 0xff;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw DamagedPrefsFileError(message);
+        throw std::runtime_error(message);
     }
     void Exec(const char* sql) const {
         if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
@@ -78,8 +82,17 @@ SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db
             found = sqlite3_column_int(version.get(), 0);
         }
         if (found > kSchemaVersion)
-            throw std::runtime_error("PlayerPrefs: " + path + " was written by a newer version (" +
-                                     std::to_string(found) + ")");
+            throw std::runtime_error("PlayerPrefs: " + path + " was written by a newer version of the game (format " +
+                                     std::to_string(found) + ", this one reads up to " +
+                                     std::to_string(kSchemaVersion) + "); it is left untouched");
+        {
+            // Damage past the header shows only when those pages are read: look at all of them once.
+            Statement check(db_->handle, "PRAGMA quick_check");
+            if (!check || sqlite3_step(check.get()) != SQLITE_ROW) db_->Fail("check");
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            const std::string result = verdict ? verdict : "";
+            if (result != "ok") throw DamagedPrefsFileError("PlayerPrefs: " + path + " is corrupt: " + result);
+        }
         // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
         db_->Exec(
             "CREATE TABLE IF NOT EXISTS prefs ("
@@ -325,12 +338,47 @@ void PlayerPrefs::SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend) {
     s.MarkClean();
 }
 
+namespace {
+
+// "YYYYmmdd-HHMMSS" of the local time.
+std::string TimeTag() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames a damaged settings file to "<name>.damaged-<time>" (numbered when that is taken); returns the new path.
+std::string MoveAside(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string base = file.string() + ".damaged-" + TimeTag();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec)
+        throw std::runtime_error("PlayerPrefs: cannot move the damaged " + file.string() + " aside: " + ec.message());
+    return target;
+}
+
+}  // namespace
+
 void PlayerPrefs::UseDataFolder(const std::string& dataDir) {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) throw std::runtime_error("PlayerPrefs: cannot create " + dataDir + ": " + error.message());
-    SetBackend(std::make_unique<SqlitePlayerPrefsBackend>(
-        (std::filesystem::path(dataDir) / SqlitePlayerPrefsBackend::kFileName).string()));
+    const std::filesystem::path file = std::filesystem::path(dataDir) / SqlitePlayerPrefsBackend::kFileName;
+    try {
+        SetBackend(std::make_unique<SqlitePlayerPrefsBackend>(file.string()));
+        return;
+    } catch (const DamagedPrefsFileError& e) {
+        const std::string aside = MoveAside(file);
+        Log::Warning("[PlayerPrefs] Damaged stored state moved to " + aside + ", starting afresh: " + e.what());
+    }
+    SetBackend(std::make_unique<SqlitePlayerPrefsBackend>(file.string()));
 }
 
 bool PlayerPrefs::IsDirty() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,8 +63,15 @@ private:
     int writeCount_ = 0;
 };
 
+// The settings file is damaged: not an SQLite database, or a corrupt one.
+class DamagedPrefsFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // An SQLite file. Opens (and creates) the file in the constructor; throws std::runtime_error when it is
-// not a settings file we can read. Every Write is one transaction, so a failed one leaves the file as it was.
+// not a settings file we can read (DamagedPrefsFileError when it is damaged; also from Load). Every Write is
+// one transaction, so a failed one leaves the file as it was.
 class SqlitePlayerPrefsBackend : public IPlayerPrefsBackend {
 public:
     // The file's name inside the data folder.
@@ -110,7 +118,9 @@ public:
     // new one. Throws std::runtime_error (and keeps the previous store) when the new one can't be read.
     // Without a call, the store is an in-memory one.
     static void SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend);
-    // Uses the SQLite file kFileName in `dataDir` (created when missing) as the store. Throws like SetBackend.
+    // Uses the SQLite file kFileName in `dataDir` (created when missing) as the store. A damaged file is moved
+    // aside whole (renamed "<name>.damaged-YYYYmmdd-HHMMSS") with a warning and the store starts empty. Throws
+    // like SetBackend otherwise, e.g. for a file of a newer version, which stays untouched.
     static void UseDataFolder(const std::string& dataDir);
     // Unsaved changes exist.
     static bool IsDirty();

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -236,20 +238,79 @@ TEST_F(PlayerPrefsTest, FailedFileWriteKeepsTheOldContents) {
     EXPECT_EQ(SqlitePlayerPrefsBackend(DbPath()).Load().size(), 2u);  // a and zz
 }
 
-TEST_F(PlayerPrefsTest, UnreadableFileIsRefusedAndLeftAlone) {
-    PlayerPrefs::SetInt("memory", 1);
-    {
-        std::ofstream out(DbPath(), std::ios::binary);
-        out << "this is not a database, and it is long enough to look like a header to sqlite.....";
-    }
-    const auto sizeBefore = fs::file_size(DbPath());
-    EXPECT_THROW(PlayerPrefs::UseDataFolder(dir_.string()), std::runtime_error);
-    EXPECT_EQ(PlayerPrefs::GetInt("memory"), 1);  // the previous store stays in use
-    EXPECT_EQ(fs::file_size(DbPath()), sizeBefore);
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-    fs::remove(DbPath());
+TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWholeAndTheStoreStartsAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&] {
+             std::ofstream(DbPath(), std::ios::binary)
+                 << "this is not a database, and it is long enough to look like a header to sqlite.....";
+         }},
+        {"corrupt pages",
+         [&] {
+             RawSql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER "
+                    "NOT NULL DEFAULT 0); PRAGMA user_version = 1;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                    "INSERT INTO prefs SELECT 'key' || i, 2, printf('%.200c', 'x'), 0 FROM n;");
+             std::fstream f(DbPath(), std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4096 * 3);
+             f << std::string(512, '\xff');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        c.damage();
+        const std::string damaged = ReadAll(DbPath());
+        PlayerPrefs::SetInt("memory", 1);
+        LogCapture log;
+        ASSERT_NO_THROW(PlayerPrefs::UseDataFolder(dir_.string()));
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) aside.push_back(entry.path());
+        const std::string name = aside[0].filename().string();
+        // "prefs.sqlite3.damaged-YYYYmmdd-HHMMSS"
+        ASSERT_EQ(name.size(), std::string(SqlitePlayerPrefsBackend::kFileName).size() + 24) << name;
+        EXPECT_EQ(name.substr(0, name.size() - 15), std::string(SqlitePlayerPrefsBackend::kFileName) + ".damaged-");
+        EXPECT_EQ(ReadAll(aside[0]), damaged);
+        ASSERT_EQ(aside.size(), 1u);
+        ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Warning)[0].find(aside[0].string()), std::string::npos);
+
+        // A fresh, working store in the file's place.
+        EXPECT_TRUE(PlayerPrefs::Entries().empty());
+        PlayerPrefs::SetInt("fresh", 2);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(SqlitePlayerPrefsBackend(DbPath()).Load().at("fresh").value.intValue, 2);
+        PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+    }
+}
+
+TEST_F(PlayerPrefsTest, FileOfANewerVersionIsRefusedAndLeftUntouched) {
     RawSql("PRAGMA user_version = 9");
-    EXPECT_THROW(SqlitePlayerPrefsBackend{DbPath()}, std::runtime_error);
+    const std::string before = ReadAll(DbPath());
+    PlayerPrefs::SetInt("memory", 1);
+    try {
+        PlayerPrefs::UseDataFolder(dir_.string());
+        FAIL() << "a newer file was opened";
+    } catch (const DamagedPrefsFileError&) {
+        FAIL() << "a newer file counts as damaged";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(DbPath()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("newer version"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("memory"), 1);  // the previous store stays in use
+    EXPECT_EQ(ReadAll(DbPath()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PlayerPrefsTest, PendingChangesAreWrittenAtExit) {
