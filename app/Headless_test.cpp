@@ -37,6 +37,11 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 // The run's main job: a new player's first lobby starts the default song, the autoplay plays it, one line of
@@ -49,13 +54,6 @@ TEST(HeadlessRunTest, ANewPlayerPlaysTheDefaultSongToItsResult) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     EXPECT_TRUE(std::filesystem::exists(data + "/tuneway.log"));
     std::filesystem::remove_all(data);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Every built-in song on every difficulty, played by the autoplay at accuracy 1: 100000, a full combo and
@@ -147,11 +145,6 @@ TEST(HeadlessRunTest, SongStoreSettingChoosesTheHttpStoreAndABadSettingIsReporte
 }
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int CountLines(const std::string& text, const std::string& fragment) {
     int n = 0;
