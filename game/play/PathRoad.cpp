@@ -34,6 +34,13 @@ Vector2 PlaneSlerp(Vector2 a, Vector2 b, float t) {
 
 }  // namespace
 
+int PathRoad::SmoothingSteps(Vector3 p, Vector3 q, float unitAngle) {
+    const Vector3 pn = p.Normalized(), qn = q.Normalized();
+    // Rounding can take the product of two unit vectors just past ±1, where acos has no value.
+    const float d = std::clamp(pn.x * qn.x + pn.y * qn.y, -1.f, 1.f);
+    return static_cast<int>(std::ceil(std::fabs(std::acos(d) * kRadToDeg) / unitAngle));
+}
+
 std::vector<Vector3> PathRoad::Smooth(const std::vector<Vector3>& raw, float unitAngle) {
     std::vector<Vector3> out;
     if (raw.empty()) return out;
@@ -41,10 +48,7 @@ std::vector<Vector3> PathRoad::Smooth(const std::vector<Vector3>& raw, float uni
     for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
         const Vector3 p = raw[i], q = raw[i + 1];
         out.push_back(p);
-        const Vector3 pn = p.Normalized(), qn = q.Normalized();
-        // Rounding can take the product of two unit vectors just past ±1, where acos has no value.
-        const float d = std::clamp(pn.x * qn.x + pn.y * qn.y, -1.f, 1.f);
-        const int k = static_cast<int>(std::ceil(std::fabs(std::acos(d) * kRadToDeg) / unitAngle));
+        const int k = SmoothingSteps(p, q, unitAngle);
         for (int j = 1; j < k; ++j) {
             const float t = static_cast<float>(j) / static_cast<float>(k);
             const Vector2 xy = PlaneSlerp({p.x, p.y}, {q.x, q.y}, t);

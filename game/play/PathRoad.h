@@ -62,6 +62,9 @@ public:
 
     // The raw points joined by arcs of at most unit_angle degrees around the axis.
     static std::vector<engine::Vector3> Smooth(const std::vector<engine::Vector3>& raw, float unitAngle = unit_angle);
+    // Arc steps between two raw points: ceil(angle between their directions / unitAngle), the directions taken
+    // in three dimensions and compared in the steering plane.
+    static int SmoothingSteps(engine::Vector3 p, engine::Vector3 q, float unitAngle = unit_angle);
     // The point of a line (ordered by depth) at depth z; none past its last point.
     static std::optional<engine::Vector3> LinePointAtDepth(const std::vector<engine::Vector3>& byDepth, float z);
 
