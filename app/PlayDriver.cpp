@@ -99,7 +99,13 @@ void PlayDriver::OnEnterLobby() {
 void PlayDriver::OnApplicationUpdate() {
     auto* play = mainGamePlayData;
     if (!play) return;
-    if (play->gamePlayController() && play->gamePlayController()->isGaming()) played_ = true;
+    auto* controller = play->gamePlayController();
+    if (controller && controller->isGaming()) played_ = true;
+    // The back key pauses a play and resumes it from the pause page.
+    if (controller && controller->isGaming() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (!controller->isPause()) play->PauseGame();
+        else if (!controller->isContinueing()) play->ResumeGame();
+    }
     AnswerPages();
 }
 

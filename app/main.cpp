@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Boot.h"
+#include "app/WindowInput.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 
@@ -23,10 +24,12 @@ int RunWindowed(const BootOptions& options) {
         SDL_Quit();
         return 1;
     }
-    int code = RunGame(options, [] {
+    int code = RunGame(options, [window] {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
+            FeedWindowEvent(e, window);
+        }
         // Drawing comes with the renderer; until then keep the loop near 60 frames a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         return true;
