@@ -98,6 +98,8 @@ void NoteBehaviour_Tap::OnRecovery() {
     NoteBehaviourBase::OnRecovery();
 }
 
+void NoteBehaviour_Tap::OnDisable() { Forget(); }
+
 void NoteBehaviour_Tap::OnDestroy() { Forget(); }
 
 NoteBehaviour_Tap* NoteBehaviour_Tap::CreateTemplate(engine::World& world) {

@@ -37,6 +37,8 @@ public:
     bool IsInTime() override;
     bool IsCollideWhenOnBeat() override { return false; }
     void OnRecovery() override;
+    // Also out of the list when its pool takes everything back at once (which skips OnRecovery).
+    void OnDisable() override;
     void OnDestroy() override;
 
     // A template with its ring and hint ring, tagged "Note".

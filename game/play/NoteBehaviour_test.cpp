@@ -405,6 +405,13 @@ TEST_F(NotesTest, ClearingReturnsEverySpawnedNoteAndSkipsGoneOnes) {
     EXPECT_FALSE(InPlay(a));
     EXPECT_FALSE(InPlay(t));
     EXPECT_TRUE(NoteBehaviour_Tap::allTapBehaviours.empty());
+
+    // The pool taking everything back at once (the end of a play) leaves no tap note to hit.
+    SpawnTap(13.f);
+    ZelkorGames::ObjectPoolManager::GetObjectPool(tap, 3)->RecoveryAll();
+    EXPECT_TRUE(NoteBehaviour_Tap::allTapBehaviours.empty());
+    play.gameTimeCounter = 13.f;
+    EXPECT_FALSE(NoteBehaviour_Tap::Tap());
 }
 
 // ---- Taps ------------------------------------------------------------------------------------------------
