@@ -17,6 +17,7 @@
 #include "game/play/MainGamePlayData.h"
 #include "game/play/PlayServices.h"
 #include "game/songs/SongServices.h"
+#include "game/testing/AutoplayRun.h"
 
 using engine::Input;
 using engine::PointerPhase;
@@ -333,4 +334,98 @@ TEST(PlayerSettings, InvincibleWhileEasyIsAStoredString) {
     rig.player->Init();
     EXPECT_FALSE(Player::isInvincibleWhileEasy);
     Player::SetIsInvincibleWhileEasy("true");
+}
+
+// ---- With notes: taps and roads ----
+
+namespace {
+
+using testing_support::AutoplayRun;
+
+NoteBehaviour_Tap* SpawnTap(AutoplayRun& run, std::vector<std::shared_ptr<NoteAgent>>& keep, float beat) {
+    keep.push_back(std::make_shared<NoteAgent>(TapNoteData{beat}, run.tap, false));
+    return dynamic_cast<NoteBehaviour_Tap*>(keep.back()->Spawn());
+}
+
+}  // namespace
+
+TEST(PlayerTaps, TwoFingersInOneFrameJudgeOneTapAndPausedFramesJudgeNone) {
+    AutoplayRun run;
+    std::vector<std::shared_ptr<NoteAgent>> keep;
+    auto* a = SpawnTap(run, keep, 1.f);
+    auto* b = SpawnTap(run, keep, 1.05f);
+    run.play.gameTimeCounter = 1.f;
+    run.controller.EnterPause();
+    Input::FeedPointer(1, PointerPhase::Down, {100, 100});
+    run.Frame(kDt);
+    EXPECT_EQ(run.Rated(), 0);
+    run.controller.ResumePause();
+    Input::FeedPointer(1, PointerPhase::Up, {100, 100});
+    run.Frame(kDt);
+    Input::FeedPointer(2, PointerPhase::Down, {100, 100});
+    Input::FeedPointer(3, PointerPhase::Down, {200, 200});
+    run.Frame(kDt);
+    EXPECT_EQ(run.Rated(), 1);
+    EXPECT_NE(AutoplayRun::InPlay(a), AutoplayRun::InPlay(b));
+}
+
+TEST(PlayerRoads, RidingGluesTheRiderToTheRoadForPointThreeSecondsAfterEachHitInAdvancingFrames) {
+    AutoplayRun run;
+    GameSheet sheet;
+    constexpr float kDown = 4.71238898f;  // 3π/2: straight down
+    sheet.pathNoteDatas = {{1.f, kDown, PathStat::Start}, {2.f, kDown, PathStat::End}};
+    run.Start(sheet, 120.f);
+    Autoplay autoplay(run.play, *run.player, {});
+    Input::SetSource(&autoplay);
+    auto until = [&](float clock) {
+        while (run.play.gameTimeCounter < clock) run.Frame(kDt);
+    };
+    until(1.2f);
+    ASSERT_TRUE(run.player->hittingPathRoad);
+    EXPECT_TRUE(run.player->isRiding());
+    EXPECT_NEAR(run.player->TouchAnchorControl().y, -5.f, 0.01f);  // the road at the rider's depth
+    EXPECT_NEAR(run.player->transform()->position().y, -5.f, 0.05f);
+    EXPECT_LE(run.player->pathProgress, 0.3f);
+    // Paused: nothing counts down and the road does not let go.
+    const float left = run.player->pathProgress;
+    run.controller.EnterPause();
+    for (int i = 0; i < 60; ++i) run.Frame(kDt);
+    EXPECT_FLOAT_EQ(run.player->pathProgress, left);
+    EXPECT_TRUE(run.player->hittingPathRoad);
+    run.controller.ResumePause();
+    until(2.05f);
+    // The closing note lets go at once and plays the end effect.
+    EXPECT_FALSE(run.player->hittingPathRoad);
+    EXPECT_FALSE(run.player->isRiding());
+    EXPECT_GE(run.player->vfxPathFinal->playCount(), 1);
+    EXPECT_EQ(run.Perfects(), run.play.fullComboCount - 12);  // every road note; the sodas come later
+    Input::SetSource(nullptr);
+}
+
+TEST(PlayerRoads, ShineOnlyAfterItsCoolDownAndRidingEndsPointThreeSecondsAfterTheLastHit) {
+    AutoplayRun run;
+    GameSheet sheet;
+    sheet.pathNoteDatas = {{1.f, 0.f, PathStat::Start}, {3.f, 0.f, PathStat::End}};
+    run.Start(sheet, 120.f);
+    auto road = run.play.allLevelNoteAgent.front();
+    auto* roadAgent = dynamic_cast<NoteAgent_Path*>(road.get());
+    ASSERT_NE(roadAgent, nullptr);
+    auto* note = dynamic_cast<NoteBehaviour_Path*>(roadAgent->Spawn());
+    ASSERT_NE(note, nullptr);
+    Player::Global_PathAddLight = 0.f;
+    run.player->pathShineCD = -1.f;
+    run.player->OnHitPathNote(*note, true);
+    EXPECT_FLOAT_EQ(Player::Global_PathAddLight, 5.f);
+    EXPECT_FLOAT_EQ(run.player->pathProgress, 0.3f);
+    EXPECT_EQ(run.player->vfxPathSurfing_perfect->playCount(), 1);
+    for (int i = 0; i < 12; ++i) run.Frame(kDt);  // 0.2 s
+    auto* again = dynamic_cast<NoteBehaviour_Path*>(roadAgent->Spawn());
+    run.player->OnHitPathNote(*again, false);  // within the cool-down: no new shine
+    EXPECT_LT(Player::Global_PathAddLight, 5.f);
+    EXPECT_EQ(run.player->vfxPathSurfing_normal->playCount(), 1);
+    for (int i = 0; i < 17; ++i) run.Frame(kDt);
+    EXPECT_TRUE(run.player->isRiding());
+    for (int i = 0; i < 2; ++i) run.Frame(kDt);
+    EXPECT_FALSE(run.player->isRiding());
+    EXPECT_FALSE(run.player->hittingPathRoad);
 }
