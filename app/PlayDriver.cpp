@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "game/play/Autoplay.h"
 #include "game/play/MainGamePlayData.h"
+#include "game/play/Player.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "ui/common/UI_MessageBox.h"
@@ -19,9 +21,6 @@
 #include "viewsystem/ViewController.h"
 
 namespace {
-
-// Until the autoplay lands, a run without one.
-std::unique_ptr<engine::IInputSource> MakeAutoplaySource(MainGamePlayData&, float, std::uint32_t) { return nullptr; }
 
 const char* DifficultyName(SongDifficulty d) {
     switch (d) {
@@ -61,8 +60,9 @@ void PlayDriver::Init() {
     }
     // The continue offer's buttons, for the player who plays by touches.
     continuePage_ = gameObject()->AddComponent<UI_ContinuePage>();
-    if (options.autoplay && mainGamePlayData) {
-        autoplay_ = MakeAutoplaySource(*mainGamePlayData, options.accuracy, options.seed);
+    if (options.autoplay && mainGamePlayData && mainGamePlayData->player) {
+        autoplay_ = std::make_unique<Autoplay>(*mainGamePlayData, *mainGamePlayData->player,
+                                               Autoplay::Settings{options.accuracy, options.seed, options.frameStep});
         engine::Input::SetSource(autoplay_.get());
     }
 }

@@ -22,6 +22,7 @@ struct PlayOptions {
     bool autoplay = false;
     float accuracy = 1.f;
     std::uint32_t seed = 1;
+    float frameStep = 1.f / 60.f;               // the run's fixed step, which the autoplay plans with
     std::string resultJson;                     // empty: none written
     bool quitAfterResult = false;               // a headless run ends after its first result
 };

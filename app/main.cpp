@@ -69,6 +69,7 @@ int Run(int argc, char** argv) {
         if (fixedDt <= 0.f) fixedDt = 1.f / 60.f;
     }
     if (!options.play.resultJson.empty()) options.play.quitAfterResult = true;
+    if (fixedDt > 0.f) options.play.frameStep = fixedDt;
     if (frames >= 0) options.frames = frames;
     if (fixedDt > 0.f) options.fixedDt = fixedDt;
     if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;

@@ -181,7 +181,13 @@ void InstallPlayServiceHooks() {
     s.resultPageSetNextSong = [](std::shared_ptr<RuntimeSongData> next) {
         if (auto* page = Screen<UI_ResultInfo>()) page->nextSongData = std::move(next);
     };
-    s.isResultAnimationFinish = [] { return UI_ResultInfo::IsResultAnimationFinish; };
+    // A result page without its animated screen has nothing to wait for.
+    s.isResultAnimationFinish = [] {
+        auto* app = ApplicationController::Instance;
+        const bool animated = app && app->gameObject() &&
+                              !app->gameObject()->world().FindObjectsOfType<UI_ResultInfo>(false).empty();
+        return !animated || UI_ResultInfo::IsResultAnimationFinish;
+    };
     s.clearResultAnimationFinish = [] { UI_ResultInfo::IsResultAnimationFinish = false; };
     s.resultDoubleRewardPending = [] {
         auto* page = Screen<UI_ResultInfo>();
