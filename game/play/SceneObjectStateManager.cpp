@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Injector.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/EnvironmentController.h"
 #include "game/play/MainGamePlayData.h"
@@ -38,6 +39,23 @@ SceneObjectStateManager* SceneObjectStateManager::Create(engine::World& world, e
     engine::GameObject* preview = world.CreateGameObject("PlayerSkinPreview", lobby->transform());
     preview->transform()->SetLocalPosition({0.f, -0.6f, 3.f});
     manager->playerSkinPreview = engine::Ref<engine::GameObject>(preview);
+    // Behind the lobby's rider: a star field over a floor grid, in the lobby's bloom colour.
+    const engine::Color tint = EnvironmentController::lobbyBloomColor;
+    struct Layer {
+        const char* name;
+        engine::Vector3 position, scale;
+        float brightness;
+    };
+    for (const Layer& l : {Layer{"SceneryStars", {0.f, 20.f, 120.f}, {120.f, 60.f, 1.f}, 1.f},
+                           Layer{"SceneryGrid", {0.f, -2.2f, 60.f}, {80.f, 1.f, 140.f}, 0.45f}}) {
+        engine::GameObject* go = world.CreateGameObject(l.name, lobby->transform());
+        go->transform()->SetLocalPosition(l.position);
+        go->transform()->SetLocalScale(l.scale);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = l.name;
+        r->color = {tint.r * l.brightness, tint.g * l.brightness, tint.b * l.brightness, 1.f};
+        r->emission = {tint.r * 0.3f, tint.g * 0.3f, tint.b * 0.3f, 1.f};
+    }
     game->SetActive(false);
     return manager;
 }
