@@ -84,10 +84,11 @@ void Autoplay::Plan() {
     }
     std::stable_sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) { return a.beat < b.beat; });
 
-    // One draw per note in time order (one per road for road notes, which are ridden or left whole).
+    // One draw per note in time order. A road can't be left once ridden, and its notes come so close that
+    // joining it late still catches the few whose windows are open: a road with m notes drawn to miss is
+    // joined kRoadOverlap notes after its m-th (or not at all), which misses about m of them.
     std::mt19937 rng(settings_.seed);
     const double missShare = 1.0 - static_cast<double>(settings_.accuracy);
-    std::map<const PathRoad*, bool> roadMissed;
     plannedMisses_ = draws_ = missedDraws_ = 0;
     auto draw = [&] {
         const bool miss = static_cast<double>(rng()) / 4294967296.0 < missShare;
@@ -95,15 +96,29 @@ void Autoplay::Plan() {
         if (miss) ++missedDraws_;
         return miss;
     };
-    for (auto& t : targets_) {
+    std::map<const PathRoad*, std::vector<std::size_t>> roads;
+    std::vector<const PathRoad*> roadOrder;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        Target& t = targets_[i];
+        const bool miss = draw();
         if (t.kind == Kind::Path && t.road) {
-            auto it = roadMissed.find(t.road);
-            if (it == roadMissed.end()) it = roadMissed.emplace(t.road, draw()).first;
-            t.miss = it->second;
+            auto& notes = roads[t.road];
+            if (notes.empty()) roadOrder.push_back(t.road);
+            notes.push_back(i);
+            t.miss = miss;  // counted per road below
         } else {
-            t.miss = draw();
+            t.miss = miss;
+            if (miss) ++plannedMisses_;
         }
-        if (t.miss) ++plannedMisses_;
+    }
+    constexpr std::size_t kRoadOverlap = 3;
+    for (const PathRoad* road : roadOrder) {
+        const auto& notes = roads[road];
+        std::size_t missed = 0;
+        for (std::size_t i : notes) missed += targets_[i].miss ? 1 : 0;
+        const std::size_t join = missed == 0 ? 0 : missed + kRoadOverlap;
+        for (std::size_t k = 0; k < notes.size(); ++k) targets_[notes[k]].miss = k < join;
+        plannedMisses_ += static_cast<int>(join >= notes.size() ? notes.size() : missed);
     }
     nextSteer_ = 0;
     nextTap_ = 0;

@@ -42,7 +42,7 @@ public:
 
     // What it has seen and decided of the current play.
     int noteCount() const { return static_cast<int>(targets_.size()); }
-    // Notes it will miss; and the share of its choices (one per note, one per road) that are misses.
+    // Notes it means to miss (on a road joined late, about); and the share of its draws that are misses.
     int plannedMisses() const { return plannedMisses_; }
     float missShare() const { return draws_ ? static_cast<float>(missedDraws_) / static_cast<float>(draws_) : 0.f; }
     int tapsMade() const { return tapsMade_; }
