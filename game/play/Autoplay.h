@@ -2,7 +2,7 @@
 // A player made of touches: an input source that steers the rider onto each note in time, taps the tap notes
 // and rides the roads, seeing only what a player sees (the play's notes with their beat times and places, the
 // rider's place and the game clock). It plays at any fixed frame step; with accuracy below 1 it misses a
-// seeded share of the notes on purpose (steers away, does not tap, keeps off a road). The same notes,
+// seeded share of the notes on purpose (steers away, does not tap, joins a road late). The same notes,
 // accuracy, seed and frame step give the same touches.
 #include <cstdint>
 #include <memory>
