@@ -79,14 +79,18 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     AddService<GifManager>(world, services, "GifManager");
     AddService<UIManager>(world, services, "UIManager");
 
-    // The play's scene.
+    // The play's scene: the scenery of a play shows only in the game, the lobby has its own backdrop.
     engine::Transform* level = world.CreateGameObject("Level", nullptr, &scene)->transform();
-    EnvironmentController::Create(world, level);
+    SceneObjectStateManager* states = SceneObjectStateManager::Create(world, level);
+    engine::Transform* game = states && states->gameObj ? states->gameObj->transform() : level;
+    EnvironmentController::Create(world, game);
     LevelManager::Create(world, level);
-    Player* player = Player::CreatePlayer(world, level);
+    Player* player = Player::CreatePlayer(world, game);
     CameraController* camera = CameraController::Create(world, level);
     if (camera && player) camera->SetFollowTarget(player->transform());
-    SceneObjectStateManager::Create(world, level);
+
+    // Normal notes show the way to the next one; the services' start-up sets this once it exists.
+    NoteBehaviour::SetIsIndicateNextNote(true);
 
     // Templates of the pooled notes and roads (outside every scene).
     MainGamePlayData& play = assets.play;

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "game/play/Autoplay.h"
 #include "game/play/MainGamePlayData.h"
+#include "game/play/NoteBehaviour_Tap.h"
 #include "game/play/Player.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
@@ -53,6 +54,7 @@ void PlayDriver::Init() {
     exitCode = 0;
     if (mainGamePlayData) {
         MainGamePlayData::Seed(options.seed);
+        NoteBehaviour_Tap::SeedRandom(options.seed);
         if (!options.songName.empty())
             mainGamePlayData->songChoice = [this](std::shared_ptr<RuntimeSongData> asked) {
                 return ChooseSong(std::move(asked));

@@ -206,6 +206,13 @@ void InstallPlayServiceHooks() {
         UI_MessageBox::Show(title, text, {BtnWrapper{button, std::move(onPressed), ColorByName(color), true}}, picture, "",
                             vertical ? BtnLayout::Vertical : BtnLayout::Horizon);
     };
+    s.wornSkinSet = [](std::string& head, std::string& body, std::string& board) {
+        if (auto* skins = DataAsset<PlayerSkinData>()) {
+            head = skins->playerStatus.head;
+            body = skins->playerStatus.body;
+            board = skins->playerStatus.board;
+        }
+    };
     s.loadLobbySkinPreview = [] {
         auto* app = ApplicationController::Instance;
         if (!app || !app->gameObject()) return;
