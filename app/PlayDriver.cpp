@@ -10,6 +10,7 @@
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/GameSystem/ApplicationController.h"
 #include "engine/core/Time.h"
 #include "game/play/Autoplay.h"
 #include "game/play/MainGamePlayData.h"
@@ -109,6 +110,22 @@ void PlayDriver::OnApplicationUpdate() {
         else if (!controller->isContinueing()) play->ResumeGame();
     }
     AnswerPages();
+    StartFromIdleLobby();
+}
+
+// The lobby has no song list to pick from yet, so a lobby that started nothing by itself (a returning player's)
+// starts the next song after a moment, as the player's press would.
+void PlayDriver::StartFromIdleLobby() {
+    auto* play = mainGamePlayData;
+    auto* app = play->applicationController();
+    const bool idle = app && songSaveDataManager && songSaveDataManager->IsInit && !app->isInGame() &&
+                      app->CurrentApplicationState() == ZelkorGames::GameSystem::ApplicationController::ApplicationState::Lobby &&
+                      !OverlayLive("GetReward") && !refused_ && !(played_ && options.quitAfterResult);
+    lobbyIdleFor_ = idle ? lobbyIdleFor_ + engine::Time::unscaledDeltaTime() : 0.f;
+    if (lobbyIdleFor_ < 1.f) return;
+    lobbyIdleFor_ = 0.f;
+    auto next = songSaveDataManager->GetNextAvailableSong(MainGamePlayData::currentSongData.get());
+    play->StartBattle(next ? next : songSaveDataManager->GetDefaultSong(), false);
 }
 
 void PlayDriver::AnswerPages() {

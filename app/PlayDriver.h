@@ -51,6 +51,7 @@ private:
     // result page.
     void AnswerPages();
     void FinishRun();
+    void StartFromIdleLobby();
 
     std::unique_ptr<engine::IInputSource> autoplay_;
     UI_ContinuePage* continuePage_ = nullptr;
@@ -59,4 +60,5 @@ private:
     bool played_ = false;
     bool refused_ = false;
     float resultShownFor_ = 0.f;
+    float lobbyIdleFor_ = 0.f;
 };
