@@ -4,6 +4,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+// An application event raised by a headless run before the frame it names: "pause" / "resume" (the app
+// goes to the background and returns), "blur" / "focus" (the window loses and regains focus).
+struct ScriptedAppEvent {
+    long long frame = 0;
+    std::string event;
+};
+// "120:pause" and the like; false for any other text.
+bool ParseScriptedAppEvent(const std::string& text, ScriptedAppEvent& out);
 
 struct BootOptions {
     bool headless = false;
@@ -11,6 +21,7 @@ struct BootOptions {
     std::optional<float> fixedDt;
     std::string dataDir;
     std::string assetsDir;
+    std::vector<ScriptedAppEvent> appEvents;
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`

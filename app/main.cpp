@@ -47,10 +47,18 @@ int main(int argc, char** argv) {
     cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", options.dataDir, "Where stored state, caches and logs go (default $XDG_DATA_HOME/tuneway)");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the installed assets")->check(CLI::ExistingDirectory);
+    std::vector<std::string> appEvents;
+    cli.add_option("--app-event", appEvents,
+                   "Headless: raise an application event before frame N (N:pause, N:resume, N:blur, N:focus)")
+        ->check([](const std::string& text) {
+            ScriptedAppEvent e;
+            return ParseScriptedAppEvent(text, e) ? std::string() : "expected N:pause, N:resume, N:blur or N:focus";
+        });
     CLI11_PARSE(cli, argc, argv);
     if (frames >= 0) options.frames = frames;
     if (fixedDt > 0.f) options.fixedDt = fixedDt;
     if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;
+    for (const auto& text : appEvents) ParseScriptedAppEvent(text, options.appEvents.emplace_back());
 
     if (options.headless) return RunGame(options, nullptr);
     return RunWindowed(options);
