@@ -181,7 +181,7 @@ void ServiceAPI::SetupAdFactory() {
 }
 
 void ServiceAPI::OnTokenReceived(const std::string& token) {
-    // A push token reaches this device's messages: it stays out of the log.
+    // Whoever holds the token can message this device: it stays out of the log.
     engine::Log::Info("Received Registration Token: (" + std::to_string(token.size()) + " characters, not shown)");
     CloudSaveAndAuthManager::Instance()->FCM_Token = token;
 }
