@@ -19,7 +19,9 @@
 #include "engine/net/WebRequest.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "meta/ads/AppOpenAdManagerBehaviour.h"
 #include "meta/services/ServiceAPI.h"
+#include "meta/services/ServiceIds.h"
 #include "viewsystem/ViewSystemLoader.h"
 #include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
@@ -37,7 +39,26 @@ void RegisterResolveTargets() {
     ZelkorGames::GameSystem::ResolveTargetTable::Register<ServiceAPI>(0);
 }
 
+void RaiseAppEvents(const std::vector<ScriptedAppEvent>& events, long long frame) {
+    for (const auto& e : events) {
+        if (e.frame != frame) continue;
+        if (e.event == "pause" || e.event == "resume") engine::Application::SetPaused(e.event == "pause");
+        else engine::Application::SetFocused(e.event == "focus");
+    }
+}
+
 }  // namespace
+
+bool ParseScriptedAppEvent(const std::string& text, ScriptedAppEvent& out) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::string number = text.substr(0, colon);
+    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 15) return false;
+    const std::string event = text.substr(colon + 1);
+    if (event != "pause" && event != "resume" && event != "blur" && event != "focus") return false;
+    out = {std::stoll(number), event};
+    return true;
+}
 
 int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
@@ -49,6 +70,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     engine::Log::Info("Data folder: " + dataDir);
     engine::PlayerPrefs::UseDataFolder(dataDir);
     platform::PlatformServices::Open(dataDir);
+    ServiceIds::Load(dataDir);
     engine::Time::Reset();
     engine::Application::ResetQuit();
 
@@ -83,6 +105,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         engine::Log::Error("Start-up failed: the application controller did not start");
         return 1;
     }
+    // The app-open ads start with the loading; until the loading screen asks for them, start-up does.
+    AppOpenAdManagerBehaviour::Instance();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -91,6 +115,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
     while (!engine::Application::QuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         if (pumpEvents && !pumpEvents()) break;
+        RaiseAppEvents(options.appEvents, frame);
         float step;
         if (options.fixedDt) {
             step = *options.fixedDt;

@@ -4,6 +4,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+// An application event raised by a headless run before the frame it names: "pause" / "resume" (the app
+// goes to the background and returns), "blur" / "focus" (the window loses and regains focus).
+struct ScriptedAppEvent {
+    long long frame = 0;
+    std::string event;
+};
+// "120:pause" and the like; false for any other text.
+bool ParseScriptedAppEvent(const std::string& text, ScriptedAppEvent& out);
 
 #include "app/PlayDriver.h"
 
@@ -16,6 +26,7 @@ struct BootOptions {
     PlayOptions play;
     // Told how long each frame's game update took, in seconds (benchmarks).
     std::function<void(double seconds)> onFrameTimed;
+    std::vector<ScriptedAppEvent> appEvents;
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,4 +216,29 @@ TEST(HeadlessStartUpTest, DataFolderThatCannotBeMadeEndsWithOneLine) {
     RunResult r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
     ExpectOneLineFailure(r, {"Cannot use the data folder " + data, "Not a directory"});
     std::filesystem::remove_all(base);
+}
+TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogged) {
+    std::string data = TempDir("analytics");
+    RunResult r = Launch("--headless --frames 60 --fixed-dt 0.016 --app-event 4:pause --app-event 8:resume --data-dir " +
+                         data);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<std::string> events, properties;
+    std::ifstream lines(data + "/analytics.jsonl");
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j["service"] != "firebase") continue;
+        const std::string name = j["name"];
+        if (j["type"] == "user_property") properties.push_back(name);
+        else if (name == "app_start" || name == "app_end" || name == "Ram") events.push_back(name);
+    }
+    EXPECT_EQ(properties, (std::vector<std::string>{"Ram", "is_firstopen", "os", "network_type", "version", "country_id",
+                                                    "a/b_test"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"app_start", "Ram", "app_end", "app_start"}));
+    auto reminders = nlohmann::json::parse(std::ifstream(data + "/notifications.json"));
+    ASSERT_EQ(reminders["pending"].size(), 2u);
+    EXPECT_EQ(reminders["pending"][0]["id"], 22222);
+    EXPECT_EQ(reminders["pending"][1]["id"], 77777);
+    EXPECT_NE(r.output.find("Splash ad return due to first time launch"), std::string::npos);
+    EXPECT_NE(Launch("--headless --app-event 5:sleep").code, 0);
+    std::filesystem::remove_all(data);
 }

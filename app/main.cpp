@@ -58,6 +58,13 @@ int Run(int argc, char** argv) {
     cli.add_option("--difficulty", difficulty, "Easy, Normal or Hard (with --song; default Easy)")
         ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
     cli.add_option("--result-json", options.play.resultJson, "Write the result of the play to FILE as JSON");
+    std::vector<std::string> appEvents;
+    cli.add_option("--app-event", appEvents,
+                   "Headless: raise an application event before frame N (N:pause, N:resume, N:blur, N:focus)")
+        ->check([](const std::string& text) {
+            ScriptedAppEvent e;
+            return ParseScriptedAppEvent(text, e) ? std::string() : "expected N:pause, N:resume, N:blur or N:focus";
+        });
     CLI11_PARSE(cli, argc, argv);
     if (difficulty == "Normal") options.play.difficulty = SongDifficulty::Normal;
     else if (difficulty == "Hard") options.play.difficulty = SongDifficulty::Hard;
@@ -73,6 +80,7 @@ int Run(int argc, char** argv) {
     if (frames >= 0) options.frames = frames;
     if (fixedDt > 0.f) options.fixedDt = fixedDt;
     if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;
+    for (const auto& text : appEvents) ParseScriptedAppEvent(text, options.appEvents.emplace_back());
 
     if (options.headless) return RunGame(options, nullptr);
     return RunWindowed(options);

@@ -7,9 +7,13 @@ namespace {
 
 struct Installed {
     std::unique_ptr<AnalyticsLog> analytics;
+    std::unique_ptr<AnalyticsLog> engineAnalytics;
+    std::unique_ptr<AnalyticsLog> attribution;
     std::unique_ptr<NativePlugin> native;
     std::unique_ptr<AdNetwork> ads;
     std::unique_ptr<RemoteConfig> remote;
+    std::unique_ptr<LocalNotifications> notifications;
+    std::unique_ptr<DeviceInfo> device;
 };
 
 Installed& State() {
@@ -24,17 +28,27 @@ void PlatformServices::Open(const std::string& dataFolder) {
     std::filesystem::create_directories(dataFolder, ec);
     auto folder = std::filesystem::path(dataFolder);
     auto& s = State();
-    s.analytics = std::make_unique<AnalyticsLog>((folder / kAnalyticsFile).string());
+    s = Installed{};
+    const std::string analyticsPath = (folder / kAnalyticsFile).string();
+    s.analytics = std::make_unique<AnalyticsLog>(analyticsPath, "firebase");
+    s.engineAnalytics = std::make_unique<AnalyticsLog>(analyticsPath, "engine");
+    s.attribution = std::make_unique<AnalyticsLog>(analyticsPath, "appsflyer");
     s.native = std::make_unique<NativePlugin>();
     s.ads = std::make_unique<AdNetwork>();
     s.remote = std::make_unique<RemoteConfig>((folder / kRemoteConfigFile).string());
+    s.notifications = std::make_unique<LocalNotifications>((folder / kNotificationsFile).string());
+    s.device = std::make_unique<DeviceInfo>(dataFolder);
 }
 
 void PlatformServices::Close() { State() = Installed{}; }
 
 AnalyticsLog* PlatformServices::Analytics() { return State().analytics.get(); }
+AnalyticsLog* PlatformServices::EngineAnalytics() { return State().engineAnalytics.get(); }
+AnalyticsLog* PlatformServices::Attribution() { return State().attribution.get(); }
 NativePlugin* PlatformServices::Native() { return State().native.get(); }
 AdNetwork* PlatformServices::Ads() { return State().ads.get(); }
 RemoteConfig* PlatformServices::Remote() { return State().remote.get(); }
+LocalNotifications* PlatformServices::Notifications() { return State().notifications.get(); }
+DeviceInfo* PlatformServices::Device() { return State().device.get(); }
 
 }  // namespace platform

@@ -7,25 +7,35 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/AnalyticsLog.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/native/NativePlugin.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 
 namespace platform {
 
 class PlatformServices {
 public:
-    // The analytics file "analytics.jsonl" and the remote configuration "remote_config.json" live in
-    // `dataFolder` (created when missing). Reopening replaces every stand-in with a fresh one.
+    // The analytics file "analytics.jsonl", the remote configuration "remote_config.json" and the pending
+    // notifications "notifications.json" live in `dataFolder` (created when missing). Reopening replaces
+    // every stand-in with a fresh one.
     static void Open(const std::string& dataFolder);
     static void Close();
 
+    // The analytics service, the engine's own analytics and the attribution service: three sinks of one
+    // file, told apart by their service name.
     static AnalyticsLog* Analytics();
+    static AnalyticsLog* EngineAnalytics();
+    static AnalyticsLog* Attribution();
     static NativePlugin* Native();
     static AdNetwork* Ads();
     static RemoteConfig* Remote();
+    static LocalNotifications* Notifications();
+    static DeviceInfo* Device();
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kRemoteConfigFile = "remote_config.json";
+    static constexpr const char* kNotificationsFile = "notifications.json";
 };
 
 }  // namespace platform

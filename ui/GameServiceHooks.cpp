@@ -57,6 +57,7 @@ void InstallGameServiceHooks() {
     songs.refreshNotify = [] { UI_Notify::Refresh(); };
     songs.setInitLoadingText = [](const std::string& text) { UI_InitLoading::DisplayText = text; };
     songs.showToastMessage = [](const std::string& message) { CZ_APIController::ShowToastMessage(message); };
+    songs.internetReachable = [] { return AdFactory::IsInternetAvaliable(); };
 
     MainGamePlayData::addCoinsToStore = [](int amount, const std::string& des) {
         if (auto* c = DataAsset<CurrencySystem>()) c->AddCurrency(Currency::Type::Coin, amount, des);

@@ -21,6 +21,7 @@ TEST(GameServiceHooks, SongHooksReachTheServices) {
     EXPECT_FALSE(songs.consumeCoin(1, ""));
     EXPECT_NO_THROW(songs.calculateLevel(true));
     EXPECT_NO_THROW(songs.showCurrencyNotEnoughBubble());
+    EXPECT_TRUE(songs.InternetReachable());  // no device service: as if online
     ASSERT_TRUE(MainGamePlayData::addCoinsToStore);
     EXPECT_NO_THROW(MainGamePlayData::addCoinsToStore(1, "Soda Note"));
     MainGamePlayData::addCoinsToStore = nullptr;

@@ -53,6 +53,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // True when the app goes to the background, false when it returns.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
     // A copy of this component for Instantiate; null when the component cannot be copied.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
@@ -30,9 +31,18 @@ World::World() : previousCurrent_(currentWorld) {
     activeScene_->isLoaded = true;
     dontDestroyScene_ = CreateScene("DontDestroyOnLoad");
     dontDestroyScene_->isLoaded = true;
+    // Only the world of the running application hears about the app's focus and pause.
+    focusChanged_ = Application::OnFocusChanged().Connect([this](bool focused) {
+        if (currentWorld == this) SendApplicationFocus(focused);
+    });
+    pauseChanged_ = Application::OnPauseChanged().Connect([this](bool paused) {
+        if (currentWorld == this) SendApplicationPause(paused);
+    });
 }
 
 World::~World() {
+    focusChanged_.Disconnect();
+    pauseChanged_.Disconnect();
     Shutdown();
     if (currentWorld == this) currentWorld = previousCurrent_;
 }
@@ -402,6 +412,10 @@ void World::Tick() {
 
 void World::SendApplicationFocus(bool focused) {
     for (auto* c : FindObjectsOfType<Component>()) Guard(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (auto* c : FindObjectsOfType<Component>()) Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::Shutdown() {

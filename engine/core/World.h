@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -97,7 +98,10 @@ public:
 
     // One frame of the scene; Time::BeginFrame has already been called.
     void Tick();
+    // OnApplicationFocus / OnApplicationPause on every live component. The current world sends them itself
+    // when Application's focus or pause changes.
     void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
     // OnApplicationQuit on everything, then destroys every object.
     void Shutdown();
 
@@ -150,6 +154,8 @@ private:
     std::unique_ptr<SceneManager> sceneManager_;
     World* previousCurrent_ = nullptr;
     bool hostedPass_ = false;
+    Connection focusChanged_;
+    Connection pauseChanged_;
 };
 
 }  // namespace engine

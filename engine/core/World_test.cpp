@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -185,4 +186,36 @@ TEST_F(WorldTest, InstantiateLetsTheCopyBeFixedBeforeItWakes) {
     });
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"fix", "copy.Awake", "copy.OnEnable"}));
+}
+
+TEST_F(WorldTest, AppPauseAndFocusReachLiveComponentsOfTheCurrentWorldOnce) {
+    struct Listener : Component {
+        std::vector<std::string>* out = nullptr;
+        void OnApplicationPause(bool paused) override { out->push_back(paused ? "pause" : "resume"); }
+        void OnApplicationFocus(bool focused) override { out->push_back(focused ? "focus" : "blur"); }
+    };
+    auto* live = world.CreateGameObject("live")->AddComponent<Listener>();
+    live->out = &log;
+    GameObject* idle = world.CreateGameObject("idle");
+    idle->AddComponent<Listener>()->out = &log;
+    idle->SetActive(false);
+
+    Application::SetPaused(true);
+    Application::SetPaused(true);  // no change, no call
+    Application::SetFocused(false);
+    Application::SetFocused(true);
+    Application::SetPaused(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "blur", "focus", "resume"}));
+    EXPECT_FALSE(Application::isPaused());
+
+    {
+        World newer;  // the running application's world now
+        log.clear();
+        Application::SetPaused(true);
+        Application::SetPaused(false);
+        EXPECT_TRUE(log.empty());
+    }
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
 }

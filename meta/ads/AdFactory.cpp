@@ -3,6 +3,7 @@
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "platform/PlatformServices.h"
 
 using engine::Log;
 
@@ -14,6 +15,11 @@ AdFactory* AdFactory::Instance() {
     AdFactory* created = go->AddComponent<AdFactory>();
     instance_ = engine::Ref<AdFactory>(created);
     return created;
+}
+
+bool AdFactory::IsInternetAvaliable() {
+    auto* plugin = platform::PlatformServices::Native();
+    return !plugin || plugin->GetConnectivity().online;
 }
 
 void AdFactory::OnDestroy() {
@@ -32,6 +38,12 @@ void AdFactory::Init(std::shared_ptr<IAdManager> provider) {
     mainAdManager->Init();
 }
 
+void AdFactory::AddFallbackAdmanager(std::shared_ptr<IAdManager> provider) {
+    if (!provider) return;
+    fallbackAdManager = std::move(provider);
+    fallbackAdManager->Init();
+}
+
 bool AdFactory::NotInit() const {
     if (mainAdManager) return false;
     Log::Error("AdFactory is not Init");
@@ -44,20 +56,40 @@ bool AdFactory::HasBannerView() { return !NotInit() && mainAdManager->HasBannerV
 bool AdFactory::RemoveBannerView() { return !NotInit() && mainAdManager->RemoveBannerView(); }
 int AdFactory::GetBannerHeight() { return NotInit() ? 0 : mainAdManager->GetBannerHeight(); }
 
-// Preloads and availability questions are asked after start-up only; without a back end they do nothing
-// and answer false.
-void AdFactory::PreLoadRewardedAd(const std::vector<std::string>& placements, AdManagerType) {
-    if (!NotInit()) mainAdManager->PreLoadRewardedAd(placements);
+// Preloads and availability questions are meant for after start-up; asked before the back end exists they
+// do nothing and answer false rather than failing start-up.
+void AdFactory::PreLoadRewardedAd(const std::vector<std::string>& placements, AdManagerType adManagerType) {
+    if (fallbackAdManager && adManagerType == AdManagerType::Fallback) fallbackAdManager->PreLoadRewardedAd(placements);
+    else if (!NotInit()) mainAdManager->PreLoadRewardedAd(placements);
 }
-void AdFactory::PreLoadInterstitialAds(const std::string& placements, AdManagerType) {
-    if (!NotInit()) mainAdManager->PreLoadInterstitialAds(placements);
+void AdFactory::PreLoadInterstitialAds(const std::string& placements, AdManagerType adManagerType) {
+    if (fallbackAdManager && adManagerType == AdManagerType::Fallback) fallbackAdManager->PreLoadInterstitialAds(placements);
+    else if (!NotInit()) mainAdManager->PreLoadInterstitialAds(placements);
 }
-bool AdFactory::IsInterstitialAdsAvaliable(const std::string& placement, AdManagerType) {
-    return !NotInit() && mainAdManager->IsInterstitialAdsAvaliable(placement);
+bool AdFactory::IsInterstitialAdsAvaliable(const std::string& placement, AdManagerType adManagerType) {
+    if (NotInit()) return false;
+    if (!mainAdManager->IsInterstitialAdsAvaliable(placement) && fallbackAdManager &&
+        adManagerType == AdManagerType::Fallback)
+        return fallbackAdManager->IsInterstitialAdsAvaliable(placement);
+    return mainAdManager->IsInterstitialAdsAvaliable(placement);
 }
 bool AdFactory::IsRewardViedoAvaliabale(const std::string& placement, std::function<void(bool)> onAdLoaded,
-                                        AdManagerType) {
-    return !NotInit() && mainAdManager->IsRewardViedoAvaliable(placement, std::move(onAdLoaded));
+                                        AdManagerType adManagerType) {
+    if (NotInit()) return false;
+    if (!mainAdManager->IsRewardViedoAvaliable(placement, nullptr) && fallbackAdManager &&
+        adManagerType == AdManagerType::Fallback)
+        return fallbackAdManager->IsRewardViedoAvaliable(placement, std::move(onAdLoaded));
+    return mainAdManager->IsRewardViedoAvaliable(placement, std::move(onAdLoaded));
+}
+
+IAdManager& AdFactory::ChooseManager(AdType type, const std::string& placement) {
+    auto ready = [&](IAdManager& m) {
+        return type == AdType::Reward ? m.IsRewardViedoAvaliable(placement, nullptr) : m.IsInterstitialAdsAvaliable(placement);
+    };
+    if (!ready(*mainAdManager) && fallbackAdManager && fallbackHandle == FallbackHandle::AlwaysFallbackIfPossiable &&
+        ready(*fallbackAdManager))
+        return *fallbackAdManager;
+    return *mainAdManager;
 }
 
 std::shared_ptr<engine::RoutineHandle> AdFactory::ShowInterstitialAds(OnFinish onFinish, const std::string& placement,
@@ -80,9 +112,10 @@ engine::Routine AdFactory::FullScreenRequest(AdType type, OnFinish onFinish, std
     co_await engine::WaitForSecondsRealtime{FixedLoadingTime};
     RewardResult result = RewardResult::Faild;
     if (mainAdManager && IsInternetAvaliable()) {
+        IAdManager& chosen = ChooseManager(type, placement);
         auto take = [&result](RewardResult r) { result = r; };
-        if (type == AdType::Reward) co_await mainAdManager->ShowRewardedAds(placement, take);
-        else co_await mainAdManager->ShowInterstitialAds(placement, take);
+        if (type == AdType::Reward) co_await chosen.ShowRewardedAds(placement, take);
+        else co_await chosen.ShowInterstitialAds(placement, take);
     } else {
         co_await engine::WaitForSecondsRealtime{FixedLoadingTime};
         Log::Info("Video is not ready please check your network or try again later.");
@@ -105,6 +138,6 @@ void AdFactory::DoOnRewardAdImpress(const std::string& placement) {
     OnAdImpress.Invoke(AdType::Reward, lastRewardAdAnalysicData, placement);
 }
 
-void AdFactory::OnApplicationFocus(bool focused) {
-    if (mainAdManager) mainAdManager->OnApplicationPause(!focused);
+void AdFactory::OnApplicationPause(bool paused) {
+    if (mainAdManager) mainAdManager->OnApplicationPause(paused);
 }

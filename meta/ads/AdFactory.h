@@ -20,7 +20,10 @@ public:
 
     // The front, created on first use on a scene object "AdFactory" that survives scene loads.
     static AdFactory* Instance();
-    static bool IsInternetAvaliable() { return true; }
+    // Whether the front exists now (nothing is created).
+    static bool HasInstance() { return static_cast<bool>(instance_); }
+    // True unless the device reports that no network is reachable.
+    static bool IsInternetAvaliable();
 
     // The pause in front of every full-screen ad, in seconds of real time.
     static inline float FixedLoadingTime = 1.f;
@@ -28,6 +31,8 @@ public:
     // Takes the back end once; later calls do nothing. None is logged as an error.
     void Init(std::shared_ptr<IAdManager> provider);
     bool CheckInit() const { return mainAdManager != nullptr; }
+    // A second back end, asked when the main one has nothing ready; the game sets none.
+    void AddFallbackAdmanager(std::shared_ptr<IAdManager> provider);
 
     bool ShowBannerAd(const std::string& placement);
     bool LoadBannerAd();
@@ -41,6 +46,7 @@ public:
     bool IsRewardViedoAvaliabale(const std::string& placement, std::function<void(bool)> onAdLoaded = nullptr,
                                  AdManagerType adManagerType = AdManagerType::Main);
 
+    // Without a main manager the preloads and questions log "AdFactory is not Init" and answer false.
     // Raise OnAdRequestToShow, then run the request on the front's object; the handle ends with it.
     // onFinish (may be empty) is called once with the result.
     std::shared_ptr<engine::RoutineHandle> ShowInterstitialAds(OnFinish onFinish, const std::string& placement,
@@ -63,15 +69,18 @@ public:
     engine::Event<AdType, const std::string&, const std::string&> OnAdShowSuccess;  // nothing raises it
 
     std::shared_ptr<IAdManager> mainAdManager;
+    std::shared_ptr<IAdManager> fallbackAdManager;
+    FallbackHandle fallbackHandle = FallbackHandle::DontFallback;
     std::string lastIntertistialAdAnalysicData;
     std::string lastRewardAdAnalysicData;
 
-    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
 private:
     engine::Routine FullScreenRequest(AdType type, OnFinish onFinish, std::string placement, std::string analysicData);
     bool NotInit() const;
+    IAdManager& ChooseManager(AdType type, const std::string& placement);
 
     static inline engine::Ref<AdFactory> instance_;
 };

@@ -16,6 +16,9 @@ public:
     std::string userId;
     // Writes a file to the cloud file store; set when the store is wired up.
     UploadFile uploadFile;
+    // The push-messaging token of this device, kept for the upload beside the save file ("token.txt"). It is
+    // never written to the log.
+    std::string FCM_Token;
 
     static std::string SaveFilePath(const std::string& userId);
     // An id that names exactly one folder: not empty, not "." or "..", no separators or control characters.

@@ -9,6 +9,8 @@
 #include "meta/economy/CurrencySystem.h"
 #include "meta/economy/PlayerSystem.h"
 #include "meta/settings/SettingController.h"
+#include "meta/services/CloudSaveAndAuthManager.h"
+#include "meta/services/ServiceIds.h"
 #include "meta/testing/ServicesFixture.h"
 
 namespace {
@@ -119,6 +121,119 @@ TEST_F(ServiceAPITest, OutOfRangeRemoteNumbersAreKeptInRange) {
     ServiceAPI().RemoteConfig();
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("InterstitialCD"), 3.4e38f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_AdProvider"), INT32_MAX);
+}
+
+class ServiceStartUpTest : public meta_testing::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        SetNow(start);
+        platform::PlatformServices::Device()->SetSystemMemorySize(3000);
+        platform::PlatformServices::Device()->SetLocale("he_IL.UTF-8");
+    }
+    void SetNow(std::chrono::system_clock::time_point t) {
+        ZelkorGames::GameSystem::Utility::SetClock([t] { return t; });
+        ZelkorGames::GlobalTimer::ResetTimeStamp();
+    }
+    // One start of the game's services; a new start replaces the services object, as a reload does.
+    void StartServices() {
+        api.reset();
+        api = std::make_unique<ServiceAPI>();
+        api->Init();
+    }
+    void TearDown() override {
+        api.reset();
+        ServicesFixture::TearDown();
+    }
+    std::vector<std::pair<std::string, std::string>> UserProperties() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& l : AnalyticsLines("firebase"))
+            if (l["type"] == "user_property") out.emplace_back(l["name"], l["value"]);
+        return out;
+    }
+    const std::chrono::system_clock::time_point start = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    std::unique_ptr<ServiceAPI> api;
+};
+
+TEST_F(ServiceStartUpTest, FirstStartLogsItsPropertiesAndEventsAndStoresTheLaunch) {
+    StartServices();
+    EXPECT_EQ(UserProperties(), (std::vector<std::pair<std::string, std::string>>{{"Ram", "1.5G"},
+                                                                                  {"is_firstopen", "1"},
+                                                                                  {"os", "other"},
+                                                                                  {"network_type", "Wifi"},
+                                                                                  {"version", "1.0.0"},
+                                                                                  {"country_id", "IW"},
+                                                                                  {"a/b_test", "1024"}}));
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_start", "Ram"}));
+    EXPECT_EQ(AnalyticsLines("firebase").back()["parameters"][0]["value"], "1.5G");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LaunchTime"), ZelkorGames::GlobalTimer::CurrentTimeStamp());
+    EXPECT_EQ(AppOpenAdManagerBehaviour::AppTime, ZelkorGames::GlobalTimer::CurrentTimeStamp());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_ISNEWPLAYER"), 1);
+}
+
+TEST_F(ServiceStartUpTest, EachStartMovesTheTwoRemindersWithoutDuplicates) {
+    StartServices();
+    SetNow(start + std::chrono::hours(5));
+    StartServices();
+    ASSERT_EQ(Notifications().Pending().size(), 2u);
+    EXPECT_EQ(Notifications().Find(22222)->due, start + std::chrono::hours(5 + 24));
+    EXPECT_EQ(Notifications().Find(77777)->due, start + std::chrono::hours(5 + 144));
+    EXPECT_EQ(Notifications().Find(22222)->channel, "ChannelId");
+    EXPECT_EQ(Notifications().Channels().at(0).name, "Default Game Channel");
+    // The second start is a day-one start still, and the launch stays the first one.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LaunchTime"), 1'700'000'000 + 8 * 3600);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_ISNEWPLAYER"), 2);
+}
+
+TEST_F(ServiceStartUpTest, AFailingNotificationServiceDoesNotStopTheStartUp) {
+    Notifications().SetFailing(true);
+    StartServices();
+    EXPECT_TRUE(AdFactory::Instance()->CheckInit());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_ISNEWPLAYER"), 1);
+}
+
+TEST_F(ServiceStartUpTest, AdFunnelEventsFollowTheFrontsEvents) {
+    StartServices();
+    Frames(6);  // the first preloads answer
+    std::optional<RewardResult> got;
+    AdFactory::Instance()->ShowRewardedAds([&](RewardResult r) { got = r; }, "", "UnlockSong_42");
+    Frames(20);
+    ASSERT_EQ(got, RewardResult::Success);
+    std::vector<std::string> names = EventNames();
+    names.erase(names.begin(), names.begin() + 2);  // app_start, Ram
+    EXPECT_EQ(names, (std::vector<std::string>{"adv_should_show", "adv_show", "adv_show_success"}));
+    EXPECT_EQ(AnalyticsLines("firebase").back()["parameters"][0],
+              (nlohmann::json{{"name", "page"}, {"type", "text"}, {"value", "UnlockSong"}}));
+
+    Network().ScriptResult(platform::AdFormat::Interstitial, platform::AdOutcome::Faild);
+    AdFactory::Instance()->ShowInterstitialAds(nullptr, "", "defalut_");
+    Frames(20);
+    EXPECT_EQ(EventNames().back(), "adi_should_show");  // no impression, no success
+}
+
+TEST_F(ServiceStartUpTest, TheBackEndTakesTheIdentifiersFromTheSettingsAndNeverLogsTheKey) {
+    const std::string key(86, 'K');
+    std::ofstream(dataDir / "service_ids.json")
+        << R"({"Ads": {"AppLovinId": ")" << key << R"(", "AppLovinDefaultReward": "00000000000000ff"}})";
+    ServiceIds::Load(dataDir.string());
+    engine::LogCapture capture;
+    StartServices();
+    Frames(6);
+    EXPECT_TRUE(Network().HasSdkKey(key));
+    EXPECT_EQ(ApplovinAdManager::_defaultRewaredPlacement, "00000000000000ff");
+    EXPECT_EQ(ApplovinAdManager::_defaultIterstitialPlacement, "0000000000000002");
+    EXPECT_TRUE(Network().IsReady(platform::AdFormat::Rewarded, "00000000000000ff"));
+    for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+}
+
+TEST_F(ServiceStartUpTest, APushTokenReachesTheCloudSaveButNotTheLog) {
+    const std::string token = "dQw4w9WgXcQ:APA91bHun4MxP5egoKMwt2KZFBaFUH-1RYqx";
+    engine::LogCapture capture;
+    ServiceAPI::OnTokenReceived(token);
+    EXPECT_EQ(CloudSaveAndAuthManager::Instance()->FCM_Token, token);
+    EXPECT_TRUE(capture.Contains("Received Registration Token: "));
+    EXPECT_FALSE(capture.Contains(token));
+    EXPECT_FALSE(capture.Contains(token.substr(0, 12)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -84,11 +85,18 @@ const AnalyticsValue* AnalyticsParameters::Find(const std::string& name) const {
     return nullptr;
 }
 
-AnalyticsLog::AnalyticsLog(std::string path) : path_(std::move(path)) {}
+AnalyticsLog::AnalyticsLog(std::string path, std::string service)
+    : path_(std::move(path)), service_(std::move(service)) {}
+
+void AnalyticsLog::ThrowIfFailing() const {
+    if (failing_) throw std::runtime_error("The " + service_ + " service is not available");
+}
 
 void AnalyticsLog::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
+    ThrowIfFailing();
     nlohmann::ordered_json line;
     line["time"] = UtcNow();
+    line["service"] = service_;
     line["type"] = "event";
     line["name"] = name;
     line["parameters"] = nlohmann::ordered_json::array();
@@ -97,8 +105,10 @@ void AnalyticsLog::LogEvent(const std::string& name, const AnalyticsParameters& 
 }
 
 void AnalyticsLog::SetUserProperty(const std::string& name, const std::string& value) {
+    ThrowIfFailing();
     nlohmann::ordered_json line;
     line["time"] = UtcNow();
+    line["service"] = service_;
     line["type"] = "user_property";
     line["name"] = name;
     line["value"] = value;

@@ -1,11 +1,13 @@
 #pragma once
-// Stand-in for the analytics service: every event and user property becomes one JSON line in a file of the
-// data folder, with the wall-clock time, the name and the typed parameters.
+// Stand-in for an analytics service: every event and user property becomes one JSON line in a file of the
+// data folder, with the wall-clock time, the service, the name and the typed parameters. The services of a
+// run (the analytics service, the engine's own analytics, attribution) share one file and are told apart by
+// "service".
 //
 // A line looks like
-//   {"time":"2026-12-30T05:41:24.123Z","type":"event","name":"show_Settlement",
+//   {"time":"2026-12-30T05:41:24.123Z","service":"firebase","type":"event","name":"show_Settlement",
 //    "parameters":[{"name":"score","type":"int","value":1200},{"name":"percent","type":"real","value":0.5}]}
-//   {"time":"...","type":"user_property","name":"Ram","value":"2.0G"}
+//   {"time":"...","service":"firebase","type":"user_property","name":"Ram","value":"2.0G"}
 // Whole numbers are "int", real numbers "real", anything else "text" (an absent value is the empty text), the
 // way the analytics service itself tells them apart. Parameters keep the order in which they were added.
 #include <cstdint>
@@ -43,19 +45,26 @@ class AnalyticsLog {
 public:
     // Appends to the file at `path` (created when absent). A file that cannot be opened is logged once and
     // every line is dropped: analytics failures never reach the game.
-    explicit AnalyticsLog(std::string path);
+    explicit AnalyticsLog(std::string path, std::string service = "firebase");
 
+    // Throw std::runtime_error while the service is made to fail (SetFailing), as a failing SDK call does.
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters);
     void SetUserProperty(const std::string& name, const std::string& value);
 
+    // Tests make the service fail to see that the game goes on.
+    void SetFailing(bool failing) { failing_ = failing; }
     const std::string& Path() const { return path_; }
+    const std::string& Service() const { return service_; }
 
 private:
+    void ThrowIfFailing() const;
     void WriteLine(const std::string& line);
 
     std::string path_;
+    std::string service_;
     std::ofstream file_;
     bool failed_ = false;
+    bool failing_ = false;
 };
 
 }  // namespace platform

@@ -87,6 +87,21 @@ TEST_F(AnalyticsLogTest, LinesAppendAcrossRunsAndUserPropertiesAreTyped) {
     EXPECT_EQ(lines[1]["value"], "2.0G");
 }
 
+TEST_F(AnalyticsLogTest, ServicesShareTheFileAndAFailingOneThrowsWithoutWriting) {
+    AnalyticsLog firebase(path_, "firebase");
+    AnalyticsLog engineSink(path_, "engine");
+    firebase.SetFailing(true);
+    EXPECT_THROW(firebase.LogEvent("app_start", {}), std::runtime_error);
+    EXPECT_THROW(firebase.SetUserProperty("os", "other"), std::runtime_error);
+    engineSink.LogEvent("app_start", {});
+    firebase.SetFailing(false);
+    firebase.LogEvent("Ram", {{"Ram", "2.0G"}});
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["service"], "engine");
+    EXPECT_EQ(lines[1]["service"], "firebase");
+}
+
 TEST(AnalyticsParameters, SettingANameAgainReplacesInPlace) {
     AnalyticsParameters p{{"a", 1}, {"b", 2}};
     p.Set("a", "x");
