@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -64,7 +65,17 @@ void FeedWindowEvent(const SDL_Event& e, SDL_Window* window) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::CancelAll();
+            // Focus and minimising are the application's focus and pause, as a phone reports them.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Input::CancelAll();
+                    engine::Application::SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Application::SetFocused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine::Application::SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED: engine::Application::SetPaused(false); break;
+                default: break;
+            }
             break;
         default: break;
     }

@@ -7,6 +7,8 @@
 #include "game/play/PlayServices.h"
 #include "game/songs/RuntimeSongData.h"
 #include "meta/ads/AdFactory.h"
+#include "meta/ads/AppOpenAdManagerBehaviour.h"
+#include "meta/services/AnalyticsManager.h"
 #include "meta/ads/ApplovinAdManager.h"
 #include "meta/ads/VIPManager.h"
 #include "meta/economy/LuckyDrawSystem.h"
@@ -29,8 +31,6 @@ namespace {
 
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 using ZelkorGames::GameSystem::ApplicationController;
-
-constexpr const char* PP_PlaySongXTime = "Play_Song_X_Time";
 
 template <class T>
 T* SceneService() {
@@ -106,13 +106,16 @@ void InstallPlayServiceHooks() {
     s.addPlaySongTime = [] { VIPManager::AddPlaySongTime(); };
     s.addLaunchGameTime = [] { VIPManager::AddLaunchGameTime(); };
     s.addPassSongTime = [] { VIPManager::AddPassSongTime(); };
-    s.songPlayCounter = [] { return PlayerPrefsProvider::GetInt(PP_PlaySongXTime, 0); };
-    s.addSongPlayCounter = [] { PlayerPrefsProvider::SetInt(PP_PlaySongXTime, PlayerPrefsProvider::GetInt(PP_PlaySongXTime, 0) + 1); };
+    s.songPlayCounter = [] { return AnalyticsManager::GetPlay_Song_X_Time(); };
+    s.addSongPlayCounter = [] { AnalyticsManager::AddPlay_Song_X_Time(); };
 
     s.setBannerPlacement = [](const std::string& placement) { ApplovinAdManager::BannerScene = placement; };
     s.showBanner = [] { AdFactory::Instance()->ShowBannerAd(ApplovinAdManager::BannerScene); };
     s.removeBanner = [] { AdFactory::Instance()->RemoveBannerView(); };
     s.tryShowInterstitial = [] { return VIPManager::TryShowInterstitialAdsRunner(); };
+    s.stopAppOpenAttempt = [] {
+        if (AppOpenAdManagerBehaviour::HasInstance()) AppOpenAdManagerBehaviour::Instance()->StopTryShowAdOnceAdIsAvailable();
+    };
 
     s.isTutorialRunning = [] {
         auto* t = SceneService<TutorialManager>();
