@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/reflect/Attribute.h"
 #include "engine/reflect/Value.h"
 
 namespace engine::reflect {
@@ -35,6 +36,11 @@ struct MemberInfo {
     std::function<Value(void*)> get;
     // False when the value does not fit the member.
     std::function<bool(void*, const Value&)> set;
+    // A property without a getter reads as none, one without a setter refuses every value.
+    bool canRead = true;
+    bool canWrite = true;
+    const TypeInfo* declaringType = nullptr;
+    Attributes attributes;
 };
 
 struct EventInfo {
@@ -42,12 +48,20 @@ struct EventInfo {
     int parameterCount = 0;
     // Adds a listener; only events without parameters can take one (others give an empty Unsubscribe).
     std::function<Unsubscribe(void*, std::function<void()>)> subscribe;
+    const TypeInfo* declaringType = nullptr;
+    Attributes attributes;
 };
 
 struct MethodInfo {
     std::string name;
     std::vector<ValueKind> parameters;
     std::function<void(void*, const std::vector<Value>&)> invoke;
+    // The same call with its result (none for methods that return nothing).
+    std::function<Value(void*, const std::vector<Value>&)> call;
+    ValueKind returnKind = ValueKind::None;
+    bool isStatic = false;
+    const TypeInfo* declaringType = nullptr;
+    Attributes attributes;
 };
 
 struct EnumInfo {
@@ -97,6 +111,7 @@ public:
     const std::vector<MemberInfo>& members() const { return members_; }
     const std::vector<EventInfo>& events() const { return events_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
+    const Attributes& attributes() const { return attributes_; }
 
 private:
     friend class TypeRegistry;
@@ -115,6 +130,7 @@ private:
     std::vector<MemberInfo> members_;
     std::vector<EventInfo> events_;
     std::vector<MethodInfo> methods_;
+    Attributes attributes_;
 };
 
 // How a C++ type maps to a Value. Specialised for the value types; enums go through the registry.
@@ -147,32 +163,104 @@ public:
     // A property through a getter and an optional setter.
     template <class M>
     TypeBuilder& Property(std::string name, std::function<M(T&)> get, std::function<void(T&, M)> set = {});
+    // A property of the type itself; either accessor may be missing.
+    template <class M>
+    TypeBuilder& StaticProperty(std::string name, std::function<M()> get, std::function<void(M)> set = {});
     // An event: `subscribe` adds a parameterless listener and returns its remover.
     TypeBuilder& Event(std::string name, std::function<Unsubscribe(T&, std::function<void()>)> subscribe) {
-        info_.events_.push_back({std::move(name), 0, [subscribe](void* p, std::function<void()> f) {
-                                     return subscribe(*static_cast<T*>(p), std::move(f));
-                                 }});
+        EventInfo e;
+        e.name = std::move(name);
+        e.subscribe = [subscribe](void* p, std::function<void()> f) { return subscribe(*static_cast<T*>(p), std::move(f)); };
+        e.declaringType = &info_;
+        info_.events_.push_back(std::move(e));
+        last_ = Last::Event;
         return *this;
     }
     // An event whose listeners take arguments: recorded but never hooked by name.
     TypeBuilder& EventWithParameters(std::string name, int parameterCount) {
-        info_.events_.push_back({std::move(name), parameterCount, {}});
+        EventInfo e;
+        e.name = std::move(name);
+        e.parameterCount = parameterCount;
+        e.declaringType = &info_;
+        info_.events_.push_back(std::move(e));
+        last_ = Last::Event;
         return *this;
     }
     TypeBuilder& Method(std::string name, std::vector<ValueKind> parameters,
                         std::function<void(T&, const std::vector<Value>&)> invoke) {
-        info_.methods_.push_back({std::move(name), std::move(parameters),
-                                  [invoke](void* p, const std::vector<Value>& a) { invoke(*static_cast<T*>(p), a); }});
+        MethodInfo m = MakeMethod(std::move(name), std::move(parameters));
+        m.invoke = [invoke](void* p, const std::vector<Value>& a) { invoke(*static_cast<T*>(p), a); };
+        m.call = [invoke](void* p, const std::vector<Value>& a) {
+            invoke(*static_cast<T*>(p), a);
+            return Value{};
+        };
+        return AddMethod(std::move(m));
+    }
+    // A method with a result of a value type.
+    template <class R>
+    TypeBuilder& Function(std::string name, std::vector<ValueKind> parameters,
+                          std::function<R(T&, const std::vector<Value>&)> fn) {
+        MethodInfo m = MakeMethod(std::move(name), std::move(parameters));
+        m.invoke = [fn](void* p, const std::vector<Value>& a) { fn(*static_cast<T*>(p), a); };
+        m.call = [fn](void* p, const std::vector<Value>& a) { return ValueTraits<R>::To(fn(*static_cast<T*>(p), a)); };
+        m.returnKind = ValueTraits<R>::kind;
+        return AddMethod(std::move(m));
+    }
+    // A method of the type itself: the instance pointer is not used.
+    TypeBuilder& StaticMethod(std::string name, std::vector<ValueKind> parameters,
+                              std::function<void(const std::vector<Value>&)> fn) {
+        MethodInfo m = MakeMethod(std::move(name), std::move(parameters));
+        m.invoke = [fn](void*, const std::vector<Value>& a) { fn(a); };
+        m.call = [fn](void*, const std::vector<Value>& a) {
+            fn(a);
+            return Value{};
+        };
+        m.isStatic = true;
+        return AddMethod(std::move(m));
+    }
+    // Marks the type itself.
+    TypeBuilder& Marked(std::shared_ptr<const Attribute> attribute) {
+        info_.attributes_.push_back(std::move(attribute));
+        return *this;
+    }
+    // Marks the field, property, event or method registered last (the type when there is none yet).
+    TypeBuilder& With(std::shared_ptr<const Attribute> attribute) {
+        switch (last_) {
+            case Last::Member: info_.members_.back().attributes.push_back(std::move(attribute)); break;
+            case Last::Event: info_.events_.back().attributes.push_back(std::move(attribute)); break;
+            case Last::Method: info_.methods_.back().attributes.push_back(std::move(attribute)); break;
+            case Last::None: info_.attributes_.push_back(std::move(attribute)); break;
+        }
         return *this;
     }
     const TypeInfo& info() const { return info_; }
 
 private:
+    enum class Last { None, Member, Event, Method };
     template <class M>
     MemberInfo MakeMember(std::string name, MemberInfo::Kind kind);
+    static MethodInfo MakeMethod(std::string name, std::vector<ValueKind> parameters) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameters = std::move(parameters);
+        return m;
+    }
+    TypeBuilder& AddMember(MemberInfo m) {
+        m.declaringType = &info_;
+        info_.members_.push_back(std::move(m));
+        last_ = Last::Member;
+        return *this;
+    }
+    TypeBuilder& AddMethod(MethodInfo m) {
+        m.declaringType = &info_;
+        info_.methods_.push_back(std::move(m));
+        last_ = Last::Method;
+        return *this;
+    }
 
     TypeRegistry& registry_;
     TypeInfo& info_;
+    Last last_ = Last::None;
 };
 
 class TypeRegistry {
@@ -382,8 +470,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     MemberInfo m = MakeMember<M>(std::move(name), MemberInfo::Kind::Field);
     m.get = [member](void* p) { return ValueTraits<M>::To(static_cast<T*>(p)->*member); };
     m.set = [member, e = m.enumType](void* p, const Value& v) { return detail::Assign(static_cast<T*>(p)->*member, v, e); };
-    info_.members_.push_back(std::move(m));
-    return *this;
+    return AddMember(std::move(m));
 }
 
 template <class T>
@@ -393,15 +480,18 @@ TypeBuilder<T>& TypeBuilder<T>::StaticField(std::string name, M* member) {
     m.isStatic = true;
     m.get = [member](void*) { return ValueTraits<M>::To(*member); };
     m.set = [member, e = m.enumType](void*, const Value& v) { return detail::Assign(*member, v, e); };
-    info_.members_.push_back(std::move(m));
-    return *this;
+    return AddMember(std::move(m));
 }
 
 template <class T>
 template <class M>
 TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, std::function<M(T&)> get, std::function<void(T&, M)> set) {
     MemberInfo m = MakeMember<M>(std::move(name), MemberInfo::Kind::Property);
-    m.get = [get](void* p) { return ValueTraits<M>::To(get(*static_cast<T*>(p))); };
+    if (get)
+        m.get = [get](void* p) { return ValueTraits<M>::To(get(*static_cast<T*>(p))); };
+    else
+        m.get = [](void*) { return Value{}; };
+    m.canRead = static_cast<bool>(get);
     if (set)
         m.set = [set, e = m.enumType](void* p, const Value& v) {
             M value{};
@@ -411,8 +501,31 @@ TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, std::function<M(T&)> 
         };
     else
         m.set = [](void*, const Value&) { return false; };
-    info_.members_.push_back(std::move(m));
-    return *this;
+    m.canWrite = static_cast<bool>(set);
+    return AddMember(std::move(m));
+}
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::StaticProperty(std::string name, std::function<M()> get, std::function<void(M)> set) {
+    MemberInfo m = MakeMember<M>(std::move(name), MemberInfo::Kind::Property);
+    m.isStatic = true;
+    if (get)
+        m.get = [get](void*) { return ValueTraits<M>::To(get()); };
+    else
+        m.get = [](void*) { return Value{}; };
+    m.canRead = static_cast<bool>(get);
+    if (set)
+        m.set = [set, e = m.enumType](void*, const Value& v) {
+            M value{};
+            if (!detail::Assign(value, v, e)) return false;
+            set(value);
+            return true;
+        };
+    else
+        m.set = [](void*, const Value&) { return false; };
+    m.canWrite = static_cast<bool>(set);
+    return AddMember(std::move(m));
 }
 
 }  // namespace engine::reflect

@@ -98,6 +98,55 @@ TEST_F(ReflectTest, ObjectReferencesEventsAndMethods) {
     EXPECT_EQ(TypeRegistry::Global().Find("test::Mode")->enumInfo()->ValueOf("on"), std::nullopt);
 }
 
+struct Marked : Attribute {};
+
+struct Counter {
+    int value = 2;
+    static inline int made = 0;
+};
+
+TEST(TypeBuilderTest, ResultsStaticMembersAccessorsAndMarks) {
+    auto& r = TypeRegistry::Global();
+    ENGINE_REFLECT_ONCE([] {
+        TypeRegistry::Global()
+            .Register<Counter>("test::Counter")
+            .Marked(std::make_shared<Marked>())
+            .Property<int>("twice", [](Counter& c) { return c.value * 2; })
+            .With(std::make_shared<Marked>())
+            .Property<int>("sink", {}, [](Counter& c, int v) { c.value = v; })
+            .StaticProperty<int>("made", [] { return Counter::made; })
+            .Function<int>("Plus", {ValueKind::Int}, [](Counter& c, const std::vector<Value>& a) { return c.value + std::get<int>(a[0]); })
+            .StaticMethod("Make", {}, [](const std::vector<Value>&) { ++Counter::made; });
+    });
+    const TypeInfo* t = r.Find("test::Counter");
+    ASSERT_NE(t, nullptr);
+    Counter c;
+    const auto& members = t->members();
+    EXPECT_TRUE(members[0].canRead);
+    EXPECT_FALSE(members[0].canWrite);
+    EXPECT_FALSE(members[0].set(&c, Value(1)));
+    EXPECT_FALSE(members[1].canRead);
+    EXPECT_EQ(members[1].get(&c), Value());  // write-only: reads as none
+    EXPECT_TRUE(members[1].set(&c, Value(5)));
+    EXPECT_EQ(c.value, 5);
+    EXPECT_TRUE(members[2].isStatic);
+    EXPECT_EQ(members[2].declaringType, t);
+
+    auto [plus, at] = t->FindMethod(&c, "plus");
+    EXPECT_EQ(plus->returnKind, ValueKind::Int);
+    EXPECT_EQ(plus->call(at, {Value(1)}), Value(6));
+    auto [make, mp] = t->FindMethod(&c, "Make");
+    EXPECT_TRUE(make->isStatic);
+    EXPECT_EQ(make->call(nullptr, {}), Value());
+    make->invoke(nullptr, {});
+    EXPECT_EQ(Counter::made, 2);
+
+    // Marks land on the type and on the member registered before them.
+    EXPECT_EQ(t->attributes().size(), 1u);
+    EXPECT_EQ(members[0].attributes.size(), 1u);
+    EXPECT_TRUE(members[1].attributes.empty());
+}
+
 TEST(ValueTextTest, VectorAndNumberTextsIgnoreLocale) {
     // A locale with a decimal comma must not change stored texts.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
