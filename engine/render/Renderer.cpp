@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -192,6 +193,7 @@ struct Renderer::Impl {
     std::unordered_map<NameId, TextureHandle> temporaries;
     std::set<std::uint32_t> frameLocal;
     TextureHandle cameraTarget;
+    TextureHandle drawingInto;  // the target of the camera being drawn
     int cameraTargetW = 0, cameraTargetH = 0;
     TextureHandle frameTex;
     int frameW = 0, frameH = 0;
@@ -646,13 +648,18 @@ struct Renderer::Impl {
             d.count = r.indexCount;
             d.tag = InternName(ProceduralMeshes::Get().name(b.key.mesh));
         }
+        // A surface that shows the picture it is drawn into (a mirror seen by its own reflection camera) is
+        // left out of that picture.
+        std::array<TextureHandle, 4> textures{};
+        for (std::size_t i = 0; i < def->samplers.size() && i < textures.size(); ++i) {
+            textures[i] = SamplerTexture(InternName(def->samplers[i]), b.first->material);
+            if (textures[i] == drawingInto) return;
+        }
         frame.AddDraw(d);
         AddSceneUniforms(c);
         AddProperties(*def, b.first->material);
-        for (const std::string& s : def->samplers) {
-            NameId id = InternName(s);
-            frame.AddTexture(id, SamplerTexture(id, b.first->material));
-        }
+        for (std::size_t i = 0; i < def->samplers.size() && i < textures.size(); ++i)
+            frame.AddTexture(InternName(def->samplers[i]), textures[i]);
     }
 
     const CustomMesh* UploadCustom(const MeshItem& item) {
@@ -762,6 +769,7 @@ struct Renderer::Impl {
     // passes at their points when `withFeatures`.
     void RenderCamera(Camera& cam, TextureHandle target, int w, int h, bool withFeatures, const std::string& prefix) {
         CameraSetup c = SetupCamera(cam, w, h);
+        drawingInto = target;
         BuildBatches(c);
         CameraData data{&cam, {w, h, 24}};
         std::vector<ScriptableRenderPass*> passes;
