@@ -64,6 +64,8 @@ bool NoBreakAfter(char32_t c) {
     return kSet.find(c) != std::u32string_view::npos;
 }
 
+constexpr float kMaxLength = 10000.f;
+
 // A length in a tag: plain units, "em" (of the current size) or "%" (of `percentOf`).
 std::optional<float> Length(std::string_view v, float em, float percentOf) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -80,10 +82,13 @@ std::optional<float> Length(std::string_view v, float em, float percentOf) {
     }
     auto f = reflect::ParseFloat(v);
     if (!f || !std::isfinite(*f)) return std::nullopt;
-    return percent ? *f / 100.f * percentOf : *f * scale;
+    // Texts can come from outside (song titles): keep lengths where layout stays finite.
+    return std::clamp(percent ? *f / 100.f * percentOf : *f * scale, -kMaxLength, kMaxLength);
 }
 
 constexpr char32_t kObject = 0xFFFC;
+// The largest glyph rasterised: bigger than any screen needs, small enough that no tag can fill the atlas.
+constexpr int kMaxPixelSize = 512;
 
 }  // namespace
 
@@ -392,7 +397,7 @@ bool TextEngine::ShapeAndBreak(const TextSettings& s, float size, bool recordRun
     const float scale = s.pixelsPerUnit > 0.f ? s.pixelsPerUnit : 1.f;
     const bool cjkFirst = s.font.find("Noto") != std::string_view::npos || s.font.find("CJK") != std::string_view::npos;
     const int n = static_cast<int>(chars_.size());
-    auto pxOf = [&](const Style& st) { return std::clamp(static_cast<int>(std::lround(size * st.size * scale)), 1, 4096); };
+    auto pxOf = [&](const Style& st) { return std::clamp(static_cast<int>(std::lround(std::min(size * st.size * scale, 1e6f))), 1, kMaxPixelSize); };
 
     // Itemise: runs of glyph characters in one face, size and weight; everything else is an item of its own.
     int previousFace = -1;
@@ -480,7 +485,7 @@ bool TextEngine::ShapeAndBreak(const TextSettings& s, float size, bool recordRun
         }
         if (l.height <= 0.f) {
             // An empty line is as tall as the text's own size.
-            int px = std::clamp(static_cast<int>(std::lround(size * scale)), 1, 4096);
+            int px = std::clamp(static_cast<int>(std::lround(std::min(size * scale, 1e6f))), 1, kMaxPixelSize);
             if (FaceData* f = Use(cjkFirst ? CjkRegular : Regular, px)) {
                 l.ascent = f->ascender;
                 l.descent = -f->descender;

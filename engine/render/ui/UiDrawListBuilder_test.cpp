@@ -7,6 +7,7 @@
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/render/ui/UiAtlas.h"
 #include "engine/testing/AllocationCounter.h"
+#include "engine/testing/UiPreviewScreen.h"
 #include "engine/testing/UiSoftRaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -391,49 +392,19 @@ TEST_F(UiDrawListTest, AnUnchangedScreenBuildsWithoutAllocating) {
 namespace engine::render::ui {
 namespace {
 
-// A screen in the house look at the default window size; with TUNEWAY_UI_PREVIEW set to a file name it is
-// written there as a PNG to look at.
-TEST_F(UiDrawListTest, PreviewScreenReadsAtTheDefaultWindowSize) {
+// The preview screen at the default window size: few draws; with TUNEWAY_UI_PREVIEW set to a file name it is
+// written there as a PNG (drawn on the CPU) to look at.
+TEST_F(UiDrawListTest, PreviewScreenBuildsInAFewDraws) {
     world.DestroyImmediate(canvas->gameObject());
     engine::ui::Screen::SetResolution(540, 960);
-    engine::GameObject* root = world.CreateGameObject("UIRoot");
-    root->AddComponent<Canvas>();
-    root->AddComponent<engine::ui::CanvasScaler>();
-    engine::Transform* r = root->transform();
-    AddImage(r, 0, 0, 1080, 1920, 0xFF3A1A12u);  // the scene's night stands behind
-    const Sprite* rounded = builder.sprites().Find("RoundedRect");
-    const Sprite* pill = builder.sprites().Find("Pill");
-    Image* panel = AddImage(r, 60, 200, 960, 1300, 0xCC0D0A0Au, rounded);
-    panel->type = Image::Type::Sliced;
-    engine::Transform* p = panel->transform();
-    AddText(p, 40, 40, 880, 90, "Settings", 64)->alignment = engine::ui::TextAnchor::MiddleCenter;
-    AddText(p, 40, 160, 880, 120, "Collect <sprite=0> to unlock new songs and skins.", 36);
-    AddText(p, 40, 290, 880, 100, "コインを集めて新しい曲を解放しよう", 36);
-    AddText(p, 40, 400, 880, 100, "Соберите монеты, чтобы открыть новые песни", 36);
-    AddText(p, 40, 510, 880, 60, "<color=#FFD45A>Lv</color> <size=150%>12</size>  <sprite=2> 3  <sprite=3> 5", 36);
-    for (int i = 0; i < 8; ++i) AddImage(p, 40.f + i * 110.f, 600, 96, 96, 0xFFFFFFFFu, builder.sprites().Glyph(i));
-    Image* track = AddImage(p, 40, 740, 880, 24, 0xFF2A2A2Au, pill);
-    track->type = Image::Type::Sliced;
-    Image* fill = AddImage(p, 40, 740, 880, 24, 0xFF00C2FFu);
-    fill->type = Image::Type::Filled;
-    fill->SetFillAmount(0.6f);
-    Image* button = AddImage(p, 180, 820, 600, 120, 0xFF1DB954u, rounded);
-    button->type = Image::Type::Sliced;
-    AddText(button->transform(), 0, 0, 600, 120, "<sprite=1> Play", 48)->alignment = engine::ui::TextAnchor::MiddleCenter;
-    engine::GameObject* list = Box(world, p, 40, 980, 880, 280, "List");
-    list->AddComponent<RectMask2D>();
-    for (int i = 0; i < 6; ++i) {
-        Image* row = AddImage(list->transform(), 0, i * 100.f - 40.f, 880, 88, 0xFF1E2A44u, rounded);
-        row->type = Image::Type::Sliced;
-        AddText(row->transform(), 24, 0, 832, 88, "Song " + std::to_string(i + 1) + "  <color=#C6C6C6><size=70%>(Hard)</size></color>", 36)->alignment =
-            engine::ui::TextAnchor::MiddleLeft;
-    }
-    engine::testing::UiSoftRaster raster(540, 960, 0xFF000000u);
+    engine::testing::BuildUiPreviewScreen(world, builder.sprites());
     const UiDrawData& d = builder.Build(world, 540, 960);
-    raster.Draw(d);
-    // Few draws for a whole screen: everything is on the atlas, the list adds its clip.
-    EXPECT_LE(d.cmds.size(), 3u);
+    // Everything is on the atlas: one draw, and one more for the list's clip, which comes last.
+    ASSERT_EQ(d.cmds.size(), 2u);
+    EXPECT_EQ(d.cmds[1].clip, (engine::Rect{50.f, 590.f, 440.f, 140.f}));
     if (const char* path = std::getenv("TUNEWAY_UI_PREVIEW")) {
+        engine::testing::UiSoftRaster raster(540, 960);
+        raster.Draw(d);
         EXPECT_TRUE(raster.WritePng(path));
     }
 }
