@@ -292,8 +292,8 @@ const std::vector<ShaderDef>& All() {
          {{"_Offset", UniformType::Float, {0, 0, 0, 0}}}},
         {kBloomCompositeShader, ShaderKind::FullScreen, kFullScreenVs, kBloomCompositeFs, {"_MainTex", "BloomBlurTex"},
          {{"GlobalBloomColor", UniformType::Vec4, {1, 1, 1, 1}},
-          {"_BloomIntensity", UniformType::Float, {1.1f, 0, 0, 0}},
-          {"_BloomThreshold", UniformType::Float, {0.45f, 0, 0, 0}}}},
+          {"_BloomIntensity", UniformType::Float, {1.0f, 0, 0, 0}},
+          {"_BloomThreshold", UniformType::Float, {0.12f, 0, 0, 0}}}},
         {kBloomNoBlurShader, ShaderKind::FullScreen, kFullScreenVs, kBloomNoBlurFs, {"_MainTex"}, {}},
     };
     return defs;
