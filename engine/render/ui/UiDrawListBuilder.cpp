@@ -66,10 +66,9 @@ struct UvMap {
 };
 
 std::uint32_t Premultiplied(Color32 c, float alpha) {
-    float a = c.a / 255.f * alpha;
-    auto ch = [a](std::uint8_t v) { return static_cast<std::uint32_t>(std::lround(v * a)); };
-    std::uint32_t aa = static_cast<std::uint32_t>(std::lround(a * 255.f));
-    return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (aa << 24);
+    const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(c.a * alpha, 0.f, 255.f) + 0.5f);
+    auto ch = [a](std::uint8_t v) { return (v * a + 127u) / 255u; };
+    return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (a << 24);
 }
 
 constexpr std::uint64_t kForgetAfterFrames = 300;
@@ -319,7 +318,9 @@ struct UiDrawListBuilder::Impl {
     void Walk(engine::Transform* t, float alpha, engine::Rect clip) {
         engine::GameObject* go = t->gameObject();
         if (!go || !go->activeSelf()) return;
+        const Component* own = go->transform();
         for (auto& c : go->components()) {
+            if (c.get() == own) continue;  // every object has one; spare it the casts below
             if (!c->IsAlive() || !c->enabled()) {
                 if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv != walking && cv->IsAlive()) return;  // a disabled canvas hides
                 continue;
@@ -334,9 +335,12 @@ struct UiDrawListBuilder::Impl {
         }
         if (clip.width <= 0.f || clip.height <= 0.f) return;
         // Below a group at alpha 0 nothing draws, unless a group further down ignores the ones above it.
-        if (alpha > 0.f)
-            for (auto& c : go->components())
+        if (alpha > 0.f) {
+            for (auto& c : go->components()) {
+                if (c.get() == own) continue;
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) DrawGraphic(*g, alpha, clip);
+            }
+        }
         for (engine::Transform* child : t->children()) Walk(child, alpha, clip);
     }
 
