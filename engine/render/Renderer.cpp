@@ -194,7 +194,6 @@ struct Renderer::Impl {
     std::set<std::uint32_t> frameLocal;
     TextureHandle cameraTarget;
     TextureHandle drawingInto;  // the target of the camera being drawn
-    int cameraTargetW = 0, cameraTargetH = 0;
     TextureHandle frameTex;
     int frameW = 0, frameH = 0;
 
@@ -997,11 +996,9 @@ void Renderer::Render(World& world, int width, int height, bool present) {
     }
 
     if (mainCam) {
-        s.cameraTarget = s.AcquireTarget(width, height, Filter::Linear);
-        s.cameraTargetW = width;
-        s.cameraTargetH = height;
+        // The main camera draws straight into the frame texture: one full-screen copy fewer.
+        s.cameraTarget = s.frameTex;
         s.RenderCamera(*mainCam, s.cameraTarget, width, height, true, "");
-        s.Blit(s.cameraTarget, s.frameTex, width, height, *FindShader(kBlitShader), nullptr, InternName("CameraToFrame"));
     } else {
         PassCommand& clear = s.frame.BeginPass(InternName("Clear"), s.frameTex, width, height);
         clear.clearColor = true;

@@ -61,7 +61,7 @@ TEST(Renderer, OpaqueShapesAreInstancedBySharedShapeAndCulledByLayerAndView) {
     renderer.Render(scene.world, 360, 640, false);
     ASSERT_TRUE(renderer.lastErrors().empty()) << renderer.lastErrors().front();
     const FrameCommands& f = backend.lastFrame();
-    EXPECT_EQ(PassNames(f), (std::vector<std::string>{"Opaque", "Transparent", "CameraToFrame"}));
+    EXPECT_EQ(PassNames(f), (std::vector<std::string>{"Opaque", "Transparent"}));
     auto opaque = DrawTags(f, "Opaque");
     EXPECT_EQ(opaque.size(), 3u);
     EXPECT_NE(std::find(opaque.begin(), opaque.end(), "Cube"), opaque.end());
@@ -174,8 +174,8 @@ TEST(Renderer, UiDrawListDrawsLastWithFlippedScissorsAndUploadsTexturesOnlyWhenC
     renderer.Render(scene.world, 360, 640, true);
     ASSERT_TRUE(renderer.lastErrors().empty()) << renderer.lastErrors().front();
     const FrameCommands& f = backend.lastFrame();
-    EXPECT_EQ(PassNames(f), (std::vector<std::string>{"Opaque", "CameraToFrame", "UI", "Present"}));
-    const PassCommand& ui = f.passes[2];
+    EXPECT_EQ(PassNames(f), (std::vector<std::string>{"Opaque", "UI", "Present"}));
+    const PassCommand& ui = f.passes[1];
     ASSERT_EQ(ui.drawCount, 2u);  // the one clipped off the screen is dropped
     const DrawCommand& first = f.draws[ui.drawFirst];
     EXPECT_TRUE(first.scissor);

@@ -88,7 +88,7 @@ TEST_F(FeatureTest, BloomBelowItsBlurLevelOnlyCopiesThroughTheNoBlurMaterial) {
                                                      "_ScreenTex>CameraTarget Hidden/Blit"}))
             << "level " << l;
         EXPECT_EQ(GlobalTexture("BloomBlurTex"), nullptr);
-        EXPECT_EQ(PassNames(), (std::vector<std::string>{"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "CameraToFrame"}));
+        EXPECT_EQ(PassNames(), (std::vector<std::string>{"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}));
     }
 }
 
@@ -181,10 +181,10 @@ TEST_F(FeatureTest, DrawsPerVisualEffectsLevelWithTheGameFeatures) {
         int level;
         std::vector<std::string> passes;
     } cases[] = {
-        {0, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "CameraToFrame"}},
-        {1, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "CameraToFrame"}},
+        {0, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}},
+        {1, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}},
         {2, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "ZelkorSimpleBloom",
-             "ZelkorSimpleBloom", "CameraToFrame"}},
+             "ZelkorSimpleBloom"}},
     };
     for (const Case& c : cases) {
         level = c.level;
