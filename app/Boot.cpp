@@ -36,7 +36,8 @@ void RegisterResolveTargets() {
 
 }  // namespace
 
-int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents) {
+int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
+            const std::function<bool(engine::World&)>& renderFrame) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
     std::string dataDir = engine::Paths::DataDir();
@@ -107,6 +108,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         audio->Update(engine::Time::unscaledDeltaTime());
         world.Tick();
         ++frame;
+        if (renderFrame && !renderFrame(world)) break;
     }
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
     world.Shutdown();
