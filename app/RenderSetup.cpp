@@ -124,8 +124,8 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
-    const auto start = std::chrono::steady_clock::now();
-    s.playTime = [start] { return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(); };
+    // Until the play clock is handed in: the frame clock's time since start (steps of --fixed-dt add up exactly).
+    s.playTime = [] { return static_cast<float>(engine::Time::time()); };
     return setup;
 }
 

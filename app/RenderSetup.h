@@ -26,8 +26,8 @@ public:
     static std::unique_ptr<RenderSetup> Open(const RenderSettings& settings, std::string& error);
     ~RenderSetup();
 
-    // Where --screenshot reads the play time (the lead points it at the play clock); until set, the seconds
-    // since start.
+    // Where --screenshot reads the play time (to be pointed at the play clock); until set, the frame clock's
+    // seconds since start.
     void SetPlayTimeSource(std::function<float()> source);
 
     // After the frame's update: draws the world. False when the run is done: the screenshot was taken (or
