@@ -60,7 +60,8 @@ bool ParseScriptedAppEvent(const std::string& text, ScriptedAppEvent& out) {
     return true;
 }
 
-int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents) {
+int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
+            const std::function<bool(engine::World&)>& renderFrame) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
     // A folder that can't be used, or stored state that can't be, ends start-up with one line (see main).
@@ -139,6 +140,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents)
         world.Tick();
         if (options.onFrameTimed) options.onFrameTimed(std::chrono::duration<double>(Clock::now() - updateStart).count());
         ++frame;
+        if (renderFrame && !renderFrame(world)) break;
     }
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
     world.Shutdown();

@@ -30,5 +30,10 @@ struct BootOptions {
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`
-// returns false when the window wants to close. Returns the process exit code.
-int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents);
+// returns false when the window wants to close. `renderFrame` draws each frame right after its update (so
+// what is shown is where the game clock puts things now); false stops the run. Returns the exit code.
+namespace engine {
+class World;
+}
+int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
+            const std::function<bool(engine::World&)>& renderFrame = nullptr);

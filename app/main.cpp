@@ -1,50 +1,30 @@
 // The program: command line, choice of devices, then the shared game loop.
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <iostream>
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/WindowInput.h"
+#include "app/RenderSetup.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "game/play/MainGamePlayData.h"
 
 namespace {
-
-int RunWindowed(const BootOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error(std::string("Could not open a window: ") + SDL_GetError() + " (try --headless)");
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("tuneway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        engine::Log::Error(std::string("Could not open a window: ") + SDL_GetError() + " (try --headless)");
-        SDL_Quit();
-        return 1;
-    }
-    int code = RunGame(options, [window] {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) return false;
-            FeedWindowEvent(e, window);
-        }
-        // Drawing comes with the renderer; until then keep the loop near 60 frames a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        return true;
-    });
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return code;
-}
 
 int Run(int argc, char** argv) {
     CLI::App cli{"tuneway: ride the road in time with the song"};
     BootOptions options;
     long long frames = -1;
     float fixedDt = 0.f;
-    cli.add_flag("--headless", options.headless, "Run without a window: null renderer, null audio device, no input");
+    bool offscreen = false;
+    std::vector<std::string> screenshot;
+    cli.add_flag("--headless", options.headless, "Run without a window: null renderer, null audio device, the autoplay");
+    cli.add_flag("--offscreen", offscreen, "Render with OpenGL but without a window (EGL), null audio device, the autoplay");
+    cli.add_option("--screenshot", screenshot, "Write the frame at play time T seconds as a PNG file, then stop")
+        ->expected(2)
+        ->type_name("T FILE");
     cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", options.dataDir, "Where stored state, caches and logs go (default $XDG_DATA_HOME/tuneway)");
@@ -66,6 +46,28 @@ int Run(int argc, char** argv) {
             return ParseScriptedAppEvent(text, e) ? std::string() : "expected N:pause, N:resume, N:blur or N:focus";
         });
     CLI11_PARSE(cli, argc, argv);
+
+    RenderSettings render;
+    render.mode = options.headless ? RenderSettings::Mode::Headless
+                  : offscreen      ? RenderSettings::Mode::Offscreen
+                                   : RenderSettings::Mode::Window;
+    if (!screenshot.empty()) {
+        try {
+            std::size_t used = 0;
+            render.screenshotAt = std::stof(screenshot[0], &used);
+            if (used != screenshot[0].size() || *render.screenshotAt < 0.f) throw std::invalid_argument("time");
+        } catch (const std::exception&) {
+            std::cerr << "--screenshot: the play time must be a number of seconds, not \"" << screenshot[0] << "\"\n";
+            return 1;
+        }
+        render.screenshotFile = screenshot[1];
+        if (options.headless) {
+            std::cerr << "--screenshot needs a renderer: use it with --offscreen or in a window, not --headless\n";
+            return 1;
+        }
+    }
+    // Offscreen runs are unattended like headless ones: null audio device, the autoplay.
+    if (offscreen) options.headless = true;
     if (difficulty == "Normal") options.play.difficulty = SongDifficulty::Normal;
     else if (difficulty == "Hard") options.play.difficulty = SongDifficulty::Hard;
     else if (difficulty == "Easy") options.play.difficulty = SongDifficulty::Easy;
@@ -82,8 +84,22 @@ int Run(int argc, char** argv) {
     if (options.assetsDir.empty()) options.assetsDir = TUNEWAY_SOURCE_ASSETS;
     for (const auto& text : appEvents) ParseScriptedAppEvent(text, options.appEvents.emplace_back());
 
-    if (options.headless) return RunGame(options, nullptr);
-    return RunWindowed(options);
+    std::string error;
+    auto setup = RenderSetup::Open(render, error);
+    if (!setup) {
+        std::cerr << "tuneway: " << error << "\n";
+        return 1;
+    }
+    // Screenshots are taken at the play's clock.
+    setup->SetPlayTimeSource([] {
+        auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
+        auto* play = app ? app->GetGameplayData<MainGamePlayData>() : nullptr;
+        return play && app->isInGame() && MainGamePlayData::isGameReady ? play->gameTimeCounter : -1e9f;
+    });
+    int code = RunGame(options, [&setup] { return setup->PumpEvents(); },
+                       [&setup](engine::World& world) { return setup->RenderFrame(world); });
+    setup->Finish();
+    return code != 0 ? code : setup->exitCode();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 find_library(GIF_LIBRARY gif REQUIRED)
 
 add_library(tuneway_deps INTERFACE)
@@ -23,4 +24,4 @@ target_link_libraries(tuneway_deps INTERFACE
   Threads::Threads ZLIB::ZLIB nlohmann_json::nlohmann_json SQLite::SQLite3
   CURL::libcurl OpenSSL::Crypto fmt::fmt CLI11::CLI11
   PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::AUBIO
-  PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE ${GIF_LIBRARY})
+  PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE PkgConfig::HARFBUZZ ${GIF_LIBRARY})

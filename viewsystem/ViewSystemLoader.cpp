@@ -1,5 +1,6 @@
 #include "viewsystem/ViewSystemLoader.h"
 
+#include "engine/render/ui/SpriteLibrary.h"
 #include "engine/ui/UITemplate.h"
 #include "viewsystem/ViewController.h"
 #include "viewsystem/ViewSystemConfigReader.h"
@@ -10,7 +11,9 @@ namespace ZelkorGames::ViewSystem {
 ViewController* ViewSystemLoader::CreateController(engine::World& world, const std::string& assetsDir) {
     RegisterViewSystemTypes();
     auto data = std::make_shared<ViewSystemSaveData>(ViewSystemConfigReader::Load(assetsDir + "/" + ConfigFile));
-    auto templates = std::make_shared<engine::ui::TemplateLibrary>(world, assetsDir + "/" + TemplateFolder);
+    // Templates name their sprites; the renderer's procedural ones answer (an unknown name is logged once).
+    auto templates = std::make_shared<engine::ui::TemplateLibrary>(world, assetsDir + "/" + TemplateFolder,
+                                                                   engine::render::ui::SpriteLibrary::Shared().AssetResolver());
     // Every template is read now, so a bad file stops the start with its name rather than a later page.
     auto load = [&](const ViewPageItem& item) {
         if (!item.viewElementObjectName.empty()) templates->Get(item.viewElementObjectName);

@@ -1,5 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Graphic.h"
@@ -32,6 +35,8 @@ void Canvas::FitToScreen() {
     if (!rt || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     fittedWidth_ = Screen::width();
     fittedHeight_ = Screen::height();
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scaleFactor = scaler->ScaleFor(fittedWidth_, fittedHeight_);
     float s = scaleFactor > 0.f ? scaleFactor : 1.f;
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
@@ -47,9 +52,37 @@ void Canvas::Awake() {
     FitToScreen();
 }
 
-void Canvas::OnEnable() { StartRoutine(EndOfFrameLoop()); }
+Canvas::Canvas(const Canvas& o)
+    : Cloneable(o), renderMode(o.renderMode), overrideSorting(o.overrideSorting), sortingOrder(o.sortingOrder),
+      scaleFactor(o.scaleFactor) {}
 
-void Canvas::OnDestroy() { GraphicRegistry::ForgetCanvas(this); }
+Canvas::~Canvas() { Unlist(); }
+
+void Canvas::Unlist() { std::erase(enabled_, this); }
+
+void Canvas::OnEnable() {
+    if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+    StartRoutine(EndOfFrameLoop());
+}
+
+void Canvas::OnDisable() { Unlist(); }
+
+void Canvas::OnDestroy() {
+    Unlist();
+    GraphicRegistry::ForgetCanvas(this);
+}
+
+float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
+    float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    float byWidth = std::log2(screenWidth / referenceResolution.x);
+    float byHeight = std::log2(screenHeight / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+void CanvasScaler::OnEnable() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->FitToScreen();
+}
 
 Routine Canvas::EndOfFrameLoop() {
     while (true) {

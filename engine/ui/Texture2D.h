@@ -39,12 +39,17 @@ private:
     int uploadCount_ = 0;
 };
 
-// A region of a texture that images show.
+// A region of a texture that images show. A sprite without a texture is one of the renderer's procedural
+// sprites, found by its name; its rect then spans its own picture ({0, 0, width, height}).
 class Sprite : public Object {
 public:
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
     const Texture2D* texture = nullptr;
+    // Edges kept unscaled when a sliced image stretches: left, bottom, right, top, in texels.
+    Vector4 border;
+    // Texels per canvas unit: a sliced edge of n texels is n / pixelsPerUnit units wide.
+    float pixelsPerUnit = 1.f;
 };
 
 }  // namespace engine::ui

@@ -32,6 +32,9 @@ void RegisterAll() {
     auto& r = TypeRegistry::Global();
     r.RegisterEnum<RenderMode>("engine::ui::RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
     r.RegisterEnum<Image::Type>("engine::ui::Image::Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    r.RegisterEnum<Image::FillMethod>("engine::ui::Image::FillMethod", {{"Horizontal", 0}, {"Vertical", 1}});
+    r.RegisterEnum<HorizontalWrapMode>("engine::ui::HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}});
+    r.RegisterEnum<VerticalWrapMode>("engine::ui::VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
     r.RegisterEnum<TextAnchor>("engine::ui::TextAnchor",
                                {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
                                 {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
@@ -71,6 +74,12 @@ void RegisterAll() {
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor);
+    r.Register<CanvasScaler>("engine::ui::CanvasScaler")
+        .Base<Component>()
+        .Factory()
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    r.Register<RectMask2D>("engine::ui::RectMask2D").Base<Component>().Factory();
     r.Register<GraphicRaycaster>("engine::ui::GraphicRaycaster").Base<Component>().Factory();
     r.Register<CanvasGroup>("engine::ui::CanvasGroup")
         .Base<Component>()
@@ -92,7 +101,10 @@ void RegisterAll() {
         .Property<Sprite*>("sprite", [](Image& i) { return const_cast<Sprite*>(i.sprite()); }, [](Image& i, Sprite* s) { i.SetSprite(s); })
         .Property<float>("fillAmount", Get(&Image::fillAmount), Set(&Image::SetFillAmount))
         .Field("type", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin);
     r.Register<Text>("engine::ui::Text")
         .Base<Graphic>()
         .Factory()
@@ -101,7 +113,12 @@ void RegisterAll() {
         .Field("alignment", &Text::alignment)
         .Field("supportRichText", &Text::supportRichText)
         .Field("lineSpacing", &Text::lineSpacing)
-        .Field("font", &Text::font);
+        .Field("font", &Text::font)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+        .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
     r.Register<BaseMeshEffect>("engine::ui::BaseMeshEffect").Base<Component>();
     r.Register<Shadow>("engine::ui::Shadow")
         .Base<BaseMeshEffect>()

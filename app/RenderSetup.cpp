@@ -1,0 +1,190 @@
+#include "app/RenderSetup.h"
+
+#include "app/WindowInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VisualEffects.h"
+#include "engine/render/features/DefaultRenderFeatures.h"
+#include "engine/render/ui/UiDrawListBuilder.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Texture2D.h"
+#include "framework/Utility/TextureAndScreenUtility.h"
+#include "meta/settings/SettingController.h"
+
+using namespace engine::render;
+
+struct RenderSetup::Impl {
+    RenderSettings settings;
+    bool sdlVideo = false;
+    std::unique_ptr<SdlGlWindow> window;
+    std::unique_ptr<EglOffscreenContext> offscreen;
+    std::unique_ptr<RenderBackend> backend;
+    std::unique_ptr<Renderer> renderer;
+    ui::UiDrawListBuilder uiBuilder;
+    std::function<float()> playTime;
+    std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+
+    ~Impl() {
+        ZelkorGames::TextureAndScreenUtility::SetScreenReader(nullptr);
+        VisualEffects::SetLevelSource(nullptr);
+        // The renderer frees its GPU objects while the context still lives.
+        renderer.reset();
+        backend.reset();
+        window.reset();
+        offscreen.reset();
+        if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void ScreenSize(int& w, int& h) const {
+        if (window)
+            window->ScreenSize(w, h);
+        else if (offscreen)
+            offscreen->ScreenSize(w, h);
+        else {
+            w = engine::ui::Screen::width();
+            h = engine::ui::Screen::height();
+        }
+    }
+
+    // A region of the last frame (from its bottom-left corner) into a texture of the region's size.
+    void ReadScreen(ZelkorGames::RectInt region, engine::ui::Texture2D& into) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!renderer->ReadFrame(w, h, rgba)) return;
+        for (int ry = 0; ry < region.height && ry < into.height(); ++ry) {
+            const int sy = region.y + ry;
+            if (sy < 0 || sy >= h) continue;
+            const std::uint8_t* row = &rgba[static_cast<std::size_t>(h - 1 - sy) * w * 4];
+            for (int rx = 0; rx < region.width && rx < into.width(); ++rx) {
+                const int sx = region.x + rx;
+                if (sx < 0 || sx >= w) continue;
+                const std::uint8_t* p = row + static_cast<std::size_t>(sx) * 4;
+                into.SetPixel(rx, ry, {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f});
+            }
+        }
+    }
+};
+
+RenderSetup::RenderSetup() : impl_(std::make_unique<Impl>()) {}
+RenderSetup::~RenderSetup() = default;
+
+std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, std::string& error) {
+    std::unique_ptr<RenderSetup> setup(new RenderSetup());
+    Impl& s = *setup->impl_;
+    s.settings = settings;
+    switch (settings.mode) {
+        case RenderSettings::Mode::Window: {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                error = std::string("no window: SDL video did not start (") + SDL_GetError() + "); try --headless or --offscreen";
+                return nullptr;
+            }
+            s.sdlVideo = true;
+            s.window = SdlGlWindow::Create("tuneway", settings.width, settings.height, error);
+            if (!s.window) {
+                error += " (install libgl1-mesa-dri for Mesa's OpenGL, or run with --headless or --offscreen)";
+                return nullptr;
+            }
+            break;
+        }
+        case RenderSettings::Mode::Offscreen:
+            s.offscreen = EglOffscreenContext::Create(settings.width, settings.height, error);
+            if (!s.offscreen) return nullptr;
+            break;
+        case RenderSettings::Mode::Headless: break;
+    }
+    if (settings.mode == RenderSettings::Mode::Headless) {
+        s.backend = std::make_unique<NullBackend>();
+    } else {
+        auto gl = GlBackend::Create(error);
+        if (!gl) {
+            error = "no usable OpenGL: " + error;
+            return nullptr;
+        }
+        engine::Log::Info("Renderer: OpenGL on " + gl->DeviceName());
+        s.backend = std::move(gl);
+        int w = 0, h = 0;
+        s.ScreenSize(w, h);
+        engine::ui::Screen::SetResolution(w, h);
+    }
+    s.renderer = std::make_unique<Renderer>(*s.backend);
+    AddDefaultRenderFeatures(*s.renderer);
+    s.renderer->SetUiSource([&s](engine::World& world, int w, int h) { return &s.uiBuilder.Build(world, w, h); });
+    VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
+    ZelkorGames::TextureAndScreenUtility::SetScreenReader(
+        [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
+    // Until the play clock is handed in: the frame clock's time since start (steps of --fixed-dt add up exactly).
+    s.playTime = [] { return static_cast<float>(engine::Time::time()); };
+    return setup;
+}
+
+void RenderSetup::SetPlayTimeSource(std::function<float()> source) {
+    if (source) impl_->playTime = std::move(source);
+}
+
+bool RenderSetup::RenderFrame(engine::World& world) {
+    Impl& s = *impl_;
+    int w = 0, h = 0;
+    s.ScreenSize(w, h);
+    if (w <= 0 || h <= 0) return true;  // a minimised window
+    if (s.settings.mode != RenderSettings::Mode::Headless &&
+        (w != engine::ui::Screen::width() || h != engine::ui::Screen::height()))
+        engine::ui::Screen::SetResolution(w, h);
+    s.renderer->Render(world, w, h, s.window != nullptr);
+    if (s.window) {
+        s.window->Present();
+        // Without vsync (some virtual displays) keep to about 60 frames a second.
+        if (SDL_GL_GetSwapInterval() == 0) {
+            auto due = s.lastPresent + std::chrono::microseconds(16667);
+            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        }
+        s.lastPresent = std::chrono::steady_clock::now();
+    }
+    if (s.settings.screenshotAt && s.playTime() >= *s.settings.screenshotAt) {
+        int fw = 0, fh = 0;
+        std::vector<std::uint8_t> rgba;
+        if (s.renderer->ReadFrame(fw, fh, rgba) && WritePng(s.settings.screenshotFile, fw, fh, rgba)) {
+            engine::Log::Info("Screenshot of play time " + std::to_string(s.playTime()) + " s written to " +
+                              s.settings.screenshotFile);
+        } else {
+            engine::Log::Error("Could not write the screenshot " + s.settings.screenshotFile);
+            exitCode_ = 1;
+        }
+        s.settings.screenshotAt.reset();
+        return false;
+    }
+    return true;
+}
+
+void RenderSetup::Finish() {
+    Impl& s = *impl_;
+    if (!s.settings.screenshotAt) return;
+    engine::Log::Error("No screenshot: the run ended at play time " + std::to_string(s.playTime()) +
+                       " s, before " + std::to_string(*s.settings.screenshotAt) + " s");
+    exitCode_ = 1;
+}
+
+bool RenderSetup::PumpEvents() {
+    Impl& s = *impl_;
+    if (!s.window) return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) s.window->ToggleFullscreen();
+        FeedWindowEvent(e, s.window->window());
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL 3.3 core backend (through libepoxy). It needs a current context, from a window or from the
+// surfaceless EGL context; the same code draws in both. The screen is the context's default framebuffer
+// (a window's; an offscreen context has none, so its renderer draws only into render textures).
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine::render {
+
+class GlBackend final : public RenderBackend {
+public:
+    // Fails (null, with the reason) when the context lacks GL 3.3.
+    static std::unique_ptr<GlBackend> Create(std::string& error);
+    ~GlBackend() override;
+
+    const char* name() const override { return "gl"; }
+
+    TextureHandle CreateTexture(const TextureDesc& desc, const void* rgba = nullptr) override;
+    bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const void* rgba) override;
+    void DestroyTexture(TextureHandle texture) override;
+    const TextureDesc* Describe(TextureHandle texture) const override;
+
+    BufferHandle CreateBuffer(const BufferDesc& desc, const void* data = nullptr) override;
+    bool UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) override;
+    void DestroyBuffer(BufferHandle buffer) override;
+    bool IsAlive(BufferHandle buffer) const override;
+
+    PipelineHandle CreatePipeline(const PipelineDesc& desc) override;
+    void DestroyPipeline(PipelineHandle pipeline) override;
+    bool IsAlive(PipelineHandle pipeline) const override;
+
+    void Execute(const FrameCommands& frame) override;
+    bool ReadPixels(TextureHandle target, int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    std::string TakeErrors() override;
+
+    // Waits until the GPU has finished the commands given so far (benchmarks end each frame with it).
+    void Finish();
+    // The renderer and version strings of the context.
+    std::string DeviceName() const;
+
+private:
+    GlBackend();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

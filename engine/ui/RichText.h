@@ -1,0 +1,53 @@
+#pragma once
+// The rich-text tags of texts: <b>, <i>, <color=...>, <size=...>, <sprite=...>, <voffset=...>, <cspace=...>,
+// <space=...>, <material=...>, <quad ...> and their ends. Anything else between angle brackets stays text.
+// One reader serves the plain-text view of the model and the renderer's layout.
+#include <optional>
+#include <string_view>
+
+namespace engine::ui {
+
+struct RichTextToken {
+    enum class Kind { Text, Tag };
+    Kind kind = Kind::Text;
+    std::string_view text;   // Text: the characters
+    std::string_view name;   // Tag: the tag's name as written ("color", "sprite")
+    std::string_view value;  // Tag: what follows "=" right after the name, quotes removed ("#FF0000", "50%")
+    std::string_view attributes;  // Tag: everything after the name ("name=\"coin\" tint=1")
+    bool closing = false;    // Tag: "</name>"
+};
+
+// Calls `visit` with the tokens of `text` in order.
+template <class F>
+void ReadRichText(std::string_view text, F&& visit);
+
+// The value of `key=...` among a tag's attributes, quotes removed; nullopt when absent.
+std::optional<std::string_view> RichTextAttribute(std::string_view attributes, std::string_view key);
+
+// Whether `name` is one of the tags above (letter case ignored).
+bool IsRichTextTag(std::string_view name);
+
+namespace detail {
+bool ParseRichTextTag(std::string_view inside, RichTextToken& out);
+}
+
+template <class F>
+void ReadRichText(std::string_view text, F&& visit) {
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            std::size_t close = text.find('>', i + 1);
+            RichTextToken tag;
+            if (close != std::string_view::npos && detail::ParseRichTextTag(text.substr(i + 1, close - i - 1), tag)) {
+                if (i > start) visit(RichTextToken{RichTextToken::Kind::Text, text.substr(start, i - start), {}, {}, {}, false});
+                visit(tag);
+                i = start = close + 1;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (start < text.size()) visit(RichTextToken{RichTextToken::Kind::Text, text.substr(start), {}, {}, {}, false});
+}
+
+}  // namespace engine::ui
