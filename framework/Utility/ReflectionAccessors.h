@@ -137,7 +137,7 @@ protected:
 
 using AccessorPtr = std::shared_ptr<IAccessor>;
 using InvokerPtr = std::shared_ptr<IMethodInvoker>;
-// Members are cached by their registration record.
+// Members are cached by their registration record (types register once, before first use, so records stay put).
 using MemberKey = const engine::reflect::MemberInfo*;
 using MethodKey = const engine::reflect::MethodInfo*;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <thread>
 
 namespace ZelkorGames {
@@ -17,6 +19,73 @@ Texture2D Ramp(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) t.SetPixel(x, y, {static_cast<float>(x), static_cast<float>(y), 0.f, 1.f});
     return t;
+}
+
+// The sampling rules pixel by pixel, as written before the scaling was made fast.
+std::vector<Color> ReferencePoint(const Texture2D& t, int w2, int h2) {
+    const auto& src = t.GetPixels();
+    const float rx = static_cast<float>(t.width()) / static_cast<float>(w2);
+    const float ry = static_cast<float>(t.height()) / static_cast<float>(h2);
+    std::vector<Color> out(static_cast<std::size_t>(w2) * h2);
+    for (int y = 0; y < h2; ++y)
+        for (int x = 0; x < w2; ++x) {
+            const int thisY = static_cast<int>(ry * static_cast<float>(y)) * t.width();
+            const int i = static_cast<int>(static_cast<float>(thisY) + rx * static_cast<float>(x));
+            out[static_cast<std::size_t>(y) * w2 + x] = src[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(src.size()) - 1))];
+        }
+    return out;
+}
+
+std::vector<Color> ReferenceBilinear(const Texture2D& t, int w2, int h2) {
+    const auto& src = t.GetPixels();
+    const int w = t.width(), h = t.height();
+    const float rx = 1.f / (static_cast<float>(w2) / static_cast<float>(w - 1));
+    const float ry = 1.f / (static_cast<float>(h2) / static_cast<float>(h - 1));
+    auto lerp = [](Color a, Color b, float f) {
+        return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+    };
+    std::vector<Color> out(static_cast<std::size_t>(w2) * h2);
+    for (int y = 0; y < h2; ++y) {
+        const float fyRaw = static_cast<float>(y) * ry;
+        const int yF = static_cast<int>(std::floor(fyRaw));
+        const float fy = fyRaw - static_cast<float>(yF);
+        const int y1 = std::min(yF, h - 1) * w, y2 = std::min(yF + 1, h - 1) * w;
+        for (int x = 0; x < w2; ++x) {
+            const float fxRaw = static_cast<float>(x) * rx;
+            const int xF = static_cast<int>(std::floor(fxRaw));
+            const float fx = fxRaw - static_cast<float>(xF);
+            const int x1 = std::min(xF, w - 1), x2 = std::min(xF + 1, w - 1);
+            const Color top = lerp(src[static_cast<std::size_t>(y1 + x1)], src[static_cast<std::size_t>(y1 + x2)], fx);
+            const Color bottom = lerp(src[static_cast<std::size_t>(y2 + x1)], src[static_cast<std::size_t>(y2 + x2)], fx);
+            out[static_cast<std::size_t>(y) * w2 + x] = lerp(top, bottom, fy);
+        }
+    }
+    return out;
+}
+
+TEST(TextureScale, SamePixelsAsTheSamplingRules) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
+    struct Case {
+        int w, h, newW, newH;
+    } cases[] = {{37, 23, 100, 61}, {64, 64, 128, 128}, {100, 80, 33, 17}, {1, 9, 5, 20},
+                 {9, 1, 20, 3},     {5, 5, 5, 5},       {16, 300, 7, 1000}, {256, 2, 1024, 40},
+                 {3, 2, 5000, 1}};  // grows on the calling thread alone
+    for (const auto& c : cases) {
+        Texture2D source(c.w, c.h);
+        std::vector<Color> px(static_cast<std::size_t>(c.w) * c.h);
+        for (Color& p : px) p = {unit(random), unit(random), unit(random), unit(random)};
+        source.SetPixels(px);
+        for (bool bilinear : {false, true}) {
+            Texture2D t = source;
+            TextureScale::ThreadedScale(t, c.newW, c.newH, bilinear);
+            const auto want = bilinear ? ReferenceBilinear(source, c.newW, c.newH) : ReferencePoint(source, c.newW, c.newH);
+            ASSERT_EQ(t.GetPixels().size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(t.GetPixels()[i], want[i]) << c.w << "x" << c.h << " to " << c.newW << "x" << c.newH
+                                                     << (bilinear ? " bilinear" : " point") << " at " << i;
+        }
+    }
 }
 
 TEST(TextureScale, PointPicksTheSourcePixelOfEachStep) {
