@@ -32,9 +32,10 @@ const char* DifficultyName(SongDifficulty d) {
     }
 }
 
+// The overlay page of that name is shown or showing (not leaving).
 bool OverlayLive(const std::string& page) {
     auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
-    return views && views->IsOverPageLive(page);
+    return views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false);
 }
 
 // A tap or a click anywhere began this frame.

@@ -98,6 +98,11 @@ void SceneManager::Build(Load& load) {
     // The scene is built unloaded, so its objects get their life cycle only at activation.
     Scene* scene = world_.CreateScene(load.name);
     load.scene = scene;
+    struct Building {
+        World& world;
+        ~Building() { world.SetBuildingScene(nullptr); }
+    } building{world_};
+    world_.SetBuildingScene(scene);
     try {
         if (auto it = builders_.find(load.name); it != builders_.end()) {
             it->second(world_, *scene);

@@ -66,7 +66,7 @@ Scene* World::CreateScene(std::string name) {
 GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* scene) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
-    go->scene_ = scene ? scene : activeScene_;
+    go->scene_ = scene ? scene : buildingScene_ ? buildingScene_ : activeScene_;
     objects_.push_back(std::move(owned));
     if (parent) go->transform()->SetParent(parent, false);
     return go;

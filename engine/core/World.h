@@ -38,7 +38,7 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    // A new object in `scene` (default: the active scene), under `parent` when given.
+    // A new object in `scene` (default: the scene being built, else the active scene), under `parent` when given.
     GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr, Scene* scene = nullptr);
     // An object outside every scene: a template for Instantiate. It gets no life-cycle calls.
     GameObject* CreateTemplate(std::string name);
@@ -89,6 +89,8 @@ public:
     Scene* CreateScene(std::string name);
     Scene* ActiveScene() const { return activeScene_; }
     void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    // While a scene is being built, objects made without a scene go into it (not into the active one).
+    void SetBuildingScene(Scene* scene) { buildingScene_ = scene; }
     Scene* DontDestroyOnLoadScene() const { return dontDestroyScene_; }
     const std::vector<std::unique_ptr<Scene>>& AllScenes() const { return scenes_; }
     // Runs Awake/OnEnable of every active object of a scene that has just been marked loaded.
@@ -149,6 +151,7 @@ private:
     std::vector<std::unique_ptr<Hosted>> hosted_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
     Scene* dontDestroyScene_ = nullptr;
     int nextSceneHandle_ = 1;
     std::unique_ptr<SceneManager> sceneManager_;

@@ -45,9 +45,10 @@ bool PageExists(const std::string& page) {
     return v && v->IsViewPageExsit(page);
 }
 
+// The overlay page of that name is shown or showing (not leaving).
 bool OverlayLive(const std::string& page) {
-    auto* v = Views();
-    return v && v->IsOverPageLive(page);
+    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
+    return views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false);
 }
 
 void LeaveOverlay(const std::string& page, float tween = 0.4f, bool waitForShowFinish = false) {
