@@ -44,11 +44,13 @@ T* DataAsset() {
     return app ? app->GetDataAssetLifeCycle<T>() : nullptr;
 }
 
-// A screen component of the pages, found through the view controller's injection instances.
+// A screen component of the pages now live (none when its page was never made).
 template <class T>
 T* Screen() {
-    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
-    return views ? views->GetInjectionInstance<T>() : nullptr;
+    auto* app = ApplicationController::Instance;
+    if (!app || !app->gameObject()) return nullptr;
+    auto found = app->gameObject()->world().FindObjectsOfType<T>(false);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::optional<BoolSetting> BoolSettingByName(const std::string& name) {

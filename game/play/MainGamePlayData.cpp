@@ -247,7 +247,7 @@ engine::Task<> MainGamePlayData::EnterGameTask() {
         engine::Log::Error("The song " + song->id + " could not be loaded (" +
                            (song->HasSheet() ? "audio" : "sheet") + " missing); back to the lobby");
         if (Songs().showToastMessage) Songs().showToastMessage(SongTerm("SongLoadFailed"));
-        if (OverlayLive("SongLoading")) LeaveOverlay("SongLoading");
+        if (OverlayLive("SongLoading")) LeaveOverlay("SongLoading", 0.4f, true);
         PlayServices::Call(Services().removeBanner);
         gamePlayController()->QuitGamePlay();
         co_return;
@@ -263,7 +263,7 @@ engine::Task<> MainGamePlayData::EnterGameTask() {
     PlayServices::Call(Services().refreshRenderFeatures);
     if (OverlayLive("SongLoading")) {
         if (Services().loadingPageProgress) Services().loadingPageProgress(1.f);
-        LeaveOverlay("SongLoading");
+        LeaveOverlay("SongLoading", 0.4f, true);
         PlayServices::Call(Services().removeBanner);
     }
     if (Services().playTransition) co_await Services().playTransition(0.5f);
