@@ -842,8 +842,13 @@ struct Renderer::Impl {
         }
     }
 
-    void Blit(TextureHandle src, TextureHandle dst, int w, int h, const ShaderDef& def, const Material* material,
+    void Blit(TextureHandle src, TextureHandle dst, int w, int h, const ShaderDef& shader, const Material* material,
               NameId passName) {
+        const TextureDesc* sd = backend.Describe(src);
+        const float sw = sd ? static_cast<float>(sd->width) : 1.f, sh = sd ? static_cast<float>(sd->height) : 1.f;
+        const Vector2 ratio{sw / static_cast<float>(std::max(1, w)), sh / static_cast<float>(std::max(1, h))};
+        const bool reduce = shader.name == kBlitShader && (ratio.x > 1.5f || ratio.y > 1.5f);
+        const ShaderDef& def = reduce ? *FindShader(kDownsampleShader) : shader;
         PipelineHandle pipe = Pipeline(def, 0);
         if (!pipe) return;
         frame.BeginPass(passName, dst, w, h);
@@ -852,9 +857,8 @@ struct Renderer::Impl {
         d.count = 3;
         d.tag = InternName(def.name);
         frame.AddDraw(d);
-        const TextureDesc* sd = backend.Describe(src);
-        const float sw = sd ? static_cast<float>(sd->width) : 1.f, sh = sd ? static_cast<float>(sd->height) : 1.f;
         frame.AddUniform(InternName("_MainTex_TexelSize"), Vector4{1.f / sw, 1.f / sh, sw, sh});
+        if (reduce) frame.AddUniform(InternName("uRatio"), ratio);
         AddProperties(def, material);
         const NameId mainTex = InternName("_MainTex");
         for (const std::string& s : def.samplers) {
