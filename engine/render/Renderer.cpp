@@ -209,6 +209,10 @@ struct Renderer::Impl {
     std::vector<MeshItem> items;
     std::vector<SpriteItem> sprites;
     std::vector<Batch> batches;
+    std::vector<Batch*> batchOrder;
+    std::vector<std::pair<float, const SpriteInstance*>> visibleSprites;
+    std::vector<SpriteInstance> spriteData;
+    std::vector<ParticleInstance> particleData;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
 
     // UI.
@@ -425,6 +429,7 @@ struct Renderer::Impl {
                 Color me = r->material->GetColor("_EmissionColor", Color::Clear());
                 emission = {emission.r + me.r, emission.g + me.g, emission.b + me.b, emission.a};
             }
+            if (color.a <= 0.f && emission.r <= 0.f && emission.g <= 0.f && emission.b <= 0.f) continue;
             MeshItem item;
             item.material = r->material.get();
             item.layerBit = 1u << (r->gameObject()->layer() & 31);
@@ -611,12 +616,12 @@ struct Renderer::Impl {
         }
     }
 
-    void DrawBatch(const Batch& b, const CameraSetup& c) {
+    void DrawBatch(Batch& b, const CameraSetup& c) {
         const ShaderDef* def = b.first->material ? FindShader(b.first->material->shader) : nullptr;
         if (!def || def->kind != ShaderKind::Mesh) def = FindShader(kLitShader);
         PipelineHandle pipe = Pipeline(*def, b.key.transparent ? 1 : 0);
         if (!pipe) return;
-        std::vector<std::pair<float, const MeshInstance*>> sorted = b.instances;
+        auto& sorted = b.instances;
         if (b.key.transparent)
             std::sort(sorted.begin(), sorted.end(), [](auto& x, auto& y) { return x.first > y.first; });
         else
@@ -717,14 +722,15 @@ struct Renderer::Impl {
     }
 
     void DrawSprites(const CameraSetup& c) {
-        std::vector<std::pair<float, const SpriteInstance*>> visible;
+        auto& visible = visibleSprites;
+        visible.clear();
         for (const SpriteItem& s : sprites)
             if ((s.layerBit & c.mask) && Visible(c, s.center, s.radius))
                 visible.emplace_back(c.view.MultiplyPoint(s.center).z, &s.instance);
         if (visible.empty()) return;
         std::sort(visible.begin(), visible.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        std::vector<SpriteInstance> data;
-        data.reserve(visible.size());
+        auto& data = spriteData;
+        data.clear();
         for (auto& v : visible) data.push_back(*v.second);
         PipelineHandle pipe = Pipeline(*FindShader(kSpriteShader), 0);
         if (!pipe) return;
@@ -741,8 +747,8 @@ struct Renderer::Impl {
 
     void DrawParticles(const CameraSetup& c) {
         if (particles.empty()) return;
-        std::vector<ParticleInstance> data;
-        data.reserve(particles.size());
+        auto& data = particleData;
+        data.clear();
         for (const Particle& p : particles) {
             const float k = std::clamp(p.life / p.maxLife, 0.f, 1.f);
             Color col = p.color;
@@ -804,23 +810,24 @@ struct Renderer::Impl {
         bg.a = 1.f;
         opaque.clearColorValue = bg;
         opaque.clearDepth = true;
-        std::vector<const Batch*> order;
-        for (const Batch& b : batches)
+        std::vector<Batch*>& order = batchOrder;
+        order.clear();
+        for (Batch& b : batches)
             if (!b.key.transparent) order.push_back(&b);
         std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) { return a->sortDepth < b->sortDepth; });
-        for (const Batch* b : order) DrawBatch(*b, c);
+        for (Batch* b : order) DrawBatch(*b, c);
         DrawSky(c);
 
         runUntil(static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
 
         order.clear();
-        for (const Batch& b : batches)
+        for (Batch& b : batches)
             if (b.key.transparent) order.push_back(&b);
         if (!order.empty() || !sprites.empty() || !particles.empty()) {
             PassCommand& blend = frame.BeginPass(InternName(prefix + "Transparent"), target, w, h);
             blend.depth = true;
             std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) { return a->sortDepth > b->sortDepth; });
-            for (const Batch* b : order) DrawBatch(*b, c);
+            for (Batch* b : order) DrawBatch(*b, c);
             DrawSprites(c);
             DrawParticles(c);
             if (frame.passes.back().drawCount == 0) frame.passes.pop_back();
@@ -835,8 +842,13 @@ struct Renderer::Impl {
         }
     }
 
-    void Blit(TextureHandle src, TextureHandle dst, int w, int h, const ShaderDef& def, const Material* material,
+    void Blit(TextureHandle src, TextureHandle dst, int w, int h, const ShaderDef& shader, const Material* material,
               NameId passName) {
+        const TextureDesc* sd = backend.Describe(src);
+        const float sw = sd ? static_cast<float>(sd->width) : 1.f, sh = sd ? static_cast<float>(sd->height) : 1.f;
+        const Vector2 ratio{sw / static_cast<float>(std::max(1, w)), sh / static_cast<float>(std::max(1, h))};
+        const bool reduce = shader.name == kBlitShader && (ratio.x > 1.5f || ratio.y > 1.5f);
+        const ShaderDef& def = reduce ? *FindShader(kDownsampleShader) : shader;
         PipelineHandle pipe = Pipeline(def, 0);
         if (!pipe) return;
         frame.BeginPass(passName, dst, w, h);
@@ -845,9 +857,8 @@ struct Renderer::Impl {
         d.count = 3;
         d.tag = InternName(def.name);
         frame.AddDraw(d);
-        const TextureDesc* sd = backend.Describe(src);
-        const float sw = sd ? static_cast<float>(sd->width) : 1.f, sh = sd ? static_cast<float>(sd->height) : 1.f;
         frame.AddUniform(InternName("_MainTex_TexelSize"), Vector4{1.f / sw, 1.f / sh, sw, sh});
+        if (reduce) frame.AddUniform(InternName("uRatio"), ratio);
         AddProperties(def, material);
         const NameId mainTex = InternName("_MainTex");
         for (const std::string& s : def.samplers) {

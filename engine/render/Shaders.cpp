@@ -216,6 +216,20 @@ uniform sampler2D _MainTex;
 out vec4 oColor;
 void main() { oColor = texture(_MainTex, vUv); }
 )";
+// A copy into a smaller target: four bilinear taps cover the source texels under each target texel, so
+// thin bright lines don't flicker in and out of the reduced copy.
+const char* kDownsampleFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform vec2 uRatio;
+out vec4 oColor;
+void main() {
+    vec2 o = _MainTex_TexelSize.xy * uRatio * 0.25;
+    oColor = (texture(_MainTex, vUv + vec2(o.x, o.y)) + texture(_MainTex, vUv + vec2(-o.x, o.y)) +
+              texture(_MainTex, vUv + vec2(o.x, -o.y)) + texture(_MainTex, vUv - o)) * 0.25;
+}
+)";
 // Four bilinear taps on the diagonals `_Offset` texels out: each tap already averages four texels.
 const char* kBlurFs = R"(#version 330 core
 in vec2 vUv;
@@ -288,6 +302,7 @@ const std::vector<ShaderDef>& All() {
         {kSpriteShader, ShaderKind::Sprite, kSpriteVs, kSpriteFs, {}, {}},
         {kUiShader, ShaderKind::Ui, kUiVs, kUiFs, {"uTexture"}, {}},
         {kBlitShader, ShaderKind::FullScreen, kFullScreenVs, kBlitFs, {"_MainTex"}, {}},
+        {kDownsampleShader, ShaderKind::FullScreen, kFullScreenVs, kDownsampleFs, {"_MainTex"}, {}},
         {kBlurShader, ShaderKind::FullScreen, kFullScreenVs, kBlurFs, {"_MainTex"},
          {{"_Offset", UniformType::Float, {0, 0, 0, 0}}}},
         {kBloomCompositeShader, ShaderKind::FullScreen, kFullScreenVs, kBloomCompositeFs, {"_MainTex", "BloomBlurTex"},

@@ -45,6 +45,7 @@ void Canvas::FitToScreen() {
     rt->SetLocalScale({s, s, s});
     rt->SetLocalPosition({fittedWidth_ * 0.5f, fittedHeight_ * 0.5f, 0.f});
     rt->AdoptLocalPosition();
+    fittedVersion_ = rt->version();
 }
 
 void Canvas::Awake() {
@@ -87,7 +88,10 @@ void CanvasScaler::OnEnable() {
 Routine Canvas::EndOfFrameLoop() {
     while (true) {
         co_await EndOfFrame{};
-        if (isRootCanvas() && (fittedWidth_ != Screen::width() || fittedHeight_ != Screen::height())) FitToScreen();
+        // A root canvas's rectangle is the screen's: moved or resized by anyone else, it is fitted again.
+        if (isRootCanvas() && (fittedWidth_ != Screen::width() || fittedHeight_ != Screen::height() ||
+                               (rectTransform() && rectTransform()->version() != fittedVersion_)))
+            FitToScreen();
         CanvasUpdateRegistry::PerformUpdate();
     }
 }

@@ -41,6 +41,7 @@ private:
     Routine EndOfFrameLoop();
     void Unlist();
     int fittedWidth_ = -1, fittedHeight_ = -1;
+    unsigned fittedVersion_ = 0;
     static inline std::vector<Canvas*> enabled_;
 };
 

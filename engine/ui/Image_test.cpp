@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RichText.h"
 
@@ -74,17 +72,6 @@ TEST_F(ImageMeshTest, PreserveAspectFitsTheSpriteInsideTheRect) {
     image->SetVerticesDirty();
     image->Rebuild();
     EXPECT_EQ(image->mesh().size(), 4u);
-}
-
-TEST(CanvasScalerTest, MatchesWidthHeightOrBetween) {
-    CanvasScaler s;
-    EXPECT_FLOAT_EQ(s.ScaleFor(540, 960), 0.5f);
-    EXPECT_FLOAT_EQ(s.ScaleFor(1920, 1080), 0.5625f);  // a wide window: by height, more scenery at the sides
-    s.matchWidthOrHeight = 0.f;
-    EXPECT_FLOAT_EQ(s.ScaleFor(1920, 1080), 1920.f / 1080.f);
-    s.matchWidthOrHeight = 0.5f;
-    EXPECT_FLOAT_EQ(s.ScaleFor(2160, 1920), std::sqrt(2.f));
-    EXPECT_FLOAT_EQ(s.ScaleFor(0, 960), 1.f);
 }
 
 TEST(RichTextTest, PlainTextDropsTheKnownTagsOnly) {

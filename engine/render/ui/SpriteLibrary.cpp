@@ -157,11 +157,11 @@ SpriteLibrary::SpriteLibrary() {
     };
 
     // Shapes. Sliced sprites keep a two-texel middle that stretches; the soft edge lies on the outer texels.
-    const int r = kCornerRadius;
-    const int rs = 2 * (r + 1) + 2;
-    placeholder_ = add("RoundedRect", rs, rs, r + 1.f, [rs, r](Painter& p) {
-        float half = rs * 0.5f - 0.5f;
-        p.Fill([=](P q) { return Box(q, {rs * 0.5f, rs * 0.5f}, {half, half}, static_cast<float>(r)); }, kWhite);
+    constexpr int r = kCornerRadius;
+    constexpr int rs = 2 * (r + 1) + 2;
+    placeholder_ = add("RoundedRect", rs, rs, r + 1.f, [](Painter& p) {
+        constexpr float half = rs * 0.5f - 0.5f;
+        p.Fill([](P q) { return Box(q, {rs * 0.5f, rs * 0.5f}, {half, half}, static_cast<float>(r)); }, kWhite);
     });
     add("Circle", 128, 128, 0.f, [](Painter& p) { p.Fill([](P q) { return Circle(q, {64, 64}, 63.f); }, kWhite); });
     // Squeezed evenly into a shorter rect, the ends stay half circles.

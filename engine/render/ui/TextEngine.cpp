@@ -565,7 +565,8 @@ void TextEngine::Emit(const TextSettings& s, float size, TextLayout& out) {
             if (it.kind == Char::Glyph) {
                 const Glyph* g = GetGlyph(it.face, it.gid, it.px);
                 if (g && g->region.width > 0) {
-                    float x0 = pen + it.xoff + g->left, y1 = baseline + it.yoff + g->top + lift;
+                    // On whole pixels: the bitmap was rasterised on the pixel grid.
+                    float x0 = std::round(pen + it.xoff) + g->left, y1 = std::round(baseline + it.yoff + lift) + g->top;
                     out.quads.push_back({x0 / scale, (y1 - g->region.height) / scale, (x0 + g->region.width) / scale, y1 / scale, g->region,
                                          st.color, false});
                 }

@@ -367,6 +367,36 @@ TEST_F(UiDrawListTest, TextGlyphPixelsLandInsideTheTextRect) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST(UiDrawListGrowthTest, AnAtlasThatGrowsMidFrameLeavesNoStaleUvs) {
+    engine::ui::Screen::SetResolution(kW, kH);
+    engine::World world;
+    Canvas* canvas = world.CreateGameObject("Canvas")->AddComponent<Canvas>();
+    UiDrawListBuilder::Options options;
+    options.atlasSize = 256;
+    UiDrawListBuilder builder(options);
+    const Sprite* rounded = builder.sprites().Find("RoundedRect");
+    auto* image = Box(world, canvas->transform(), 0, 0, 100, 100, "Image")->AddComponent<Image>();
+    image->SetSprite(rounded);
+    // Drawn after the image: glyphs enough to grow the atlas while the frame is built.
+    for (int i = 0; i < 6; ++i) {
+        auto* t = Box(world, canvas->transform(), 0, 120.f + i * 100.f, kW, 100, "Text")->AddComponent<Text>();
+        t->SetText("Съешь же ещё этих мягких французских булок 日本語のテキスト " + std::to_string(i));
+        t->SetFontSize(40 + i * 6);
+    }
+    const int before = builder.atlas().width() * builder.atlas().height();
+    const UiDrawData& d = builder.Build(world, kW, kH);
+    ASSERT_GT(builder.atlas().width() * builder.atlas().height(), before);
+    const AtlasRegion r = builder.SpriteRegion(rounded);
+    float minU = 1.f, minV = 1.f;
+    for (int i = 0; i < 4; ++i) minU = std::min(minU, d.vertices[i].u), minV = std::min(minV, d.vertices[i].v);
+    EXPECT_FLOAT_EQ(minU, static_cast<float>(r.x) / builder.atlas().width());
+    EXPECT_FLOAT_EQ(minV, static_cast<float>(r.y) / builder.atlas().height());
+    EXPECT_EQ(d.textures[0].width, builder.atlas().width());
+    EXPECT_EQ(d.textures[0].height, builder.atlas().height());
+    engine::ui::CanvasUpdateRegistry::Clear();
+    engine::ui::Screen::Reset();
+}
+
 TEST_F(UiDrawListTest, AnUnchangedScreenBuildsWithoutAllocating) {
     for (int i = 0; i < 20; ++i) {
         Image* image = AddImage(canvas->transform(), (i % 4) * 100.f, (i / 4) * 60.f, 90, 50, 0xFF336699u, builder.sprites().Find("RoundedRect"));
