@@ -15,7 +15,7 @@ cmake --build --preset bench -j "$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-./scripts/run-fuzz build-fuzz/bin "${FUZZ_SECONDS:-20}"
+./scripts/run-fuzz build-fuzz/bin "${FUZZ_SECONDS:-180}"
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
