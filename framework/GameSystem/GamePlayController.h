@@ -1,6 +1,7 @@
 #pragma once
 // Runs one play of a song at a time against the game-play data: its flags, its two per-frame executors and
 // the fixed sequence reset, enter, play, leave, success or lose, result, end, with the fail-and-continue flow.
+#include <functional>
 #include <memory>
 
 #include "engine/core/DataAsset.h"
@@ -59,35 +60,42 @@ private:
 };
 
 // Holds a step sequence until the task completes. A failed or canceled task also releases the wait
-// (its failure is logged), so a play never hangs on it.
+// (its failure is logged), so a play never hangs on it. The wait polls the task it holds: nothing the task
+// owns points back at the wait, so a play stopped mid-step frees both.
 class WaitForTaskCompletion : public engine::IWait {
 public:
     template <class T>
-    explicit WaitForTaskCompletion(const engine::Task<T>& task) : running_(std::make_shared<bool>(true)) {
-        std::weak_ptr<bool> flag = running_;
-        engine::Task<T> kept = task;
-        status_ = std::make_shared<engine::TaskStatus>(engine::TaskStatus::Pending);
-        std::weak_ptr<engine::TaskStatus> status = status_;
-        if (!task.Valid()) {
-            *running_ = false;
-            *status_ = engine::TaskStatus::Faulted;
-            return;
-        }
-        task.ContinueWith([flag, status, kept] {
-            if (auto s = status.lock()) *s = kept.Status();
-            if (kept.IsFaulted()) LogFailure(kept.Error());
-            if (auto f = flag.lock()) *f = false;
-        });
+    explicit WaitForTaskCompletion(const engine::Task<T>& task)
+        : status_([task] { return task.Valid() ? task.Status() : engine::TaskStatus::Faulted; }),
+          error_([task] { return task.Valid() ? task.Error() : nullptr; }) {
+        Poll();
     }
-    bool isRunning() const { return *running_; }
-    bool KeepWaiting() override { return *running_; }
+    bool isRunning() {
+        Poll();
+        return outcome_ == engine::TaskStatus::Pending;
+    }
+    bool KeepWaiting() override { return isRunning(); }
     // How the task ended (Pending while it runs).
-    engine::TaskStatus Outcome() const { return *status_; }
+    engine::TaskStatus Outcome() {
+        Poll();
+        return outcome_;
+    }
 
 private:
+    void Poll() {
+        if (outcome_ != engine::TaskStatus::Pending) return;
+        outcome_ = status_();
+        if (outcome_ == engine::TaskStatus::Faulted)
+            if (auto e = error_()) LogFailure(e);
+        if (outcome_ != engine::TaskStatus::Pending) {
+            status_ = nullptr;
+            error_ = nullptr;
+        }
+    }
     static void LogFailure(std::exception_ptr error);
-    std::shared_ptr<bool> running_;
-    std::shared_ptr<engine::TaskStatus> status_;
+    std::function<engine::TaskStatus()> status_;
+    std::function<std::exception_ptr()> error_;
+    engine::TaskStatus outcome_ = engine::TaskStatus::Pending;
 };
 
 class GamePlayController : public engine::Object {
