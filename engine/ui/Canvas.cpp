@@ -158,7 +158,17 @@ void CanvasUpdateRegistry::Clear() {
     graphicQueue_.clear();
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) { CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(rect); }
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    // A change inside laid-out parents lays out from the outermost of them, which sizes the ones inside.
+    auto controls = [](Transform* t) {
+        for (auto& c : t->gameObject()->components())
+            if (dynamic_cast<ILayoutController*>(c.get()) && c->IsAlive() && c->enabled()) return true;
+        return false;
+    };
+    for (Transform* p = rect ? rect->parent() : nullptr; p && controls(p); p = p->parent())
+        if (auto* prt = dynamic_cast<RectTransform*>(p)) rect = prt;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(rect);
+}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect || !rect->gameObject()) return;

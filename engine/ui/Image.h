@@ -51,6 +51,9 @@ public:
     bool supportRichText = true;
     float lineSpacing = 1.f;
     std::string font = "DejaVuSans";
+    // The sheet whose pictures "<sprite=N>" shows: empty for the UI's icon sheet, else the sprites named
+    // spriteAsset + "_" + N.
+    std::string spriteAsset;
     // Lines wrap at the rect's width (or run on); lines below the rect are dropped (or drawn anyway).
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;

@@ -4,8 +4,13 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextGradient.h"
 
 namespace engine::ui {
 
@@ -26,6 +31,86 @@ std::function<void(T&, M)> Set(void (T::*setter)(M)) {
 Unsubscribe Listen(Event<>& e, std::function<void()> f) {
     auto c = std::make_shared<Connection>(e.Connect(std::move(f)));
     return [c] { c->Disconnect(); };
+}
+
+// A reference member read and written as a pointer.
+template <class T, class P>
+std::function<P*(T&)> GetRef(Ref<P> T::*member) {
+    return [member](T& t) { return (t.*member).get(); };
+}
+template <class T, class P>
+std::function<void(T&, P*)> SetRef(Ref<P> T::*member) {
+    return [member](T& t, P* p) { t.*member = Ref<P>(p); };
+}
+
+template <class G>
+void RegisterLayoutGroup(TypeRegistry& r, const char* name) {
+    r.Register<G>(name)
+        .template Base<Component>()
+        .Factory()
+        .template Property<std::int32_t>("paddingLeft", [](G& g) { return g.padding.left; }, [](G& g, std::int32_t v) { g.padding.left = v; })
+        .template Property<std::int32_t>("paddingRight", [](G& g) { return g.padding.right; }, [](G& g, std::int32_t v) { g.padding.right = v; })
+        .template Property<std::int32_t>("paddingTop", [](G& g) { return g.padding.top; }, [](G& g, std::int32_t v) { g.padding.top = v; })
+        .template Property<std::int32_t>("paddingBottom", [](G& g) { return g.padding.bottom; }, [](G& g, std::int32_t v) { g.padding.bottom = v; })
+        .template Property<float>("spacing", [](G& g) { return g.spacing; }, [](G& g, float v) { g.spacing = v; })
+        .template Property<TextAnchor>("childAlignment", [](G& g) { return g.childAlignment; }, [](G& g, TextAnchor v) { g.childAlignment = v; })
+        .template Property<bool>("childControlWidth", [](G& g) { return g.childControlWidth; }, [](G& g, bool v) { g.childControlWidth = v; })
+        .template Property<bool>("childControlHeight", [](G& g) { return g.childControlHeight; }, [](G& g, bool v) { g.childControlHeight = v; })
+        .template Property<bool>("childForceExpandWidth", [](G& g) { return g.childForceExpandWidth; },
+                        [](G& g, bool v) { g.childForceExpandWidth = v; })
+        .template Property<bool>("childForceExpandHeight", [](G& g) { return g.childForceExpandHeight; },
+                        [](G& g, bool v) { g.childForceExpandHeight = v; });
+}
+
+// Sliders, raw images, layout, text gradients and particle emitters.
+void RegisterWidgets(TypeRegistry& r) {
+    r.RegisterEnum<Slider::Direction>("engine::ui::Slider::Direction",
+                                      {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    r.RegisterEnum<ContentSizeFitter::FitMode>("engine::ui::ContentSizeFitter::FitMode",
+                                               {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
+    r.Register<Slider>("engine::ui::Slider")
+        .Base<Selectable>()
+        .Factory()
+        .Property<RectTransform*>("fillRect", GetRef(&Slider::fillRect), SetRef(&Slider::fillRect))
+        .Property<RectTransform*>("handleRect", GetRef(&Slider::handleRect), SetRef(&Slider::handleRect))
+        .Field("direction", &Slider::direction)
+        .Property<float>("minValue", Get(&Slider::minValue), Set(&Slider::SetMinValue))
+        .Property<float>("maxValue", Get(&Slider::maxValue), Set(&Slider::SetMaxValue))
+        .Property<bool>("wholeNumbers", Get(&Slider::wholeNumbers), Set(&Slider::SetWholeNumbers))
+        .Property<float>("value", Get(&Slider::value), Set(&Slider::SetValue))
+        .EventWithParameters("onValueChanged", 1);
+    r.Register<RawImage>("engine::ui::RawImage").Base<Image>().Factory();
+    RegisterLayoutGroup<HorizontalLayoutGroup>(r, "engine::ui::HorizontalLayoutGroup");
+    RegisterLayoutGroup<VerticalLayoutGroup>(r, "engine::ui::VerticalLayoutGroup");
+    r.Register<LayoutElement>("engine::ui::LayoutElement")
+        .Base<Component>()
+        .Factory()
+        .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("preferredWidth", &LayoutElement::preferredWidthValue)
+        .Field("preferredHeight", &LayoutElement::preferredHeightValue);
+    r.Register<ContentSizeFitter>("engine::ui::ContentSizeFitter")
+        .Base<Component>()
+        .Factory()
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    auto corner = [](Color VertexGradient::*c) {
+        return std::make_pair(std::function<Color(TextGradient&)>([c](TextGradient& g) { return g.colorGradient().*c; }),
+                              std::function<void(TextGradient&, Color)>([c](TextGradient& g, Color v) {
+                                  VertexGradient next = g.colorGradient();
+                                  next.*c = v;
+                                  g.SetColorGradient(next);
+                              }));
+    };
+    auto tl = corner(&VertexGradient::topLeft), tr = corner(&VertexGradient::topRight);
+    auto bl = corner(&VertexGradient::bottomLeft), br = corner(&VertexGradient::bottomRight);
+    r.Register<TextGradient>("engine::ui::TextGradient")
+        .Base<BaseMeshEffect>()
+        .Factory()
+        .Property<Color>("topLeft", tl.first, tl.second)
+        .Property<Color>("topRight", tr.first, tr.second)
+        .Property<Color>("bottomLeft", bl.first, bl.second)
+        .Property<Color>("bottomRight", br.first, br.second);
+    r.Register<ParticleSystem>("engine::ParticleSystem").Base<Component>().Factory().Field("startColor", &ParticleSystem::startColor);
 }
 
 void RegisterAll() {
@@ -118,7 +203,8 @@ void RegisterAll() {
         .Field("verticalOverflow", &Text::verticalOverflow)
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .Field("spriteAsset", &Text::spriteAsset);
     r.Register<BaseMeshEffect>("engine::ui::BaseMeshEffect").Base<Component>();
     r.Register<Shadow>("engine::ui::Shadow")
         .Base<BaseMeshEffect>()
@@ -141,6 +227,7 @@ void RegisterAll() {
         .Property<bool>("isOn", Get(&Toggle::isOn), Set(&Toggle::SetIsOn))
         .Property<ToggleGroup*>("group", Get(&Toggle::group), Set(&Toggle::SetGroup))
         .EventWithParameters("onValueChanged", 1);
+    RegisterWidgets(r);
     r.Register<EventSystem>("engine::ui::EventSystem").Base<Component>().Factory();
     r.Register<Animator>("engine::ui::Animator").Base<Component>().Factory().Configurable();
 }

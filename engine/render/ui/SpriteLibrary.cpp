@@ -218,6 +218,31 @@ SpriteLibrary::SpriteLibrary() {
     icon("back", [](Painter& p) {
         p.Fill([](P q) { return std::min(Segment(q, {58, 18}, {28, 48}, 6.f), Segment(q, {28, 48}, {58, 78}, 6.f)); }, kWhite);
     });
+
+    // The count-down's digits: rounded segments, a soft neon rim around a white core. Glyph 10 holds two.
+    auto digit = [](Painter& p, float x0, int d) {
+        // Segments a (top) to g (middle) on a 56 × 96 cell from (x0, 12).
+        static const unsigned char kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+        const float l = x0 + 12.f, r = x0 + 52.f, t = 16.f, m = 60.f, b = 104.f;
+        const P ends[7][2] = {{{l, t}, {r, t}}, {{r, t}, {r, m}}, {{r, m}, {r, b}}, {{l, b}, {r, b}},
+                              {{l, m}, {l, b}}, {{l, t}, {l, m}}, {{l, m}, {r, m}}};
+        auto shape = [&](float radius) {
+            return [&, radius](P q) {
+                float dist = 1e9f;
+                for (int s = 0; s < 7; ++s)
+                    if (kSegments[d] & (1 << s)) dist = std::min(dist, Segment(q, ends[s][0], ends[s][1], radius));
+                return dist;
+            };
+        };
+        p.Fill(shape(11.f), {0.22f, 0.85f, 1.f, 0.35f});
+        p.Fill(shape(7.f), kWhite);
+    };
+    for (int n = 0; n <= 9; ++n)
+        add("CountDown_" + std::to_string(n), 64, 120, 0.f, [digit, n](Painter& p) { digit(p, 0.f, n); });
+    add("CountDown_10", 124, 120, 0.f, [digit](Painter& p) {
+        digit(p, 0.f, 1);
+        digit(p, 60.f, 0);
+    });
 }
 
 SpriteLibrary::~SpriteLibrary() = default;
@@ -240,6 +265,13 @@ void SpriteLibrary::LogUnknownOnce(const std::string& what) {
 const Sprite* SpriteLibrary::Resolve(std::string_view name) {
     if (const Sprite* s = Find(name)) return s;
     LogUnknownOnce("\"" + std::string(name) + "\"");
+    return placeholder_;
+}
+
+const Sprite* SpriteLibrary::Glyph(std::string_view sheet, int index) {
+    std::string name = std::string(sheet) + "_" + std::to_string(index);
+    if (const Sprite* s = Find(name)) return s;
+    LogUnknownOnce("\"" + name + "\"");
     return placeholder_;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The UI's procedural sprites, drawn by code: rounded rectangles, circles and pills as shapes, and the icon
 // sheet (coin, advert, heart, star, title, lock, settings, back) that also gives rich text its sprite glyphs
-// ("<sprite=0>" is the coin). Sprites are known by name; UI templates name them in their "sprite" fields.
+// ("<sprite=0>" is the coin), and the count-down's digit sheet "CountDown" (glyphs 0 to 10). Sprites are known by name; UI templates name them in their "sprite" fields.
 // This holds only what the sprites are and how to draw them; the renderer packs their pictures into the UI
 // atlas, so headless runs resolve names without drawing anything.
 #include <memory>
@@ -35,6 +35,9 @@ public:
     // The icon of a rich-text sprite glyph by index; out of range: the rounded rectangle, logged once.
     const engine::ui::Sprite* Glyph(int index);
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+    // Glyph `index` of another sheet: the sprite named sheet + "_" + index ("CountDown_7" is the count-down's
+    // 7); unknown: the rounded rectangle, logged once.
+    const engine::ui::Sprite* Glyph(std::string_view sheet, int index);
     // Resolves template asset names to sprites (unknown names as above).
     engine::ui::UITemplate::AssetResolver AssetResolver();
 

@@ -135,6 +135,7 @@ TextSettings TextSettings::Of(const engine::ui::Text& t, float pixelsPerUnit) {
     s.richText = t.supportRichText;
     s.fontSize = static_cast<float>(t.fontSize());
     s.font = t.font;
+    s.spriteAsset = t.spriteAsset;
     s.alignment = t.alignment;
     s.lineSpacing = t.lineSpacing;
     s.wrap = t.horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap;
@@ -371,7 +372,7 @@ void TextEngine::Parse(const TextSettings& s) {
             const engine::ui::Sprite* sprite = nullptr;
             int index = 0;
             if (!t.value.empty() && std::from_chars(t.value.data(), t.value.data() + t.value.size(), index).ec == std::errc{}) {
-                sprite = sprites_.Glyph(index);
+                sprite = s.spriteAsset.empty() ? sprites_.Glyph(index) : sprites_.Glyph(s.spriteAsset, index);
             } else if (auto name = engine::ui::RichTextAttribute(t.attributes, "name")) {
                 sprite = sprites_.Resolve(*name);
             } else if (auto idx = engine::ui::RichTextAttribute(t.attributes, "index")) {

@@ -42,6 +42,7 @@ struct TextSettings {
     bool richText = true;
     float fontSize = 14.f;
     std::string_view font = "DejaVuSans";
+    std::string_view spriteAsset;
     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::UpperLeft;
     float lineSpacing = 1.f;
     bool wrap = true;

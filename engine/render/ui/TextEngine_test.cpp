@@ -290,5 +290,29 @@ TEST_F(TextEngineTest, UnknownTagsStayTextAndPlainTextIsNotParsed) {
     EXPECT_EQ(Lay("<b>x</b>").quads.size(), 1u);
 }
 
+TEST_F(TextEngineTest, SpriteIndexReadsTheTextsOwnSheet) {
+    std::vector<std::string> drawn;
+    text.SetSpriteRegions([&](const engine::ui::Sprite* s) {
+        drawn.push_back(s->name());
+        return AtlasRegion{0, 0, 8, 8};
+    });
+    TextSettings t;
+    t.text = "<sprite=7><sprite=10>";
+    t.fontSize = 60.f;
+    t.rect = {0, 0, 1000, 200};
+    t.spriteAsset = "CountDown";
+    TextLayout l = Lay(t);
+    ASSERT_EQ(l.quads.size(), 2u);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"CountDown_7", "CountDown_10"}));
+    // Two digits are about twice as wide as one.
+    EXPECT_GT(l.quads[1].x1 - l.quads[1].x0, 1.8f * (l.quads[0].x1 - l.quads[0].x0));
+    for (int d = 0; d <= 10; ++d) EXPECT_NE(sprites.Glyph("CountDown", d), sprites.placeholder()) << d;
+    drawn.clear();
+    t.spriteAsset = {};
+    t.text = "<sprite=0>";
+    Lay(t);
+    EXPECT_EQ(drawn, std::vector<std::string>{"coin"});
+}
+
 }  // namespace
 }  // namespace engine::render::ui
