@@ -38,6 +38,7 @@ std::string Text::PlainText() const {
     std::string out;
     ReadRichText(text_, [&](const RichTextToken& t) {
         if (t.kind == RichTextToken::Kind::Text) out += t.text;
+        else if (t.name == "br" && !t.closing) out += '\n';
     });
     return out;
 }

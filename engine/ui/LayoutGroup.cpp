@@ -59,7 +59,7 @@ Vector2 TextMeasure::Measure(const Text& text, float maxWidth) {
 }
 
 Vector2 TextMeasure::Estimate(const Text& text, float maxWidth) {
-    // Lines of the plain text; widths at about half an em per character
+    // Lines of the plain text ("<br>" breaks one too); widths at about half an em per character
     // (DejaVu's average), CJK characters a full em.
     const float em = static_cast<float>(text.fontSize());
     std::vector<float> lines{0.f};
@@ -81,6 +81,7 @@ Vector2 TextMeasure::Estimate(const Text& text, float maxWidth) {
     if (text.supportRichText) {
         ReadRichText(text.text(), [&](const RichTextToken& t) {
             if (t.kind == RichTextToken::Kind::Text) add(t.text);
+            else if (t.name == "br" && !t.closing) lines.push_back(0.f);
             else if (t.name == "sprite" && !t.closing) add("MM");
         });
     } else {

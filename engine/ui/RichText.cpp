@@ -25,7 +25,8 @@ std::string_view Trim(std::string_view v) {
     return v;
 }
 
-constexpr std::array<std::string_view, 10> kTags = {"b", "i", "color", "size", "sprite", "voffset", "cspace", "space", "material", "quad"};
+constexpr std::array<std::string_view, 12> kTags = {"b",     "i",        "color", "size", "sprite", "voffset",
+                                                    "cspace", "space", "material", "quad", "font",   "br"};
 
 }  // namespace
 

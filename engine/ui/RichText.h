@@ -1,6 +1,6 @@
 #pragma once
 // The rich-text tags of texts: <b>, <i>, <color=...>, <size=...>, <sprite=...>, <voffset=...>, <cspace=...>,
-// <space=...>, <material=...>, <quad ...> and their ends. Anything else between angle brackets stays text.
+// <space=...>, <material=...>, <font=...>, <quad ...>, <br> (a line break) and their ends. Anything else between angle brackets stays text.
 // One reader serves the plain-text view of the model and the renderer's layout.
 #include <optional>
 #include <string_view>

@@ -173,7 +173,7 @@ TEST_F(WidgetsTest, TextChangeInsideAFittedGroupLaysOutTheGroup) {
     const Vector2 measured = TextMeasure::Estimate(*text, 0.f);
     EXPECT_FLOAT_EQ(body->rect().width, measured.x + 40.f);
     EXPECT_FLOAT_EQ(body->rect().height, measured.y + 20.f);
-    text->SetText("Hello\ntwo lines");
+    text->SetText("Hello<br>two lines");
     CanvasUpdateRegistry::PerformUpdate();
     EXPECT_GT(body->rect().height, measured.y * 1.9f + 20.f);
 }

@@ -367,6 +367,8 @@ void TextEngine::Parse(const TextSettings& s) {
                     restyle();
                     push(Char::Space, ' ', *d / base, nullptr);
                 }
+        } else if (is(t.name, "br")) {
+            if (!t.closing) push(Char::Newline, '\n', 0.f, nullptr);
         } else if (is(t.name, "sprite")) {
             if (t.closing) return;
             const engine::ui::Sprite* sprite = nullptr;
@@ -387,7 +389,7 @@ void TextEngine::Parse(const TextSettings& s) {
                 push(Char::Sprite, kObject, 0.f, sprite);
             }
         }
-        // <i>, <material> and <quad> are read and have no look of their own here.
+        // <i>, <material>, <font> and <quad> are read and have no look of their own here.
         restyle();
     });
 }

@@ -312,6 +312,9 @@ TEST_F(TextEngineTest, SpriteIndexReadsTheTextsOwnSheet) {
     t.text = "<sprite=0>";
     Lay(t);
     EXPECT_EQ(drawn, std::vector<std::string>{"coin"});
+    // A font tag is read and dropped; a line-break tag breaks the line.
+    EXPECT_EQ(Lay("<font=\"DejaVuSans\" material=\"DejaVuSans_Outline\">ab").quads.size(), 2u);
+    EXPECT_EQ(Lay("a<br>b").lineCount, 2);
 }
 
 }  // namespace
