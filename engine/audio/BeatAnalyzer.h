@@ -1,9 +1,10 @@
 #pragma once
 // Beat and onset analysis of a whole clip on a worker thread, over a mono mixdown: beats with the tempo at each,
-// onsets, and a coarse "Segments" track of strong changes in loudness. The main thread polls the progress
-// (samples done / total) each frame and reads the results once, when it is done.
+// onsets, and a "Segments" track of the song's parts. The main thread polls the progress (samples done / total)
+// each frame and reads the results once, when it is done.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -41,8 +42,9 @@ public:
 
     // Starts on a mono signal (a running analysis is cancelled first).
     void Start(std::vector<float> mono, int sampleRate);
-    // Starts on the clip's whole length; false when the clip has no samples to read.
-    bool Start(const AudioClip& clip);
+    // Starts on the clip's whole length, mixed down on the worker; false when the clip has no samples.
+    bool Start(std::shared_ptr<const AudioClip> clip);
+    // Waits for the worker to stop; the results of a cancelled analysis are empty.
     void Cancel();
 
     bool isRunning() const { return worker_.joinable() && !done_.load(std::memory_order_acquire); }
@@ -55,13 +57,24 @@ public:
     // The analysis itself, on the calling thread (the worker runs this).
     static BeatAnalysis Analyse(const std::vector<float>& mono, int sampleRate, std::atomic<std::int64_t>* samplesDone,
                                 const std::atomic<bool>* cancel);
-    // The segments track from a per-hop loudness envelope (dB) and the tempo.
-    static std::vector<float> Segments(const std::vector<float>& loudnessDb, int sampleRate, float tempo);
+    // The clip's channels averaged into one; a streamed clip is read from its file. Empty on a read failure.
+    static std::vector<float> Mixdown(const AudioClip& clip);
+
+    // Per analysis hop: the loudness (dB) and the onset detector's strength.
+    struct Envelope {
+        std::vector<float> loudnessDb;
+        std::vector<float> onsetStrength;
+    };
+    // The segments track from the envelope, the beats and the tempo (see the .cpp for what it marks).
+    static std::vector<float> Segments(const Envelope& envelope, const std::vector<float>& beats, int sampleRate,
+                                       float tempo);
 
 private:
+    void Launch(std::int64_t total, std::function<BeatAnalysis()> work);
+
     std::thread worker_;
     std::atomic<std::int64_t> samplesDone_{0};
-    std::int64_t samplesTotal_ = 0;
+    std::atomic<std::int64_t> samplesTotal_{0};
     std::atomic<bool> done_{false};
     std::atomic<bool> cancel_{false};
     BeatAnalysis result_;

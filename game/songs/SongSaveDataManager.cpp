@@ -48,7 +48,8 @@ SongSaveDataManager::SongSaveDataManager(const SongSaveDataManager& other)
       songListPackTypeGradientColorPreviewSong(other.songListPackTypeGradientColorPreviewSong),
       tapeColorView(other.tapeColorView),
       tapeRollColorView(other.tapeRollColorView),
-      customSongPathBPMRange(other.customSongPathBPMRange) {}
+      customSongPathBPMRange(other.customSongPathBPMRange),
+      customSongSetting(other.customSongSetting) {}
 
 void SongSaveDataManager::FromJson(const nlohmann::json& fields) {
     auto pattern = [&](const char* key, AlgorithmPathData& out) {
@@ -89,6 +90,8 @@ void SongSaveDataManager::FromJson(const nlohmann::json& fields) {
             }
         }
         if (auto it = fields.find("customSongPathBPMRange"); it != fields.end()) it->get_to(customSongPathBPMRange);
+        if (auto it = fields.find("customSongSetting"); it != fields.end())
+            customSongSetting = CustomSongSetting::ListFromJson(*it);
     } catch (const nlohmann::json::exception& e) {
         throw engine::AssetError(std::string("SongSaveDataManager: ") + e.what());
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,21 @@
 #include "framework/Utility/ColorPair.h"
 #include "game/sheets/AlgorithmPathData.h"
 #include "game/sheets/CSVGameSheetGenerator.h"
+#include "game/sheets/CustomSongSetting.h"
 #include "game/sheets/GameSheet.h"
 #include "game/songs/CoverImage.h"
+#include "game/songs/CustomSongs.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongRecords.h"
 
 class AssetManager;
+class MainGamePlayData;
+namespace engine::audio {
+class BeatAnalyzer;
+}
+namespace platform {
+class FilePicker;
+}
 
 class SongSaveDataManager
     : public engine::CloneableAsset<SongSaveDataManager, ZelkorGames::GameSystem::DataAssetLifeCycle> {
@@ -55,6 +65,17 @@ public:
     std::map<std::string, std::shared_ptr<GameSheet>> cachedGameSheet;
     std::map<std::string, std::shared_ptr<engine::audio::AudioClip>> cachedAudioClip;
     float customSongPathBPMRange = 2.f;
+    // The player's own songs (CustomSongs.cpp). Generator settings per difficulty (Easy, Normal, Hard).
+    enum class MusicSource { MusicLibrary = 0, FileBrowser = 1 };
+    static constexpr std::size_t kCustomAudioClipCacheSize = 2;
+    std::vector<CustomSongSetting> customSongSetting;
+    // Decoded own audio files by path: the most recently used two.
+    std::map<std::string, std::shared_ptr<engine::audio::AudioClip>> customAudioClipCache;
+    std::shared_ptr<engine::RoutineHandle> prepareCustomSongRoutine;
+    static inline bool IsMusicLibraryExportCancel = false;
+    // The own song being prepared or played; none after a failed preparation.
+    static inline std::shared_ptr<RuntimeSongData> customSongData;
+    MainGamePlayData* mainGamePlayData = nullptr;  // injected
     // The sheet reader places a note between two grid steps while the walk is between them (the notes'
     // next-note indication, on unless the developer options clear it).
     static inline bool IsIndicateNextNote = true;
@@ -105,6 +126,24 @@ public:
         return ::GetRandomContinuesTrackArray(data, seed);
     }
 
+    // The player's own songs: the flow from picking a file to the start of its game (a step sequence on the
+    // shared host, replacing a running one), and its steps.
+    std::shared_ptr<engine::RoutineHandle> TryLoadAudioClipAndStartSong(
+        MusicSource source, std::function<void(float)> OnProgressUpdate, SongDifficulty difficulty,
+        std::function<void(const std::string&)> OnSongNameParse);
+    // The same flow on a file the player handed over (dropped on the window, named on the command line).
+    std::shared_ptr<engine::RoutineHandle> StartOwnSongFromPath(const std::string& path, SongDifficulty difficulty);
+    void StopLoadingCustomSong();
+    void PickiOSMusicLibrary(std::function<void(std::optional<std::string>)> onPath);
+    engine::Routine LoadCustomMusicRunner(std::string filePath,
+                                          std::function<void(std::shared_ptr<engine::audio::AudioClip>)> OnLoadComplete);
+    engine::Routine PrepareCustomSong(std::shared_ptr<RuntimeSongData> record, std::function<void(float)> OnProgressChange,
+                                      SongDifficulty difficulty);
+    static CustomAudioType TryGetAudioType(const std::string& path);
+    CustomSongSetting GetCustomSongSetting(SongDifficulty difficulty) const;
+    engine::audio::BeatAnalyzer& beatAnalyzer();
+    void VisitInjections(engine::Injector& injector) override;
+
     static void AddAISongPlayTime();
     static bool IsPlayedAISong();
     static std::string GetStreammingAssetsPath();
@@ -123,7 +162,8 @@ public:
     // {"algorithmPathDataEasy": {"trackData": [...]}, ..., "builtSongMetaData": [...], "builtSongData": [...],
     //  "hardTypeTextColor": ["#RRGGBB", ...], "hardTypeGradientColor": [pairs], "songListPackTypeGradientColor":
     //  [pairs], "songListPackTypeGradientColorPreviewSong": [pairs], "hardTypeBGSprite": [names], "tapeColorView": [names],
-    //  "tapeRollColorView": [names], "customSongPathBPMRange": 2}
+    //  "tapeRollColorView": [names], "customSongPathBPMRange": 2, "customSongSetting": [per difficulty, see
+    //  CustomSongSetting]}
     void FromJson(const nlohmann::json& fields) override;
 
 private:
@@ -132,6 +172,21 @@ private:
     std::shared_ptr<RuntimeSongData> MakeRecord(const StorageSongList& entry, const SongMetaData& metadata,
                                                 bool isBuiltIn);
     const SongMetaData* FindMetadata(const std::string& id) const;
+
+    std::shared_ptr<engine::RoutineHandle> StartCustomSongFlow(MusicSource source,
+                                                               std::shared_ptr<platform::FilePicker> picker,
+                                                               std::function<void(float)> onProgress,
+                                                               SongDifficulty difficulty,
+                                                               std::function<void(const std::string&)> onSongName);
+    engine::Routine CustomSongFlow(MusicSource source, std::shared_ptr<platform::FilePicker> picker,
+                                   std::function<void(float)> onProgress, SongDifficulty difficulty,
+                                   std::function<void(const std::string&)> onSongName);
+    // Tells the player, shows the bar's normal view and ends the running flow; keeps no half-made song.
+    void FailCustomSong(const std::string& reason);
+    std::shared_ptr<engine::audio::BeatAnalyzer> beatAnalyzer_;
+    std::vector<std::string> customAudioClipOrder_;  // least recently used first
+    // Counts the own-song flows started and stopped: a flow that sees another number has been stopped.
+    int customSongRun_ = 0;
 
     engine::Routine LoadSheetRunner(RuntimeSongData* record, std::weak_ptr<void> alive, std::string path,
                                     bool isBuiltIn, std::function<void()> onComplete);

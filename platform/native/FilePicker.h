@@ -1,0 +1,72 @@
+#pragma once
+// The device's file picker with its read permission, as the game asks for a file of the player's own. On
+// Linux the read permission is always granted and there is no picker dialog: the picker answers with the file
+// handed to it (dropped on the window or named on the command line), or cancels when there is none.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class ReadPermission { Granted = 0, Denied = 1, NotAsked = 2 };
+
+class FilePicker {
+public:
+    using OnPicked = std::function<void(std::optional<std::string> path)>;
+
+    virtual ~FilePicker() = default;
+    virtual ReadPermission CheckReadPermission() = 0;
+    virtual void RequestReadPermission() = 0;
+    // Answers once: the picked file's path, or none when the player cancelled. mimeType is like "audio/*".
+    virtual void PickFile(const std::string& mimeType, OnPicked onPicked) = 0;
+    // The application's page in the device's settings, where the player grants permissions.
+    virtual void OpenApplicationSettings() = 0;
+
+    // The picker of this run (a DesktopFilePicker unless replaced).
+    static std::shared_ptr<FilePicker> Current();
+    static void SetCurrent(std::shared_ptr<FilePicker> picker);
+};
+
+class DesktopFilePicker : public FilePicker {
+public:
+    DesktopFilePicker() = default;
+    explicit DesktopFilePicker(std::string path) : offered_(std::move(path)) {}
+
+    // The file the next pick answers with.
+    void Offer(std::string path) { offered_ = std::move(path); }
+
+    ReadPermission CheckReadPermission() override { return ReadPermission::Granted; }
+    void RequestReadPermission() override {}
+    // Answers with the offered file (once), else cancels.
+    void PickFile(const std::string& mimeType, OnPicked onPicked) override;
+    void OpenApplicationSettings() override {}
+
+private:
+    std::optional<std::string> offered_;
+};
+
+// Tests: a permission state, and answers given when the test says so; every request is counted.
+class ScriptedFilePicker : public FilePicker {
+public:
+    ReadPermission permission = ReadPermission::Granted;
+    int permissionRequests = 0;
+    int settingsOpened = 0;
+    std::vector<std::string> pickedTypes;
+
+    ReadPermission CheckReadPermission() override { return permission; }
+    void RequestReadPermission() override { ++permissionRequests; }
+    void PickFile(const std::string& mimeType, OnPicked onPicked) override;
+    void OpenApplicationSettings() override { ++settingsOpened; }
+
+    // Whether a pick waits for its answer.
+    bool pending() const { return static_cast<bool>(onPicked_); }
+    // Answers the waiting pick with a file, or cancels it; false when no pick waits.
+    bool Answer(std::optional<std::string> path);
+
+private:
+    OnPicked onPicked_;
+};
+
+}  // namespace platform
