@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/songs/SongRecords.h"
+#include "viewsystem/ViewElementLifeCycle.h"
 
-class UI_AISongBar : public engine::Cloneable<UI_AISongBar> {
+// Found by the view controller's lookup of injected screen components (the bar is unique on its page).
+class UI_AISongBar : public engine::Cloneable<UI_AISongBar>, public ZelkorGames::ViewSystem::IViewElementInjectable {
 public:
     static constexpr float kCancelDelay = 4.f;
 
@@ -42,6 +44,9 @@ public:
     // The progress as a percentage with two decimals, and in the slider.
     void OnProgress(float value);
     void OnTitle(const std::string& title);
+
+    // Connects the bar and the song catalogue's own-song flow both ways; the start-up calls it once.
+    static void InstallCustomSongHooks();
 
 private:
     engine::Routine ShowCancelLater();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/songs/CustomSongs.h"
 #include "viewsystem/testing/ViewSystemFixture.h"
 
 namespace {
@@ -11,6 +12,7 @@ class AISongBarTest : public ZelkorGames::ViewSystem::testing::ViewSystemFixture
 protected:
     void TearDown() override {
         UI_AISongBar::customSongLoader = {};
+        CustomSongScreens::Reset();
         ViewSystemFixture::TearDown();
     }
     UI_AISongBar* Bar() {
@@ -67,6 +69,35 @@ TEST_F(AISongBarTest, WithoutALoaderNothingStartsAndTheNormalViewStopsTheLoad) {
     Frames(5);
     bar->SwitchToNormalView();
     EXPECT_EQ(stops, 1);
+}
+
+// The installed hooks find the bar on the screens through the view controller's lookup; without screens or a
+// song catalogue they do nothing.
+TEST_F(AISongBarTest, TheOwnSongFlowReachesTheBarOfTheScreens) {
+    UI_AISongBar::InstallCustomSongHooks();
+    CustomSongScreens& screens = CustomSongScreens::Current();
+    EXPECT_NO_THROW(screens.switchToLoadingView());
+    EXPECT_NO_THROW(screens.showProgress(0.5f));
+    EXPECT_EQ(UI_AISongBar::customSongLoader.tryLoadAudioClipAndStartSong(UI_AISongBar::MusicSource::FileBrowser,
+                                                                          nullptr, SongDifficulty::Easy, nullptr),
+              nullptr);
+    EXPECT_NO_THROW(UI_AISongBar::customSongLoader.stopLoadingCustomSong());
+
+    auto& workshop = Page("Workshop");
+    Template("Workshop");
+    AddItem(workshop, "Workshop");
+    Template("SongBar", true)->gameObject()->AddComponent<UI_AISongBar>();
+    AddItem(workshop, "SongBar");
+    Template("WorkshopLoading");
+    AddItem(Page("WorkshopLoading"), "WorkshopLoading");
+    ZelkorGames::ViewSystem::ViewController* vc = Controller();
+    auto current = [vc] { return vc->currentViewPage ? vc->currentViewPage->name : ""; };
+    screens.switchToLoadingView();
+    Frames(10);
+    EXPECT_EQ(current(), "WorkshopLoading");
+    screens.switchToNormalView();
+    Frames(10);
+    EXPECT_EQ(current(), "Workshop");
 }
 
 }  // namespace
