@@ -49,6 +49,7 @@ const LongSong& PrepareLongSong() {
         LongSong s;
         s.root = fs::temp_directory_path() / ("tuneway-play-bench-" + std::to_string(::getpid()));
         fs::remove_all(s.root);
+        fs::create_directories(s.root);
         s.assets = s.root / "assets";
         fs::copy(TUNEWAY_SOURCE_ASSETS, s.assets, fs::copy_options::recursive);
         const fs::path songs = s.assets / "songs/SongData/Android_Songs";
@@ -66,8 +67,12 @@ const LongSong& PrepareLongSong() {
         info.samplerate = rate;
         info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
         SNDFILE* out = sf_open(s.audio.c_str(), SFM_WRITE, &info);
-        sf_writef_float(out, twice.data(), static_cast<sf_count_t>(twice.size() / channels));
-        sf_close(out);
+        // The Vorbis encoder takes modest blocks.
+        const std::size_t frames = twice.size() / static_cast<std::size_t>(channels);
+        for (std::size_t f = 0; out && f < frames; f += 4096)
+            sf_writef_float(out, twice.data() + f * static_cast<std::size_t>(channels),
+                            static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - f)));
+        if (out) sf_close(out);
 
         std::ifstream in(sheets / kSheet);
         std::string header, line;
