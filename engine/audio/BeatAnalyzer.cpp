@@ -35,6 +35,7 @@ constexpr double kRiseBoundDb = 20.0;
 // detector's whitening also finds the ripple of a held tone.
 constexpr double kOnsetMinFluxShare = 0.02;
 constexpr double kUsualMagnitudeShare = 0.9;
+constexpr float kSampleBound = 16.f;
 
 double Db(double power) { return 10.0 * std::log10(power + 1e-6); }
 
@@ -165,7 +166,9 @@ BeatAnalysis BeatAnalyzer::Analyse(const std::vector<float>& mono, int sampleRat
         const std::size_t n = std::min<std::size_t>(kHop, mono.size() - pos);
         double energy = 0.0;
         for (std::size_t i = 0; i < kHop; ++i) {
-            const float s = i < n ? mono[pos + i] : 0.f;
+            // A damaged float file may hold anything: no NaN or infinity reaches the detectors.
+            float s = i < n ? mono[pos + i] : 0.f;
+            s = std::isfinite(s) ? std::clamp(s, -kSampleBound, kSampleBound) : 0.f;
             in->data[i] = s;
             energy += static_cast<double>(s) * s;
         }
