@@ -26,6 +26,7 @@
 #include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/PlayServiceHooks.h"
+#include "ui/songs/UI_AISongBar.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
 
@@ -78,6 +79,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     RegisterResolveTargets();
     InstallGameServiceHooks();
     InstallPlayServiceHooks();
+    UI_AISongBar::InstallCustomSongHooks();
     RegisterServiceAndScreenTypes();
     ZelkorGames::RegisterPaletteTypes();
     auto audio = OpenAudio(options.headless);

@@ -101,6 +101,30 @@ TEST(HeadlessRunTest, APlayIsDeterministicAndAMissedPlayContinues) {
     std::filesystem::remove_all(data);
 }
 
+// Each built-in song handed over as the player's own file gets a generated sheet that the autoplay plays to the
+// end flawlessly; a file that is not audio ends the run with a message and starts no game.
+TEST_P(EveryBuiltInSong, AsAnOwnSongItPlaysToTheEndFlawlessly) {
+    std::string data = TempDir(std::string("own_") + GetParam());
+    const std::string result = data + "/result.json";
+    const std::string audio = std::string(TUNEWAY_SOURCE_ASSETS) + "/songs/SongData/Android_Songs/" + GetParam() + ".ogg";
+    RunResult r = Launch("--headless --add-song " + audio + " --result-json " + result + " --data-dir " + data);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string json = ReadFile(result);
+    for (const char* field : {"\"score\": 100000", "\"fullCombo\": true", "\"miss\": 0"})
+        EXPECT_NE(json.find(field), std::string::npos) << GetParam() << " " << field << "\n" << json;
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessRunTest, AFileThatIsNotAudioIsRefusedAsAnOwnSong) {
+    std::string data = TempDir("own_bad");
+    { std::ofstream(data + "/song.mp3") << "this is no audio"; }
+    RunResult r = Launch("--headless --add-song " + data + "/song.mp3 --data-dir " + data);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("can't be played as a song"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Result:"), std::string::npos) << r.output;
+    std::filesystem::remove_all(data);
+}
+
 TEST(HeadlessRunTest, ASongTheCatalogueDoesNotHaveIsRefusedWithWhatItHas) {
     std::string data = TempDir("unknown");
     RunResult r = Launch("--headless --song NoSuchSong --difficulty Hard --data-dir " + data);

@@ -1,6 +1,7 @@
 #include "app/PlayDriver.h"
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -61,6 +62,16 @@ void PlayDriver::Init() {
             mainGamePlayData->songChoice = [this](std::shared_ptr<RuntimeSongData> asked) {
                 return ChooseSong(std::move(asked));
             };
+        // While an own song is being prepared, the lobby starts nothing else.
+        ownSongPending_ = !options.addSong.empty();
+        if (ownSongPending_)
+            mainGamePlayData->songChoice = [this](std::shared_ptr<RuntimeSongData> asked) -> std::shared_ptr<RuntimeSongData> {
+                if (asked && asked->isCustomSong) {
+                    ownSongPending_ = false;
+                    return asked;
+                }
+                return ownSongPending_ ? nullptr : asked;
+            };
     }
     // The continue offer's buttons, for the player who plays by touches.
     continuePage_ = gameObject()->AddComponent<UI_ContinuePage>();
@@ -111,7 +122,25 @@ void PlayDriver::OnApplicationUpdate() {
         else if (!controller->isContinueing()) play->ResumeGame();
     }
     AnswerPages();
-    StartFromIdleLobby();
+    if (!options.addSong.empty() && !ownSongStarted_) ownSongStarted_ = StartOwnSong(options.addSong);
+    if (!droppedFiles.empty() && StartOwnSong(droppedFiles.front())) droppedFiles.erase(droppedFiles.begin());
+    // An own song whose flow ended without a game could not be played; a tool run ends there.
+    if (ownSongPending_ && ownSongStarted_ && ownSongFlow_ && !ownSongFlow_->KeepWaiting() && !play->applicationController()->isInGame()) {
+        ownSongPending_ = false;
+        if (options.quitAfterResult) {
+            std::cerr << "tuneway: the file " << options.addSong << " can't be played as a song\n";
+            exitCode = 1;
+            engine::Application::Quit();
+        }
+    }
+    if (!ownSongPending_) StartFromIdleLobby();
+}
+
+bool PlayDriver::StartOwnSong(const std::string& path) {
+    auto* app = mainGamePlayData->applicationController();
+    if (!app || !songSaveDataManager || !songSaveDataManager->IsInit || app->isInGame()) return false;
+    ownSongFlow_ = songSaveDataManager->StartOwnSongFromPath(path, options.difficulty.value_or(SongDifficulty::Easy));
+    return true;
 }
 
 // The lobby has no song list to pick from yet, so a lobby that started nothing by itself (a returning player's)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "framework/GameSystem/LifeCycles.h"
@@ -24,6 +25,7 @@ struct PlayOptions {
     std::uint32_t seed = 1;
     float frameStep = 1.f / 60.f;               // the run's fixed step, which the autoplay plans with
     std::string resultJson;                     // empty: none written
+    std::string addSong;                        // an audio file of the player's to play as an own song
     bool quitAfterResult = false;               // a headless run ends after its first result
 };
 
@@ -33,8 +35,10 @@ public:
     MainGamePlayData* mainGamePlayData = nullptr;        // injected
     SongSaveDataManager* songSaveDataManager = nullptr;  // injected
 
-    // Set when the run must end with a failure (a song the catalogue doesn't have).
+    // Set when the run must end with a failure (a song the catalogue doesn't have, an own song that can't play).
     static inline int exitCode = 0;
+    // Audio files dropped on the window, waiting for the lobby.
+    static inline std::vector<std::string> droppedFiles;
 
     void VisitInjections(engine::Injector& injector) override;
     void Init() override;
@@ -52,6 +56,8 @@ private:
     void AnswerPages();
     void FinishRun();
     void StartFromIdleLobby();
+    // Hands a file of the player's to the own-song flow once the lobby is ready; true when it did.
+    bool StartOwnSong(const std::string& path);
 
     std::unique_ptr<engine::IInputSource> autoplay_;
     UI_ContinuePage* continuePage_ = nullptr;
@@ -61,4 +67,7 @@ private:
     bool refused_ = false;
     float resultShownFor_ = 0.f;
     float lobbyIdleFor_ = 0.f;
+    bool ownSongPending_ = false;
+    bool ownSongStarted_ = false;
+    std::shared_ptr<engine::RoutineHandle> ownSongFlow_;
 };

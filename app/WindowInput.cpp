@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/PlayDriver.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
@@ -64,6 +65,13 @@ void FeedWindowEvent(const SDL_Event& e, SDL_Window* window) {
             }
             break;
         }
+        case SDL_DROPFILE:
+            // A file dropped on the window becomes an own song at the next lobby.
+            if (e.drop.file) {
+                PlayDriver::droppedFiles.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             // Focus and minimising are the application's focus and pause, as a phone reports them.
             switch (e.window.event) {

@@ -38,6 +38,8 @@ int Run(int argc, char** argv) {
     cli.add_option("--difficulty", difficulty, "Easy, Normal or Hard (with --song; default Easy)")
         ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
     cli.add_option("--result-json", options.play.resultJson, "Write the result of the play to FILE as JSON");
+    cli.add_option("--add-song", options.play.addSong, "Play an audio file of your own (its sheet is made from the music)")
+        ->check(CLI::ExistingFile);
     std::vector<std::string> appEvents;
     cli.add_option("--app-event", appEvents,
                    "Headless: raise an application event before frame N (N:pause, N:resume, N:blur, N:focus)")
