@@ -163,14 +163,21 @@ void PlayDriver::AnswerPages() {
     const bool byTouch = !options.autoplay;
     // The first-death box: its one button.
     if (UI_MessageBox::Current() && (!byTouch || Tapped())) UI_MessageBox::Click(0);
-    // The continue offer: continue (a tap in a window; the back key declines).
+    // The continue offer: the page's continue button (in a window the player presses it, or a tap anywhere
+    // when the page has no screen; the back key declines).
     if (OverlayLive("Continue") && !MainGamePlayData::isContinueResult && !continueOffered_) {
-        if (!byTouch || Tapped()) {
+        UI_ContinuePage* page = nullptr;
+        for (auto* p : gameObject()->world().FindObjectsOfType<UI_ContinuePage>())
+            if (p != continuePage_) page = p;
+        if (!byTouch && page && page->adBtn) {
+            continueOffered_ = true;
+            page->adBtn->Press();
+        } else if (!page && (!byTouch || Tapped())) {
             continueOffered_ = true;
             continuePage_->TryContinue();
         } else if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
             continueOffered_ = true;
-            continuePage_->OnNoClick();
+            (page ? page : continuePage_)->OnNoClick();
         }
     }
     if (!OverlayLive("Continue")) continueOffered_ = false;

@@ -3,14 +3,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/songs/RuntimeSongData.h"
 #include "platform/localization/Localization.h"
 #include "ui/UIManager.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_Notify.h"
 #include "ui/navigation/UI_InitLoading.h"
-#include "ui/play/UI_ComboText.h"
-#include "ui/play/UI_SongLoadingPage.h"
 
 namespace {
 
@@ -28,56 +25,6 @@ protected:
     }
     engine::World world;
 };
-
-TEST_F(ScreensTest, SongLoadingProgressIsAWholePercentRoundedUp) {
-    auto* page = Make<UI_SongLoadingPage>("loading");
-    page->progressText = Make<engine::ui::Text>("text");
-    page->progressCover = Make<engine::ui::Image>("cover");
-    const std::pair<float, const char*> cases[] = {
-        {0.f, "0%"}, {0.001f, "1%"}, {0.5f, "50%"}, {0.995f, "100%"}, {1.f, "100%"}, {-2.f, "0%"}, {7.f, "100%"}};
-    for (auto [value, text] : cases) {
-        page->SetProgressView(value);
-        EXPECT_EQ(page->progressText->text(), text) << value;
-    }
-    page->SetProgressView(0.25f);
-    EXPECT_FLOAT_EQ(page->progressCover->fillAmount(), 0.25f);
-}
-
-TEST_F(ScreensTest, SongLoadingShowsTheSongsTitleAndAuthor) {
-    auto* page = Make<UI_SongLoadingPage>("loading");
-    page->titleText = Make<engine::ui::Text>("title");
-    page->authorText = Make<engine::ui::Text>("author");
-    RuntimeSongData song;
-    song.metadata.title = "Neon Road";
-    song.metadata.author = "Tuneway";
-    page->SetSongData(song);  // no catalogue: the cover stays empty
-    EXPECT_EQ(page->titleText->text(), "Neon Road");
-    EXPECT_EQ(page->authorText->text(), "Tuneway");
-    EXPECT_EQ(page->cover, nullptr);
-}
-
-TEST_F(ScreensTest, ComboParticlesTakeTheClampedTierColourAndPlayFromTierTwo) {
-    auto* combo = Make<UI_ComboText>("combo");
-    combo->text = Make<engine::ui::Text>("text");
-    const engine::Color c0{1, 0, 0, 1}, c1{0, 1, 0, 1}, c2{0, 0, 1, 1};
-    combo->tierColors = {c0, c1, c2};
-    combo->comboParticles.resize(2);
-    combo->SetText("12\n<size=50%>Perfect</size>");
-    EXPECT_EQ(combo->text->text(), "12\n<size=50%>Perfect</size>");
-
-    combo->SetAndPlayParticleTier(1);
-    EXPECT_EQ(combo->comboParticles[0].startColor, c1);
-    EXPECT_FALSE(combo->comboParticles[0].playing);
-    combo->SetAndPlayParticleTier(9);
-    EXPECT_EQ(combo->comboParticles[1].startColor, c2);
-    EXPECT_TRUE(combo->comboParticles[1].playing);
-    combo->StopParticles();
-    EXPECT_EQ(combo->comboParticles[0].startColor, c0);
-    EXPECT_FALSE(combo->comboParticles[0].playing);
-
-    auto* bare = Make<UI_ComboText>("bare");
-    EXPECT_NO_THROW(bare->SetAndPlayParticleTier(3));
-}
 
 TEST_F(ScreensTest, NotifyRefreshDropsDestroyedMarks) {
     bool isNew = false;

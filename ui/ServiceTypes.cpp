@@ -12,6 +12,7 @@
 #include "meta/services/GifManager.h"
 #include "meta/settings/SettingController.h"
 #include "meta/tutorial/TutorialManager.h"
+#include "ui/ScreenReflection.h"
 #include "ui/UIManager.h"
 #include "ui/common/UI_Notify.h"
 #include "ui/navigation/UI_InitLoading.h"
@@ -27,6 +28,7 @@
 #include "ui/skins/UI_SkinList.h"
 
 void RegisterServiceAndScreenTypes() {
+    RegisterScreenReflection();
     using engine::AssetDatabase;
     using engine::ComponentFactory;
     AssetDatabase::RegisterType<CurrencySystem>("CurrencySystem");

@@ -85,6 +85,10 @@ TEST(RichTextTest, PlainTextDropsTheKnownTagsOnly) {
         {"<color=#E52400><b>300</b></color>", "300"},
         {"a < b <u>c</u> <size=5", "a < b <u>c</u> <size=5"},
         {"<space=20>x<SIZE=50%>y</size>", "xy"},
+        {"a<br>b", "a\nb"},
+        {"<noparse><b>x</b></noparse>y", "<b>x</b>y"},
+        {"<noparse><</noparse>b>bold?", "<b>bold?"},
+        {"<noparse><color=red>", "<color=red>"},
     };
     World world;
     Text* t = world.CreateGameObject("Text")->AddComponent<Text>();

@@ -25,8 +25,8 @@ std::string_view Trim(std::string_view v) {
     return v;
 }
 
-constexpr std::array<std::string_view, 12> kTags = {"b",     "i",        "color", "size", "sprite", "voffset",
-                                                    "cspace", "space", "material", "quad", "font",   "br"};
+constexpr std::array<std::string_view, 13> kTags = {"b",    "i",    "color", "size", "sprite", "voffset", "cspace",
+                                                    "space", "material", "quad", "font", "br",     "noparse"};
 
 }  // namespace
 
@@ -37,6 +37,15 @@ bool IsRichTextTag(std::string_view name) {
 }
 
 namespace detail {
+
+bool IsNoParse(std::string_view name) { return SameLetters(name, "noparse"); }
+
+std::size_t FindNoParseEnd(std::string_view text, std::size_t from) {
+    constexpr std::string_view kEnd = "</noparse>";
+    for (std::size_t i = from; i + kEnd.size() <= text.size(); ++i)
+        if (text[i] == '<' && SameLetters(text.substr(i, kEnd.size()), kEnd)) return i;
+    return std::string_view::npos;
+}
 
 bool ParseRichTextTag(std::string_view inside, RichTextToken& out) {
     out = {};

@@ -1,6 +1,8 @@
 #pragma once
 // The rich-text tags of texts: <b>, <i>, <color=...>, <size=...>, <sprite=...>, <voffset=...>, <cspace=...>,
-// <space=...>, <material=...>, <font=...>, <quad ...>, <br> (a line break) and their ends. Anything else between angle brackets stays text.
+// <space=...>, <material=...>, <font=...>, <quad ...>, <br> (a line break) and their ends. Anything else between
+// angle brackets stays text, and so does everything between <noparse> and </noparse> (the tags themselves are
+// read and dropped).
 // One reader serves the plain-text view of the model and the renderer's layout.
 #include <optional>
 #include <string_view>
@@ -29,6 +31,9 @@ bool IsRichTextTag(std::string_view name);
 
 namespace detail {
 bool ParseRichTextTag(std::string_view inside, RichTextToken& out);
+bool IsNoParse(std::string_view name);
+// Where "</noparse>" (any letter case) starts at or after `from`; npos when nowhere.
+std::size_t FindNoParseEnd(std::string_view text, std::size_t from);
 }
 
 template <class F>
@@ -42,6 +47,13 @@ void ReadRichText(std::string_view text, F&& visit) {
                 if (i > start) visit(RichTextToken{RichTextToken::Kind::Text, text.substr(start, i - start), {}, {}, {}, false});
                 visit(tag);
                 i = start = close + 1;
+                if (!tag.closing && detail::IsNoParse(tag.name)) {
+                    // Plain text up to the closing tag (or the end).
+                    std::size_t end = detail::FindNoParseEnd(text, i);
+                    std::size_t stop = end == std::string_view::npos ? text.size() : end;
+                    if (stop > i) visit(RichTextToken{RichTextToken::Kind::Text, text.substr(i, stop - i), {}, {}, {}, false});
+                    i = start = stop;
+                }
                 continue;
             }
         }

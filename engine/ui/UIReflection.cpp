@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -110,6 +111,11 @@ void RegisterWidgets(TypeRegistry& r) {
         .Property<Color>("topRight", tr.first, tr.second)
         .Property<Color>("bottomLeft", bl.first, bl.second)
         .Property<Color>("bottomRight", br.first, br.second);
+    r.Register<PointerInputModule>("engine::ui::PointerInputModule")
+        .Base<Component>()
+        .Factory()
+        .Field("tapSlop", &PointerInputModule::tapSlop)
+        .Field("tapTime", &PointerInputModule::tapTime);
     r.Register<ParticleSystem>("engine::ParticleSystem").Base<Component>().Factory().Field("startColor", &ParticleSystem::startColor);
 }
 

@@ -6,8 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerInputModule.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextGradient.h"
 #include "engine/ui/TweenSequence.h"
@@ -204,6 +210,40 @@ TEST_F(WidgetsTest, TextGradientColoursEachGlyphCorner) {
         vh.PopulateUIVertex(v, i);
         EXPECT_EQ(v.color, want[i % 4]) << i;
     }
+}
+
+TEST_F(WidgetsTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
+    Screen::SetResolution(1080, 1920);
+    Input::Reset();
+    GameObject* root = world.CreateGameObject("root");
+    EnsureRectTransform(*root);
+    root->AddComponent<Canvas>();
+    root->AddComponent<EventSystem>();
+    root->AddComponent<PointerInputModule>();
+    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
+    btn->gameObject()->AddComponent<Image>();
+    auto* button = btn->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    auto c = button->onClick.Connect([&] { ++clicks; });
+    Frame(0.f);
+    auto touch = [&](PointerPhase phase, Vector2 at) {
+        Input::FeedPointer(1, phase, at);
+        Time::BeginFrame(0.05f);
+        Input::BeginFrame();
+        world.Tick();
+    };
+    const Vector2 centre{540.f, 960.f};
+    touch(PointerPhase::Down, centre);
+    touch(PointerPhase::Up, centre + Vector2{5.f, 0.f});
+    EXPECT_EQ(clicks, 1);
+    touch(PointerPhase::Down, centre);  // a drag is no tap
+    touch(PointerPhase::Move, centre + Vector2{80.f, 0.f});
+    touch(PointerPhase::Up, centre + Vector2{80.f, 0.f});
+    touch(PointerPhase::Down, {10.f, 10.f});  // beside the button
+    touch(PointerPhase::Up, {10.f, 10.f});
+    EXPECT_EQ(clicks, 1);
+    Input::Reset();
+    Screen::Reset();
 }
 
 }  // namespace

@@ -234,8 +234,8 @@ SpriteLibrary::SpriteLibrary() {
                 return dist;
             };
         };
-        p.Fill(shape(11.f), {0.22f, 0.85f, 1.f, 0.35f});
-        p.Fill(shape(7.f), kWhite);
+        p.Fill(shape(10.f), {0.22f, 0.85f, 1.f, 0.3f});
+        p.Fill(shape(5.f), kWhite);
     };
     for (int n = 0; n <= 9; ++n)
         add("CountDown_" + std::to_string(n), 64, 120, 0.f, [digit, n](Painter& p) { digit(p, 0.f, n); });

@@ -1,0 +1,60 @@
+// With TUNEWAY_UI_PREVIEW_DIR set to a folder, each page of the game is drawn at 540 × 960 as it shows with
+// sample data and written there as <page>.png, for looking at the screens. Skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "game/play/MainGamePlayData.h"
+#include "game/songs/RuntimeSongData.h"
+#include "ui/play/UI_SongLoadingPage.h"
+#include "ui/testing/PagePreview.h"
+#include "ui/testing/ScreenFixture.h"
+
+namespace {
+
+class PagePreviewTest : public ui_testing::ScreenFixture {};
+
+TEST_F(PagePreviewTest, WritesEachPage) {
+    const char* dir = std::getenv("TUNEWAY_UI_PREVIEW_DIR");
+    if (!dir) GTEST_SKIP() << "TUNEWAY_UI_PREVIEW_DIR names no folder";
+    engine::ui::Screen::SetResolution(540, 960);
+    Boot();
+    auto song = std::make_shared<RuntimeSongData>();
+    song->metadata.title = "Neon Rush";
+    song->metadata.author = "Tuneway Studio";
+    song->difficulty = SongDifficulty::Hard;
+    MainGamePlayData::currentSongData = song;
+
+    struct Page {
+        const char* name;
+        bool overlay;
+        std::function<void()> setUp;
+    };
+    const Page pages[] = {
+        {"Play", false, {}},
+        {"SongLoading", true,
+         [&] {
+             if (auto* page = Find<UI_SongLoadingPage>()) {
+                 page->SetSongData(*song);
+                 page->SetProgressView(0.42f);
+             }
+         }},
+        {"Continue", true, {}},
+    };
+    for (const Page& p : pages) {
+        if (p.overlay) ShowOverlay(p.name);
+        else ShowFull(p.name);
+        if (p.setUp) p.setUp();
+        Frames(10, 0.05f);
+        std::string error;
+        ASSERT_TRUE(ui_testing::WritePagePng(world, 540, 960, std::string(dir) + "/" + p.name + ".png", error)) << error;
+        if (p.overlay) {
+            views->LeaveOverlayViewPage(p.name);
+            Frames(5);
+        }
+    }
+    MainGamePlayData::currentSongData.reset();
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Small shared pieces of the screens: button palettes by name, song covers as textures, texts from outside
+// made safe for rich text, and the framework's easing curves for tween sequences.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Texture2D.h"
+#include "engine/ui/TweenSequence.h"
+#include "framework/Utility/Ease.h"
+
+struct CoverImage;
+namespace ZelkorGames {
+class SelectablePalette;
+}
+
+struct UiAssets {
+    // The palette assets/palettes/<name>.json, read once; null (logged once) when there is none.
+    static ZelkorGames::SelectablePalette* Palette(const std::string& name);
+    // The cover as a texture; the same cover gives the same texture while it lives.
+    static std::shared_ptr<const engine::ui::Texture2D> CoverTexture(const std::shared_ptr<CoverImage>& cover);
+    // The text shown as it is: every "<" is kept from starting a tag.
+    static std::string EscapeRichText(std::string_view text);
+    static engine::ui::EaseCurve Ease(ZelkorGames::EaseStyle style);
+};

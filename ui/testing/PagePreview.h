@@ -1,0 +1,12 @@
+#pragma once
+// Draws the world's screens offscreen with the GL backend and writes the frame as a PNG, for looking at
+// pages while they are made (see PagePreview_test.cpp). False with the reason when no GL is available.
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace ui_testing {
+
+bool WritePagePng(engine::World& world, int width, int height, const std::string& path, std::string& error);
+
+}  // namespace ui_testing

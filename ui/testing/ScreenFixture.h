@@ -1,0 +1,68 @@
+#pragma once
+// The game's real pages in a test: the platform stand-ins over a fresh data folder, an application controller
+// with the life cycles a test gives it, and the page controller built from the assets' page configuration
+// and templates on a 1080 × 1920 screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/ui/Screen.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "meta/testing/ServicesFixture.h"
+#include "platform/localization/Localization.h"
+#include "ui/ServiceTypes.h"
+#include "viewsystem/PageChanger.h"
+#include "viewsystem/ViewController.h"
+#include "viewsystem/ViewSystemLoader.h"
+#include "viewsystem/ViewSystemUtilitys.h"
+
+namespace ui_testing {
+
+class ScreenFixture : public meta_testing::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        engine::Paths::SetAssetsDir(TUNEWAY_SOURCE_ASSETS);
+        engine::ui::Screen::SetResolution(1080, 1920);
+        ZelkorGames::ViewSystem::ViewSystemUtilitys::ClearRectTransformCache();
+        platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");
+        RegisterServiceAndScreenTypes();
+    }
+    void TearDown() override {
+        world.Shutdown();
+        platform::Localization::Reset();
+        engine::ui::Screen::Reset();
+        ServicesFixture::TearDown();
+    }
+    // The application controller with these scene objects' and data assets' life cycles, then the pages.
+    ZelkorGames::ViewSystem::ViewController* Boot(std::vector<ZelkorGames::GameSystem::DataAssetLifeCycle*> dataAssets = {},
+                                                  std::vector<ZelkorGames::GameSystem::DataAssetGamePlayData*> plays = {}) {
+        engine::GameObject* app = world.CreateGameObject("ApplicationController");
+        app->SetActive(false);
+        auto* controller = app->AddComponent<ZelkorGames::GameSystem::ApplicationController>();
+        controller->dataAssetLifeCycles = std::move(dataAssets);
+        controller->gamePlayDatas = std::move(plays);
+        app->SetActive(true);
+        views = ZelkorGames::ViewSystem::ViewSystemLoader::CreateController(world, TUNEWAY_SOURCE_ASSETS);
+        Frame(0.f);
+        return views;
+    }
+    void ShowOverlay(const std::string& page) {
+        views->ShowOverlayViewPage(page);
+        Frames(5);
+    }
+    void ShowFull(const std::string& page) {
+        views->ChangePage(page);
+        Frames(5);
+    }
+    template <class T>
+    T* Find() {
+        return world.FindObjectOfType<T>();
+    }
+
+    ZelkorGames::ViewSystem::ViewController* views = nullptr;
+};
+
+}  // namespace ui_testing
