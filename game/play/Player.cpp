@@ -628,29 +628,7 @@ void Player::TweenTap() {
         pos.ease = EaseStyle::SineEaseOut;
         AddTween(pos);
     }
-    if (boardViewTransform) {
-        // The height move is completed at once by the completion that follows it: the board lands at once.
-        Tween height;
-        height.target = boardViewTransform;
-        height.property = Tween::Property::LocalPosition;
-        height.from = Vector3{0.f, -0.2f, 0.f};
-        height.to = height.end = {};
-        height.duration = 0.5f;
-        height.ease = EaseStyle::SineEaseOut;
-        boardViewTransform->SetLocalPosition(*height.from);
-        AddTween(height);
-        CompleteTweens(boardViewTransform.get());
-        Tween rot;
-        rot.target = boardViewTransform;
-        rot.property = Tween::Property::LocalEuler;
-        rot.from = Vector3{0.f, 270.f, -650.f};
-        rot.to = {};
-        rot.end = {0.f, 0.f, -20.f};
-        rot.duration = 0.5f;
-        rot.ease = EaseStyle::CircleEaseInOut;
-        boardViewTransform->SetLocalEulerAngles(*rot.from);
-        AddTween(rot);
-    }
+    BoardSpinLanding(0.5f, EaseStyle::SineEaseOut, EaseStyle::CircleEaseInOut, false);
 }
 
 void Player::TweenPath() {
@@ -674,29 +652,34 @@ void Player::TweenPath() {
         pos.ease = EaseStyle::CubicEaseOut;
         AddTween(pos);
     }
-    if (boardViewTransform) {
-        Tween height;
-        height.target = boardViewTransform;
-        height.property = Tween::Property::LocalPosition;
-        height.from = Vector3{0.f, -0.2f, 0.f};
-        height.to = height.end = {};
-        height.duration = 0.4f;
-        height.ease = EaseStyle::CubicEaseOut;
-        boardViewTransform->SetLocalPosition(*height.from);
-        AddTween(height);
-        CompleteTweens(boardViewTransform.get());
-        Tween rot;
-        rot.target = boardViewTransform;
-        rot.property = Tween::Property::LocalEuler;
-        rot.from = Vector3{0.f, 270.f, -650.f};
-        rot.to = {};
-        rot.end = {0.f, 0.f, -20.f};
-        rot.duration = 0.4f;
-        rot.ease = EaseStyle::CubicEaseOut;
-        rot.shortest = true;
-        boardViewTransform->SetLocalEulerAngles(*rot.from);
-        AddTween(rot);
-    }
+    BoardSpinLanding(0.4f, EaseStyle::CubicEaseOut, EaseStyle::CubicEaseOut, true);
+}
+
+// The board drops in and spins back to its pose. The height move is completed at once by the completion that
+// follows it: the board lands at once.
+void Player::BoardSpinLanding(float duration, EaseStyle heightEase, EaseStyle spinEase, bool shortest) {
+    if (!boardViewTransform) return;
+    Tween height;
+    height.target = boardViewTransform;
+    height.property = Tween::Property::LocalPosition;
+    height.from = Vector3{0.f, -0.2f, 0.f};
+    height.to = height.end = {};
+    height.duration = duration;
+    height.ease = heightEase;
+    boardViewTransform->SetLocalPosition(*height.from);
+    AddTween(height);
+    CompleteTweens(boardViewTransform.get());
+    Tween rot;
+    rot.target = boardViewTransform;
+    rot.property = Tween::Property::LocalEuler;
+    rot.from = Vector3{0.f, 270.f, -650.f};
+    rot.to = {};
+    rot.end = {0.f, 0.f, -20.f};
+    rot.duration = duration;
+    rot.ease = spinEase;
+    rot.shortest = shortest;
+    boardViewTransform->SetLocalEulerAngles(*rot.from);
+    AddTween(rot);
 }
 
 // ---- The rider's object ----

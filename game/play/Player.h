@@ -195,6 +195,7 @@ private:
     void UpdateTaps();
     void TweenTap();
     void TweenPath();
+    void BoardSpinLanding(float duration, ZelkorGames::EaseStyle heightEase, ZelkorGames::EaseStyle spinEase, bool shortest);
     void RunTweens(float dt);
     void CompleteTweens(engine::Transform* target, bool runEnds = true);
     void AddTween(Tween tween);
