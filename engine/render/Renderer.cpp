@@ -732,17 +732,24 @@ struct Renderer::Impl {
         auto& data = spriteData;
         data.clear();
         for (auto& v : visible) data.push_back(*v.second);
-        PipelineHandle pipe = Pipeline(*FindShader(kSpriteShader), 0);
-        if (!pipe) return;
+        DrawQuadInstances(c, kSpriteShader, data, "Sprites");
+    }
+
+    // One instanced draw of camera-facing quads, one per instance.
+    template <class Instance>
+    bool DrawQuadInstances(const CameraSetup& c, const char* shader, const std::vector<Instance>& data, const char* tag) {
+        PipelineHandle pipe = Pipeline(*FindShader(shader), 0);
+        if (!pipe) return false;
         DrawCommand d;
         d.pipeline = pipe;
         d.instanceBuffer = instanceBuffer;
         d.instanceOffset = AppendInstances(data.data(), data.size());
         d.instanceCount = static_cast<std::uint32_t>(data.size());
         d.count = 4;
-        d.tag = InternName("Sprites");
+        d.tag = InternName(tag);
         frame.AddDraw(d);
         AddSceneUniforms(c);
+        return true;
     }
 
     void DrawParticles(const CameraSetup& c) {
@@ -755,17 +762,7 @@ struct Renderer::Impl {
             col.a *= k;
             data.push_back({{p.pos.x, p.pos.y, p.pos.z}, p.size * (0.4f + 0.6f * k), PackColor(col)});
         }
-        PipelineHandle pipe = Pipeline(*FindShader(kParticleShader), 0);
-        if (!pipe) return;
-        DrawCommand d;
-        d.pipeline = pipe;
-        d.instanceBuffer = instanceBuffer;
-        d.instanceOffset = AppendInstances(data.data(), data.size());
-        d.instanceCount = static_cast<std::uint32_t>(data.size());
-        d.count = 4;
-        d.tag = InternName("Particles");
-        frame.AddDraw(d);
-        AddSceneUniforms(c);
+        if (!DrawQuadInstances(c, kParticleShader, data, "Particles")) return;
         frame.AddUniform(InternName("uCamRight"), c.right);
         frame.AddUniform(InternName("uCamUp"), c.up);
     }
