@@ -9,6 +9,8 @@
 #include "game/play/MainGamePlayData.h"
 #include "game/songs/RuntimeSongData.h"
 #include "meta/testing/ServicesFixture.h"
+#include "engine/ui/Image.h"
+#include "framework/Utility/JuicyText.h"
 #include "ui/play/UI_ContinuePage.h"
 #include "ui/play/UI_ResultInfo.h"
 
@@ -163,6 +165,42 @@ TEST_F(ResultAndContinueTest, ContinueAfterTheAdvertOnlyWhenItWasWatched) {
     EXPECT_EQ(Network().Shows().back().label, "Revive");
     EXPECT_EQ(events.front(), "click_revive");
     EXPECT_EQ(events.at(1), "ad_click_Revive");
+}
+
+TEST_F(ResultAndContinueTest, CountDownTicksElevenTimesAndThenDeclines) {
+    MainGamePlayData::SetIsFirstDie(false);
+    auto* go = world.CreateGameObject("continue");
+    auto* digit = go->AddComponent<engine::ui::Text>();
+    auto* juicy = go->AddComponent<ZelkorGames::JuicyText>();
+    auto* page = go->AddComponent<UI_ContinuePage>();
+    page->countDownText = juicy;
+    page->OnStartShow();
+    EXPECT_EQ(digit->text(), "<sprite=10>");
+    Frames(55);  // 5.5 s
+    EXPECT_EQ(page->tickCount, 6);  // 9 to 4
+    EXPECT_FALSE(MainGamePlayData::isContinueResult.has_value());
+    Frames(60);
+    EXPECT_EQ(page->tickCount, 11);  // 9 to 0, and 0 once more below zero
+    EXPECT_EQ(MainGamePlayData::isContinueResult, std::optional<bool>(false));
+    Frames(10);
+    EXPECT_EQ(digit->text(), "<sprite=0>");
+}
+
+TEST_F(ResultAndContinueTest, AWatchedAdvertEndsTheCountDownAndASecondPressDoesNothing) {
+    MainGamePlayData::SetIsFirstDie(false);
+    auto* page = world.CreateGameObject("continue")->AddComponent<UI_ContinuePage>();
+    page->OnStartShow();
+    Frames(95);  // 9.5 s: the advert answers after the count would have reached 0
+    AdFactory::FixedLoadingTime = 2.f;
+    Network().ScriptResult(AdFormat::Rewarded, AdOutcome::Success);
+    page->TryContinue();
+    page->TryContinue();
+    Frames(40);
+    EXPECT_EQ(MainGamePlayData::isContinueResult, std::optional<bool>(true));
+    EXPECT_EQ(Network().Shows().size(), 1u);
+    Frames(40);
+    EXPECT_EQ(MainGamePlayData::isContinueResult, std::optional<bool>(true));
+    EXPECT_EQ(page->tickCount, 10);  // held at 0 while the advert ran, never counted below it
 }
 
 }  // namespace
