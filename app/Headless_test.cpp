@@ -13,32 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "app/testing/RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using app_testing::Launch;
+using app_testing::RunResult;
 
-RunResult Launch(const std::string& args) {
-    std::string cmd = std::string(TUNEWAY_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("tuneway_app_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string TempDir(const std::string& name) { return app_testing::TempDir("tuneway_app_", name); }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

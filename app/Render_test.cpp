@@ -7,33 +7,18 @@
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "app/testing/RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using app_testing::RunResult;
 
 // Mesa's driver keeps allocations past its unloading at exit, which the leak checker can't attribute.
 RunResult Launch(const std::string& args) {
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(TUNEWAY_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return app_testing::Launch(args, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy");
 }
 
-std::string TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("tuneway_render_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string TempDir(const std::string& name) { return app_testing::TempDir("tuneway_render_", name); }
 
 // Width and height from a PNG's header; zeros when it is none.
 std::pair<int, int> PngSize(const std::string& path) {
