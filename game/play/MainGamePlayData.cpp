@@ -195,7 +195,7 @@ void MainGamePlayData::OnGameValueReset() {
     std::fill(std::begin(ratingCounts), std::end(ratingCounts), 0);
     missCount = 0;
     maxComboCount = 0;
-    crowdPlayed_ = gifStarted_ = musicStarted_ = resumeMusicAtZero_ = inResult_ = false;
+    crowdPlayed_ = gifStarted_ = resumeMusicAtZero_ = inResult_ = false;
     allLevelNoteAgent.clear();
     PlayScene::RecoverAllNotesAndRoads(*this);
     PlayServices::Call(Services().resetGif);
@@ -378,7 +378,6 @@ engine::Routine MainGamePlayData::GamePlay() {
 
 void MainGamePlayData::StartMusicAtClock() {
     resumeMusicAtZero_ = false;
-    musicStarted_ = true;
     if (!audioController || !currentSongData) return;
     audioController->PlayMusic(currentSongData->song());
     if (gameTimeCounter > 0.f) audioController->SetMusicProgress(gameTimeCounter);

@@ -241,7 +241,6 @@ private:
     bool inResult_ = false;
     bool crowdPlayed_ = false;
     bool gifStarted_ = false;
-    bool musicStarted_ = false;
     bool resumeMusicAtZero_ = false;
     float gifStartTime_ = 45.f;
 };
