@@ -56,7 +56,7 @@ PluginResult NativePlugin::CallStatic(const std::string& method, const std::vect
     } else if (method == "CZ_Vibration") {
         ExpectCount(method, args, 1);
         auto ms = Arg<std::int32_t>(method, args, 0);
-        engine::Log::Info("[Native] Vibration " + std::to_string(ms) + " ms");
+        // Every hit of a play vibrates: recorded, not logged.
         vibrations_.push_back(ms);
     } else if (method == "CZ_HasVibration") {
         ExpectCount(method, args, 0);
