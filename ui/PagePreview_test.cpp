@@ -7,6 +7,8 @@
 
 #include "game/play/MainGamePlayData.h"
 #include "game/songs/RuntimeSongData.h"
+#include "platform/localization/Localization.h"
+#include "ui/common/UI_MessageBox.h"
 #include "ui/play/UI_SongLoadingPage.h"
 #include "ui/testing/PagePreview.h"
 #include "ui/testing/ScreenFixture.h"
@@ -41,15 +43,21 @@ TEST_F(PagePreviewTest, WritesEachPage) {
              }
          }},
         {"Continue", true, {}},
+        {"MessageBox", false,
+         [&] {
+             UI_MessageBox::Show("", platform::Localization::GetTranslation("Tutorial/Tutorial_Heart"),
+                                 {BtnWrapper{platform::Localization::GetTranslation("Confirm"), nullptr, BtnColor::PinkYellow, true}},
+                                 "TutorialHeart");
+         }},
     };
     for (const Page& p : pages) {
         if (p.overlay) ShowOverlay(p.name);
-        else ShowFull(p.name);
+        else if (std::string(p.name) != "MessageBox") ShowFull(p.name);
         if (p.setUp) p.setUp();
         Frames(10, 0.05f);
         std::string error;
         ASSERT_TRUE(ui_testing::WritePagePng(world, 540, 960, std::string(dir) + "/" + p.name + ".png", error)) << error;
-        if (p.overlay) {
+        if (p.overlay || std::string(p.name) == "MessageBox") {
             views->LeaveOverlayViewPage(p.name);
             Frames(5);
         }

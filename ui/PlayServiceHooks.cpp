@@ -208,7 +208,7 @@ void InstallPlayServiceHooks() {
     s.showMessageBox = [](const std::string& title, const std::string& text, const std::string& button,
                           const std::string& color, const std::string& picture, bool vertical,
                           std::function<void()> onPressed) {
-        UI_MessageBox::Show(title, text, {BtnWrapper{button, std::move(onPressed), ColorByName(color), true}}, picture, "",
+        UI_MessageBox::Show(title, text, {BtnWrapper{button, std::move(onPressed), ColorByName(color), true}}, picture, nullptr,
                             vertical ? BtnLayout::Vertical : BtnLayout::Horizon);
     };
     s.wornSkinSet = [](std::string& head, std::string& body, std::string& board) {

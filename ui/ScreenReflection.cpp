@@ -8,7 +8,10 @@
 #include "platform/localization/Localize.h"
 #include "ui/common/FontMatCorrector.h"
 #include "ui/common/LocalizeStringCombine.h"
+#include "game/play/ReferenceLinker.h"
 #include "ui/common/UI_ButtonPalette.h"
+#include "ui/common/UI_LinkByPath.h"
+#include "ui/common/UI_MessageBox.h"
 #include "ui/play/UI_ComboText.h"
 #include "ui/play/UI_ContinuePage.h"
 #include "ui/play/UI_GameplayDisplay.h"
@@ -39,6 +42,9 @@ void RegisterAll() {
     Screen<AutoFontMatCorrector>(r, "AutoFontMatCorrector");
     Screen<LocalizeStringCombine>(r, "LocalizeStringCombine");
     Screen<UI_ButtonPalette>(r, "UI_ButtonPalette");
+    r.Register<ReferenceLinker>("ReferenceLinker").Base<engine::Component>().Factory();
+    Screen<UI_LinkByPath>(r, "UI_LinkByPath");
+    Screen<UI_MessageBox, ZelkorGames::ViewSystem::ViewElementLifeCycle>(r, "UI_MessageBox");
 
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_ComboText>(r, "UI_ComboText");

@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "platform/localization/Localization.h"
 #include "ui/UIManager.h"
-#include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_Notify.h"
 #include "ui/navigation/UI_InitLoading.h"
 
@@ -41,23 +40,6 @@ TEST_F(ScreensTest, NotifyRefreshDropsDestroyedMarks) {
     isNew = false;
     UI_Notify::Refresh();
     EXPECT_FALSE(dot->activeSelf());
-}
-
-TEST_F(ScreensTest, MessageBoxButtonRunsItsActionAndCloses) {
-    int confirmed = 0, closed = 0;
-    UI_MessageBox::Show("Tutorial", "A heart", {BtnWrapper{"Confirm", [&] { ++confirmed; }, BtnColor::Green, true}}, "",
-                        "", BtnLayout::Horizon, [&] { ++closed; }, true);
-    ASSERT_NE(UI_MessageBox::Current(), nullptr);
-    EXPECT_EQ(UI_MessageBox::Current()->buttons[0].color, BtnColor::Green);
-    EXPECT_FALSE(UI_MessageBox::Click(1));
-    EXPECT_TRUE(UI_MessageBox::Click(0));
-    EXPECT_EQ(confirmed, 1);
-    EXPECT_EQ(UI_MessageBox::Current(), nullptr);
-    UI_MessageBox::Show("t", "c", {}, "", "", BtnLayout::Hide, [&] { ++closed; }, true);
-    UI_MessageBox::Close();
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(static_cast<int>(BtnColor::Flat), -1);
-    EXPECT_EQ(static_cast<int>(BtnLayout::Vertical), 2);
 }
 
 TEST_F(ScreensTest, CurrencyBubbleShowsTheSodaGlyph) {

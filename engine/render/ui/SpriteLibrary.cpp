@@ -219,6 +219,13 @@ SpriteLibrary::SpriteLibrary() {
         p.Fill([](P q) { return std::min(Segment(q, {58, 18}, {28, 48}, 6.f), Segment(q, {28, 48}, {58, 78}, 6.f)); }, kWhite);
     });
 
+    // The picture of the first-death message: a heart in a soft glow with a plus on it.
+    add("TutorialHeart", 192, 192, 0.f, [](Painter& p) {
+        p.Fill([](P q) { return Circle(q, {96, 96}, 92.f); }, {1.f, 0.3f, 0.43f, 0.18f});
+        p.Fill([](P q) { return Heart(q, {96, 100}, 150.f); }, Hex("#FF4D6D"));
+        p.Fill([](P q) { return std::min(Box(q, {96, 92}, {9, 30}, 4.f), Box(q, {96, 92}, {30, 9}, 4.f)); }, kWhite);
+    });
+
     // The count-down's digits: rounded segments, a soft neon rim around a white core. Glyph 10 holds two.
     auto digit = [](Painter& p, float x0, int d) {
         // Segments a (top) to g (middle) on a 56 × 96 cell from (x0, 12).
