@@ -19,6 +19,7 @@
 #include "game/play/Player.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "platform/web/WebView.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/play/UI_ContinuePage.h"
 #include "viewsystem/ViewController.h"
@@ -55,6 +56,8 @@ void PlayDriver::VisitInjections(engine::Injector& injector) {
 
 void PlayDriver::Init() {
     exitCode = 0;
+    // Web pages open in the desktop's browser only in a window that someone watches.
+    platform::WebView::opensBrowser = !options.quitAfterResult;
     if (mainGamePlayData) {
         MainGamePlayData::Seed(options.seed);
         NoteBehaviour_Tap::SeedRandom(options.seed);

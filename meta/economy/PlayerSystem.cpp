@@ -1,6 +1,7 @@
 #include "meta/economy/PlayerSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -9,12 +10,15 @@
 #include "engine/core/Log.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "meta/services/SimpleLeaderBoard.h"
+#include "platform/social/SocialPlatform.h"
 
 PlayerSystem::PlayerSystem(const PlayerSystem& other)
     : CloneableAsset(other),
       googlePlayPlayerLeaderboardId(other.googlePlayPlayerLeaderboardId),
       gamecenterPlayerLeaderboardId(other.gamecenterPlayerLeaderboardId),
-      playerLevelDesign(other.playerLevelDesign) {}
+      playerLevelDesign(other.playerLevelDesign),
+      defaultPlayerIconTexture(other.defaultPlayerIconTexture) {}
 
 void PlayerSystem::VisitInjections(engine::Injector& injector) { injector.Field(songSaveDataManager); }
 
@@ -64,6 +68,57 @@ void PlayerSystem::CalculateLevel(bool instantUpdate) {
     } while (remaining > 0);
     CurrentLevel = static_cast<int>(index);
     OnPlayerLevelLoaded.Invoke(instantUpdate);
+    try {
+        SimpleLeaderBoard::SubmitScore(total, googlePlayPlayerLeaderboardId);
+    } catch (...) {
+        // The leaderboard never stops a calculation; its front logs its own result.
+    }
+}
+
+namespace {
+float Ratio(std::int64_t have, int need) { return need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 0.f; }
+
+// A round badge in the game's colours with a rider's head and shoulders.
+std::shared_ptr<const engine::ui::Texture2D> MakeDefaultIcon() {
+    constexpr int n = 128;
+    auto t = std::make_shared<engine::ui::Texture2D>(n, n);
+    std::vector<engine::Color> px(static_cast<std::size_t>(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float fx = (x + 0.5f) / n - 0.5f, fy = (y + 0.5f) / n - 0.5f;
+            const float r = std::sqrt(fx * fx + fy * fy);
+            const float up = (y + 0.5f) / n;
+            engine::Color c{0.18f + 0.35f * up, 0.1f, 0.45f + 0.4f * up, 1.f};
+            const float hx = fx, hy = fy - 0.08f;
+            if (std::sqrt(hx * hx + hy * hy) < 0.17f) c = {0.38f, 0.98f, 1.f, 1.f};
+            const float sx = fx / 0.34f, sy = (fy + 0.42f) / 0.26f;
+            if (sx * sx + sy * sy < 1.f) c = {0.38f, 0.98f, 1.f, 1.f};
+            if (r > 0.5f) c.a = 0.f;
+            px[static_cast<std::size_t>(y) * n + x] = c;
+        }
+    t->SetPixels(std::move(px));
+    t->Apply();
+    return t;
+}
+}  // namespace
+
+float PlayerSystem::CurrentExpRatio() const { return Ratio(CurrentLeftExp, CurrentLevelRequirdExp); }
+float PlayerSystem::LastExpRatio() const { return Ratio(LastLeftExp, LastLevelRequirdExp); }
+
+std::shared_ptr<const engine::ui::Texture2D> PlayerSystem::GetPlayerIcon() {
+    const auto& user = platform::SocialPlatform::localUser();
+    if (user.authenticated && user.image) return user.image;
+    if (!defaultPlayerIconTexture) defaultPlayerIconTexture = MakeDefaultIcon();
+    return defaultPlayerIconTexture;
+}
+
+void PlayerSystem::GenerateFakeLevelDesign() {
+    playerLevelDesign.clear();
+    int need = 55000;
+    for (int i = 0; i < 110; ++i) {
+        playerLevelDesign.push_back(need);
+        need = std::min(need + 7000, 800000);
+    }
 }
 
 std::string PlayerSystem::FormattedExpString() const {

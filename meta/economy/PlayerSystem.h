@@ -8,6 +8,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Texture2D.h"
 #include "framework/GameSystem/LifeCycles.h"
 
 class SongSaveDataManager;
@@ -25,6 +26,8 @@ public:
     int LastLevel = 0;
     std::int64_t LastLeftExp = 0;
     int LastLevelRequirdExp = 0;
+    // The picture shown when the social platform gives none (made on first use when the asset names none).
+    std::shared_ptr<const engine::ui::Texture2D> defaultPlayerIconTexture;
 
     engine::Event<> OnPlayerIconLoaded;
     engine::Event<bool> OnPlayerLevelLoaded;
@@ -43,6 +46,14 @@ public:
     // Keeps the current values as the last ones, then derives level and progress from the total.
     void CalculateLevel(bool instantUpdate);
     std::string FormattedExpString() const;
+    // Experience inside the level over what the level needs; 0 before the first calculation (nothing needed).
+    float CurrentExpRatio() const;
+    float LastExpRatio() const;
+    const std::string& LeaderboardId() const { return googlePlayPlayerLeaderboardId; }
+    // The signed-in player's picture, else the default one.
+    std::shared_ptr<const engine::ui::Texture2D> GetPlayerIcon();
+    // Fills the table with the default design: 55000, then 7000 more per level, at most 800000, 110 entries.
+    void GenerateFakeLevelDesign();
 
     // {"playerLevelDesign": [...], "googlePlayPlayerLeaderboardId": "...", "gamecenterPlayerLeaderboardId": "..."}
     void FromJson(const nlohmann::json& fields) override;

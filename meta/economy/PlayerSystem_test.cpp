@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/songs/SongSaveDataManager.h"
+#include "platform/social/SocialPlatform.h"
 #include "meta/testing/ServicesFixture.h"
 
 namespace {
@@ -98,6 +99,58 @@ TEST_F(PlayerSystemTest, ABadTableIsRefusedInsteadOfLoopingForever) {
         EXPECT_EQ(players.CurrentLevel, 0);
     }
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+}
+
+TEST_F(PlayerSystemTest, TheGeneratedTableAndTheShippedAssetGiveTheDefaultLevels) {
+    PlayerSystem generated;
+    generated.GenerateFakeLevelDesign();
+    EXPECT_EQ(generated.playerLevelDesign, DefaultTable());
+    EXPECT_EQ(generated.playerLevelDesign[106], 797000);
+    EXPECT_EQ(generated.playerLevelDesign[107], 800000);
+    engine::AssetDatabase::RegisterType<PlayerSystem>("PlayerSystem");
+    auto shipped = engine::AssetDatabase::Load<PlayerSystem>(std::string(TUNEWAY_SOURCE_ASSETS) + "/resources/PlayerSystem.json");
+    EXPECT_EQ(shipped->playerLevelDesign, DefaultTable());
+    EXPECT_FALSE(shipped->LeaderboardId().empty());
+
+    struct Case {
+        float total;
+        int level;
+        const char* text;
+        float ratio;
+    };
+    const Case cases[] = {{0.f, 1, "0/55000", 0.f}, {55000.f, 1, "55000/55000", 1.f}, {55001.f, 2, "1/62000", 1.f / 62000.f}};
+    for (const Case& c : cases) {
+        SetTotal({c.total});
+        players.CalculateLevel(true);
+        EXPECT_EQ(players.CurrentLevel, c.level) << c.total;
+        EXPECT_EQ(players.FormattedExpString(), c.text);
+        EXPECT_FLOAT_EQ(players.CurrentExpRatio(), c.ratio);
+    }
+}
+
+TEST_F(PlayerSystemTest, RatiosAreZeroBeforeTheFirstCalculationAndTheTotalGoesToTheLeaderboard) {
+    platform::SocialPlatform::Reset();
+    PlayerSystem fresh;
+    EXPECT_EQ(fresh.CurrentExpRatio(), 0.f);  // 0 of 0 needed: no NaN on the top bar
+    EXPECT_EQ(fresh.LastExpRatio(), 0.f);
+    players.googlePlayPlayerLeaderboardId = "board";
+    SetTotal({70000.f});
+    players.CalculateLevel(false);  // not signed in: the report is refused, the calculation goes on
+    EXPECT_EQ(players.CurrentLevel, 2);
+    platform::SocialPlatform::Authenticate(false, nullptr);
+    players.CalculateLevel(false);
+    ASSERT_EQ(platform::SocialPlatform::reports().size(), 2u);
+    EXPECT_FALSE(platform::SocialPlatform::reports()[0].accepted);
+    EXPECT_TRUE(platform::SocialPlatform::reports()[1].accepted);
+    EXPECT_EQ(platform::SocialPlatform::reports()[1].score, 70000);
+    EXPECT_EQ(platform::SocialPlatform::reports()[1].board, "board");
+    // The picture: the default one until the signed-in player has their own.
+    auto icon = players.GetPlayerIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(players.GetPlayerIcon(), icon);
+    platform::SocialPlatform::localUser().image = std::make_shared<engine::ui::Texture2D>(4, 4);
+    EXPECT_EQ(players.GetPlayerIcon(), platform::SocialPlatform::localUser().image);
+    platform::SocialPlatform::Reset();
 }
 
 }  // namespace
