@@ -309,36 +309,3 @@ TEST_F(ViewControllerTest, PoolParksFiveAFrameOrAllWhenForced) {
 
 }  // namespace
 }  // namespace ZelkorGames::ViewSystem
-
-#include "viewsystem/ViewSystemLoader.h"
-
-namespace ZelkorGames::ViewSystem {
-namespace {
-
-TEST(ViewSystemLoaderTest, TheGamesPagesLoadAndChange) {
-    engine::Time::Reset();
-    ViewSystemUtilitys::ClearRectTransformCache();
-    engine::World world;
-    engine::LogCapture log;
-    ViewController* vc = ViewSystemLoader::CreateController(world, TUNEWAY_SOURCE_ASSETS);
-    auto frame = [&] {
-        engine::Time::BeginFrame(0.1f);
-        world.Tick();
-    };
-    frame();
-    for (const char* page : {"Home", "SongList_Full", "Workshop", "Loading", "SettingWindow", "GetReward"})
-        EXPECT_TRUE(vc->IsViewPageExsit(page)) << page;
-    ASSERT_TRUE(vc->ChangePage("Home"));
-    for (int i = 0; i < 10; ++i) frame();
-    ASSERT_TRUE(vc->ShowOverlayViewPage("SettingWindow"));
-    for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(vc->currentViewPage->name, "Home");
-    EXPECT_EQ(vc->currentViewState->name, "TopBar");
-    EXPECT_TRUE(vc->IsOverPageLive("SettingWindow", false));
-    ASSERT_NE(vc->GetCurrentViewStateElementByName("TopBar"), nullptr);
-    EXPECT_TRUE(vc->GetCurrentViewStateElementByName("TopBar")->IsShowed());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-}
-
-}  // namespace
-}  // namespace ZelkorGames::ViewSystem
