@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/testing/UiBox.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ using engine::ui::Image;
 using engine::ui::Text;
 
 GameObject* Box(World& world, Transform* parent, float x, float y, float w, float h) {
-    GameObject* go = world.CreateGameObject("Box", parent);
-    auto* rt = engine::ui::EnsureRectTransform(*go);
-    rt->SetAnchorMin({0.f, 1.f});
-    rt->SetAnchorMax({0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return go;
+    return engine::testing::TopLeftBox(world, parent, x, y, w, h);
 }
 
 struct BusyScreen {

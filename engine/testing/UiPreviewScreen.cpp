@@ -5,6 +5,7 @@
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/testing/UiBox.h"
 
 namespace engine::testing {
 
@@ -15,14 +16,7 @@ using engine::ui::TextAnchor;
 namespace {
 
 GameObject* Box(World& world, Transform* parent, float x, float y, float w, float h) {
-    GameObject* go = world.CreateGameObject("Box", parent);
-    auto* rt = engine::ui::EnsureRectTransform(*go);
-    rt->SetAnchorMin({0.f, 1.f});
-    rt->SetAnchorMax({0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return go;
+    return engine::testing::TopLeftBox(world, parent, x, y, w, h);
 }
 
 Color Hex(unsigned rgb, float a = 1.f) { return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, a}; }

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/testing/UiBox.h"
 
 namespace engine::render::ui {
 namespace {
@@ -30,14 +31,7 @@ constexpr std::uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF
 
 // A rectangle given from the top-left corner of its parent, in canvas units.
 engine::GameObject* Box(engine::World& world, engine::Transform* parent, float x, float y, float w, float h, const char* name = "Box") {
-    engine::GameObject* go = world.CreateGameObject(name, parent);
-    auto* rt = engine::ui::EnsureRectTransform(*go);
-    rt->SetAnchorMin({0.f, 1.f});
-    rt->SetAnchorMax({0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return go;
+    return engine::testing::TopLeftBox(world, parent, x, y, w, h, name);
 }
 
 Color FromRgba(std::uint32_t c) { return {(c & 0xFF) / 255.f, ((c >> 8) & 0xFF) / 255.f, ((c >> 16) & 0xFF) / 255.f, (c >> 24) / 255.f}; }

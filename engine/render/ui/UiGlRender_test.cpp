@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/testing/UiBox.h"
 
 namespace engine::render::ui {
 namespace {
@@ -33,14 +34,7 @@ protected:
         engine::ui::Screen::Reset();
     }
     engine::GameObject* Box(engine::Transform* parent, float x, float y, float w, float h) {
-        engine::GameObject* go = scene.world.CreateGameObject("Box", parent);
-        auto* rt = engine::ui::EnsureRectTransform(*go);
-        rt->SetAnchorMin({0.f, 1.f});
-        rt->SetAnchorMax({0.f, 1.f});
-        rt->SetPivot({0.f, 1.f});
-        rt->SetSizeDelta({w, h});
-        rt->SetAnchoredPosition({x, -y});
-        return go;
+        return engine::testing::TopLeftBox(scene.world, parent, x, y, w, h);
     }
     std::vector<std::uint8_t> Draw(Renderer& renderer) {
         renderer.SetUiSource([this](World& world, int w, int h) { return &builder.Build(world, w, h); });
