@@ -12,6 +12,7 @@
 #include "ui/common/UI_ButtonPalette.h"
 #include "ui/common/UI_LinkByPath.h"
 #include "ui/common/UI_MessageBox.h"
+#include "ui/common/UI_MessageBubble.h"
 #include "ui/play/UI_ComboText.h"
 #include "ui/play/UI_ContinuePage.h"
 #include "ui/play/UI_GameplayDisplay.h"
@@ -45,6 +46,8 @@ void RegisterAll() {
     r.Register<ReferenceLinker>("ReferenceLinker").Base<engine::Component>().Factory();
     Screen<UI_LinkByPath>(r, "UI_LinkByPath");
     Screen<UI_MessageBox, ZelkorGames::ViewSystem::ViewElementLifeCycle>(r, "UI_MessageBox");
+    Screen<UI_MessageBubble>(r, "UI_MessageBubble");
+    Screen<UI_Marquee>(r, "UI_Marquee");
 
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_ComboText>(r, "UI_ComboText");

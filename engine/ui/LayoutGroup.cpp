@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/ui/RichText.h"
@@ -82,6 +83,14 @@ Vector2 TextMeasure::Estimate(const Text& text, float maxWidth) {
         ReadRichText(text.text(), [&](const RichTextToken& t) {
             if (t.kind == RichTextToken::Kind::Text) add(t.text);
             else if (t.name == "br" && !t.closing) lines.push_back(0.f);
+            else if (t.name == "space" && !t.closing) {
+                float gap = 0.f;
+                auto v = t.value;
+                const bool em = v.size() > 2 && v.substr(v.size() - 2) == "em";
+                if (em) v.remove_suffix(2);
+                std::from_chars(v.data(), v.data() + v.size(), gap);
+                lines.back() += em ? gap * static_cast<float>(text.fontSize()) : gap;
+            }
             else if (t.name == "sprite" && !t.closing) add("MM");
         });
     } else {

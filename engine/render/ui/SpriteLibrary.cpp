@@ -219,6 +219,11 @@ SpriteLibrary::SpriteLibrary() {
         p.Fill([](P q) { return std::min(Segment(q, {58, 18}, {28, 48}, 6.f), Segment(q, {28, 48}, {58, 78}, 6.f)); }, kWhite);
     });
 
+    // A bubble's pointer: a rounded triangle pointing up.
+    add("Pointer", 48, 28, 0.f, [](Painter& p) {
+        p.Fill([](P q) { return Triangle(q, {24, 2}, {46, 27}, {2, 27}) - 1.f; }, kWhite);
+    });
+
     // The picture of the first-death message: a heart in a soft glow with a plus on it.
     add("TutorialHeart", 192, 192, 0.f, [](Painter& p) {
         p.Fill([](P q) { return Circle(q, {96, 96}, 92.f); }, {1.f, 0.3f, 0.43f, 0.18f});
