@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "ui/ScreenReflection.h"
@@ -14,6 +15,7 @@ namespace {
 
 TEST(ViewSystemLoaderTest, TheGamesPagesLoadAndChange) {
     RegisterScreenReflection();
+    engine::Paths::SetAssetsDir(TUNEWAY_SOURCE_ASSETS);
     engine::Time::Reset();
     ViewSystemUtilitys::ClearRectTransformCache();
     engine::World world;
