@@ -68,14 +68,20 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryBuiltInSong,
 TEST(HeadlessRunTest, APlayIsDeterministicAndAMissedPlayContinues) {
     std::string data = TempDir("continue");
     ASSERT_EQ(Launch("--headless --song SignalBloom --data-dir " + data).code, 0);  // the first play is a new player's
+    // Both plays start from the same player (a result pays coins from the third play on).
+    const std::string twin = data + "_twin";
+    std::filesystem::remove_all(twin);
+    std::filesystem::copy(data, twin, std::filesystem::copy_options::recursive);
+    const std::string dirs[2] = {data, twin};
     std::string results[2];
-    for (auto& out : results) {
-        const std::string file = data + "/result.json";
+    for (int i = 0; i < 2; ++i) {
+        const std::string file = dirs[i] + "/result.json";
         RunResult r = Launch("--headless --song NeonRush --difficulty Hard --accuracy 0.8 --seed 7 --result-json " + file +
-                             " --data-dir " + data);
+                             " --data-dir " + dirs[i]);
         ASSERT_EQ(r.code, 0) << r.output;
-        out = ReadFile(file);
+        results[i] = ReadFile(file);
     }
+    std::filesystem::remove_all(twin);
     EXPECT_EQ(results[0], results[1]);
     for (const char* field : {"\"continuesUsed\": 0", "\"miss\": 0", "\"fullCombo\": true"})
         EXPECT_EQ(results[0].find(field), std::string::npos) << field << "\n" << results[0];

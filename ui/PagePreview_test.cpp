@@ -9,7 +9,13 @@
 #include "game/songs/RuntimeSongData.h"
 #include "platform/localization/Localization.h"
 #include "ui/common/UI_MessageBox.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "game/play/ReferenceLinker.h"
+#include "meta/ads/VIPManager.h"
+#include "ui/navigation/UI_TopBar.h"
+#include "ui/play/UI_ResultInfo.h"
 #include "ui/play/UI_SongLoadingPage.h"
+#include "ui/rewards/UI_GetReward.h"
 #include "ui/testing/PagePreview.h"
 #include "ui/testing/ScreenFixture.h"
 
@@ -27,6 +33,7 @@ TEST_F(PagePreviewTest, WritesEachPage) {
     song->metadata.author = "Tuneway Studio";
     song->difficulty = SongDifficulty::Hard;
     MainGamePlayData::currentSongData = song;
+    MainGamePlayData play;
 
     struct Page {
         const char* name;
@@ -43,6 +50,35 @@ TEST_F(PagePreviewTest, WritesEachPage) {
              }
          }},
         {"Continue", true, {}},
+        {"Result", false,
+         [&] {
+             Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::SetInt(VIPManager::PP_PlayGameTime, 5);
+             if (auto* page = world.FindObjectsOfType<UI_ResultInfo>(true).front()) {
+                 page->mainGamePlayData = &play;
+                 page->nextSongData = song;
+             }
+             play.LastGameResultInfo = MainGamePlayData::GameResultInfo(song, false, 0.912f, 0.8f, 91234, {}, {1, 12}, true);
+             MainGamePlayData::isLastGameHighScore = true;
+             ShowFull("Result");
+             Frames(80, 0.05f);
+         }},
+        {"TimeSoda", true, {}},
+        {"UserLevelUp", true,
+         [&] {
+             if (auto* page = world.FindObjectsOfType<UI_UserLevelUp>(true).front())
+                 if (auto* linker = page->GetComponent<ReferenceLinker>())
+                     if (auto* level = linker->Get<ZelkorGames::JuicyText>("levelText")) level->SetTextInstant(UI_TopBar::LevelUpLevel(7));
+         }},
+        {"GetReward", false,
+         [&] {
+             PrizeData prize;
+             prize.iconSprite = "star";
+             prize.rewardType = RewardType::SkinBody;
+             prize.DisplayText = "Starlight paint";
+             UI_GetReward::Show({prize}, nullptr);
+             Frames(60, 0.05f);
+         }},
+        {"Pause", true, {}},
         {"MessageBox", false,
          [&] {
              UI_MessageBox::Show("", platform::Localization::GetTranslation("Tutorial/Tutorial_Heart"),
@@ -52,12 +88,12 @@ TEST_F(PagePreviewTest, WritesEachPage) {
     };
     for (const Page& p : pages) {
         if (p.overlay) ShowOverlay(p.name);
-        else if (std::string(p.name) != "MessageBox") ShowFull(p.name);
+        else if (std::string(p.name) != "MessageBox" && std::string(p.name) != "GetReward" && std::string(p.name) != "Result") ShowFull(p.name);
         if (p.setUp) p.setUp();
         Frames(10, 0.05f);
         std::string error;
         ASSERT_TRUE(ui_testing::WritePagePng(world, 540, 960, std::string(dir) + "/" + p.name + ".png", error)) << error;
-        if (p.overlay || std::string(p.name) == "MessageBox") {
+        if (p.overlay || std::string(p.name) == "MessageBox" || std::string(p.name) == "GetReward") {
             views->LeaveOverlayViewPage(p.name);
             Frames(5);
         }

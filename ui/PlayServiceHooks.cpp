@@ -20,6 +20,7 @@
 #include "meta/tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 #include "ui/common/UI_MessageBox.h"
+#include "ui/common/UiScreens.h"
 #include "ui/navigation/UI_NavigationBar.h"
 #include "ui/navigation/UI_TopBar.h"
 #include "ui/play/UI_ResultInfo.h"
@@ -44,9 +45,11 @@ T* DataAsset() {
     return app ? app->GetDataAssetLifeCycle<T>() : nullptr;
 }
 
-// A screen component of the pages now live (none when its page was never made).
+// A screen component of the pages: a unique page's (made at start, shown or not), else one now live (none
+// when its page was never made).
 template <class T>
 T* Screen() {
+    if (T* unique = UiScreens::Find<T>()) return unique;
     auto* app = ApplicationController::Instance;
     if (!app || !app->gameObject()) return nullptr;
     auto found = app->gameObject()->world().FindObjectsOfType<T>(false);
@@ -105,6 +108,9 @@ void InstallPlayServiceHooks() {
     s.vibrate = [](int ms) { CZ_APIController::Vibration(ms); };
 
     s.playGameTime = [] { return VIPManager::PlayGameTime(); };
+    VIPManager::playRewardSound = [] {
+        if (auto* ui = SceneService<UIManager>()) ui->PlayGetRewardSFX();
+    };
     s.addPlaySongTime = [] { VIPManager::AddPlaySongTime(); };
     s.addLaunchGameTime = [] { VIPManager::AddLaunchGameTime(); };
     s.addPassSongTime = [] { VIPManager::AddPassSongTime(); };
@@ -187,12 +193,7 @@ void InstallPlayServiceHooks() {
         if (auto* page = Screen<UI_ResultInfo>()) page->nextSongData = std::move(next);
     };
     // A result page without its animated screen has nothing to wait for.
-    s.isResultAnimationFinish = [] {
-        auto* app = ApplicationController::Instance;
-        const bool animated = app && app->gameObject() &&
-                              !app->gameObject()->world().FindObjectsOfType<UI_ResultInfo>(false).empty();
-        return !animated || UI_ResultInfo::IsResultAnimationFinish;
-    };
+    s.isResultAnimationFinish = [] { return !Screen<UI_ResultInfo>() || UI_ResultInfo::IsResultAnimationFinish; };
     s.clearResultAnimationFinish = [] { UI_ResultInfo::IsResultAnimationFinish = false; };
     s.resultDoubleRewardPending = [] {
         auto* page = Screen<UI_ResultInfo>();
@@ -208,8 +209,10 @@ void InstallPlayServiceHooks() {
     s.showMessageBox = [](const std::string& title, const std::string& text, const std::string& button,
                           const std::string& color, const std::string& picture, bool vertical,
                           std::function<void()> onPressed) {
-        UI_MessageBox::Show(title, text, {BtnWrapper{button, std::move(onPressed), ColorByName(color), true}}, picture, nullptr,
+        UI_MessageBox::Show(title, text, {BtnWrapper{button, onPressed, ColorByName(color), true}}, picture, nullptr,
                             vertical ? BtnLayout::Vertical : BtnLayout::Horizon);
+        // The play waits for this answer: closed with the back key, the box answers as its button would.
+        UI_MessageBox::SetOnClosedUnanswered(std::move(onPressed));
     };
     s.wornSkinSet = [](std::string& head, std::string& body, std::string& board) {
         if (auto* skins = DataAsset<PlayerSkinData>()) {

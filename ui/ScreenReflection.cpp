@@ -13,7 +13,16 @@
 #include "ui/common/UI_LinkByPath.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_MessageBubble.h"
+#include "framework/Utility/TraceBehaviour.h"
+#include "ui/UIManager.h"
+#include "ui/common/UI_SkewedImage.h"
+#include "ui/navigation/UI_CurrencyBar.h"
+#include "ui/navigation/UI_NavigationBar.h"
+#include "ui/navigation/UI_TopBar.h"
+#include "ui/play/UI_AdLimitDouble.h"
 #include "ui/play/UI_ComboText.h"
+#include "ui/play/UI_ResultInfo.h"
+#include "ui/rewards/UI_GetReward.h"
 #include "ui/play/UI_ContinuePage.h"
 #include "ui/play/UI_GameplayDisplay.h"
 #include "ui/play/UI_SongLoadingPage.h"
@@ -27,6 +36,42 @@ using engine::reflect::TypeRegistry;
 template <class T, class Base = engine::Component>
 void Screen(TypeRegistry& r, const char* name) {
     r.Register<T>(name).template Base<Base>().Factory().Configurable();
+}
+
+// The UI manager's handlers, which buttons of the page configuration name.
+void RegisterUIManagerHandlers(TypeRegistry& r) {
+    using Handler = void (UIManager::*)(engine::Component*);
+    const std::pair<const char*, Handler> handlers[] = {
+        {"OnSkinClick", &UIManager::OnSkinClick},
+        {"OnSettingClick", &UIManager::OnSettingClick},
+        {"OnSettingBackClick", &UIManager::OnSettingBackClick},
+        {"OnPackListBackClick", &UIManager::OnPackListBackClick},
+        {"OnTutorialNoteHitBackClick", &UIManager::OnTutorialNoteHitBackClick},
+        {"OnTutorialNotePathBackClick", &UIManager::OnTutorialNotePathBackClick},
+        {"OnTutorialNoteTapBackClick", &UIManager::OnTutorialNoteTapBackClick},
+        {"OnWorkshopClick", &UIManager::OnWorkshopClick},
+        {"OnBackClick", &UIManager::OnBackClick},
+        {"OnCreditBackClick", &UIManager::OnCreditBackClick},
+        {"OnShareClick", &UIManager::OnShareClick},
+        {"OnShareBackClick", &UIManager::OnShareBackClick},
+        {"OnLoadingCancelClick", &UIManager::OnLoadingCancelClick},
+        {"OnSongPackListOverlayCloseClick", &UIManager::OnSongPackListOverlayCloseClick},
+        {"OnSelectMusicSourceOverlayBackClick", &UIManager::OnSelectMusicSourceOverlayBackClick},
+        {"OnLuckyDrawInfoCloseClick", &UIManager::OnLuckyDrawInfoCloseClick},
+        {"OnGachaSkinClick", &UIManager::OnGachaSkinClick},
+        {"OnGameQuitClick", &UIManager::OnGameQuitClick},
+        {"OnPauseGameClick", &UIManager::OnPauseGameClick},
+        {"OnResumePauseGameClick", &UIManager::OnResumePauseGameClick},
+        {"OnGetRewardBtnClick", &UIManager::OnGetRewardBtnClick},
+        {"OnGameResultClick", &UIManager::OnGameResultClick},
+        {"OnLeaderBoard", &UIManager::OnLeaderBoard},
+    };
+    auto type = r.Register<UIManager>("UIManager").Base<engine::Component>();
+    for (const auto& [name, handler] : handlers)
+        type.Method(name, {engine::reflect::ValueKind::Object}, [h = handler](UIManager& ui, const std::vector<engine::reflect::Value>& a) {
+            engine::Component* clicked = a.empty() ? nullptr : engine::reflect::ObjectAs<engine::Component>(std::get<engine::reflect::ObjectRef>(a[0]));
+            (ui.*h)(clicked);
+        });
 }
 
 void RegisterAll() {
@@ -50,6 +95,19 @@ void RegisterAll() {
     Screen<UI_Marquee>(r, "UI_Marquee");
 
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
+    Screen<ZelkorGames::TraceBehaviour>(r, "ZelkorGames::TraceBehaviour");
+    Screen<UI_SkewedImage, engine::ui::Image>(r, "UI_SkewedImage");
+    r.Register<UI_SkewedRawImage>("UI_SkewedRawImage").Base<engine::ui::RawImage>().Factory();
+    Screen<UI_BtnVisualControl>(r, "UI_BtnVisualControl");
+    Screen<UI_NavigationBar>(r, "UI_NavigationBar");
+    Screen<UI_CurrencyBar, ViewElementLifeCycle>(r, "UI_CurrencyBar");
+    Screen<UI_TopBar, ViewElementLifeCycle>(r, "UI_TopBar");
+    Screen<UI_UserLevelUp, ViewElementLifeCycle>(r, "UI_UserLevelUp");
+    Screen<UI_GetReward, ViewElementLifeCycle>(r, "UI_GetReward");
+    Screen<UI_ResultInfo, ViewElementLifeCycle>(r, "UI_ResultInfo");
+    Screen<UI_AdLimitDoubleBtn, ViewElementLifeCycle>(r, "UI_AdLimitDoubleBtn");
+    Screen<UI_DialogTimeSoda, ViewElementLifeCycle>(r, "UI_DialogTimeSoda");
+    RegisterUIManagerHandlers(r);
     Screen<UI_ComboText>(r, "UI_ComboText");
     Screen<UI_GameplayScore>(r, "UI_GameplayScore");
     Screen<UI_GameplaySongInfo, ViewElementLifeCycle>(r, "UI_GameplaySongInfo");

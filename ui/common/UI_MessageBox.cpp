@@ -84,7 +84,7 @@ void UI_MessageBox::Show(const std::string& title, const std::string& content, s
                          std::function<void()> OnAutoClose, bool CloseOnAnyBtnClick) {
     engine::Log::Info("[MessageBox] " + title + " / " + content);
     Shown() = std::make_unique<Request>(
-        Request{title, content, std::move(btns), sprite, std::move(texture), layuot, std::move(OnAutoClose), CloseOnAnyBtnClick});
+        Request{title, content, std::move(btns), sprite, std::move(texture), layuot, std::move(OnAutoClose), CloseOnAnyBtnClick, nullptr});
     UI_MessageBox* box = UiScreens::Find<UI_MessageBox>();
     LiveBox() = engine::Ref<UI_MessageBox>(box);
     if (!box) return;
@@ -106,7 +106,17 @@ void UI_MessageBox::Show(const std::string& title, const std::string& content, s
     if (auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get()) views->ShowOverlayViewPage(kPage, true);
 }
 
+void UI_MessageBox::SetOnClosedUnanswered(std::function<void()> action) {
+    if (auto& shown = Shown()) shown->onClosedUnanswered = std::move(action);
+}
+
 void UI_MessageBox::Close() {
+    auto closing = std::move(Shown());
+    CloseAnswered();
+    if (closing && closing->onClosedUnanswered) closing->onClosedUnanswered();
+}
+
+void UI_MessageBox::CloseAnswered() {
     // Answered: no button of this box does anything more while it leaves. A press while the box still fades
     // in leaves once it has shown (a leave asked for then would be dropped and the box stay up, dead).
     Shown().reset();
@@ -130,8 +140,10 @@ bool UI_MessageBox::Click(std::size_t index) {
     if (!autoButton && (index >= shown->buttons.size() || !shown->buttons[index].interactable)) return false;
     auto action = autoButton ? shown->onAutoClose : shown->buttons[index].OnClick;
     const bool close = shown->closeOnAnyButton;
+    const Request* answered = shown.get();
     if (action) action();
-    if (close) Close();
+    // An action that put up another box leaves that one open.
+    if (close && Shown().get() == answered) CloseAnswered();
     return true;
 }
 
@@ -191,10 +203,12 @@ void UI_MessageBox::BuildButtons() {
         LocalizeExtensions::SetText(linker->Get<platform::Localize>("Text"), label);
         if (auto* b = linker->Get<engine::ui::Button>("Button")) {
             b->SetInteractable(interactable);
+            const Request* request = r;
             b->onClick
-                .Connect([onClick = std::move(onClick), closeOnAny] {
+                .Connect([onClick = std::move(onClick), closeOnAny, request] {
                     if (onClick) onClick();
-                    if (closeOnAny) Close();
+                    // An action that put up another box leaves that one open.
+                    if (closeOnAny && Shown().get() == request) CloseAnswered();
                 })
                 .Release();
         }

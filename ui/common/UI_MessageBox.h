@@ -45,6 +45,8 @@ public:
         BtnLayout layout = BtnLayout::Horizon;
         std::function<void()> onAutoClose;
         bool closeOnAnyButton = true;
+        // Run when the box is closed without an answer (the back key).
+        std::function<void()> onClosedUnanswered;
     };
 
     UI_MessageBox() = default;
@@ -56,6 +58,9 @@ public:
                      BtnLayout layuot = BtnLayout::Horizon, std::function<void()> OnAutoClose = nullptr,
                      bool CloseOnAnyBtnClick = true);
     static void Close();
+    // What closing the box now up without pressing any of its buttons does (a box whose answer a flow waits
+    // for answers it, so the player is never left without a way on).
+    static void SetOnClosedUnanswered(std::function<void()> action);
     // The box now up, or null.
     static const Request* Current();
     // Presses button `index` of the box now up (the count-down button comes last); false when there is no
@@ -88,6 +93,7 @@ public:
 
 private:
     void Init();
+    static void CloseAnswered();
     void BuildButtons();
     void ReturnButtons(bool ignoreTransition);
     engine::Routine CountDown(engine::Ref<ReferenceLinker> linker);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Selectable.h"
 #include "game/audio/AudioController.h"
 #include "viewsystem/PageChanger.h"
 #include "viewsystem/ViewController.h"
@@ -57,4 +58,23 @@ void UI_NavigationBar::MoveBackground(int index, float /*time*/) {
 
 void UI_NavigationBar::TransitionUI(const std::string& page) {
     ViewController::FullPageChanger()->SetPage(page).SetWaitPreviousPageFinish(true).Show();
+}
+
+void UI_NavigationBar::Awake() {
+    paths_.BindList(*this, "tabs", tabs);
+    paths_.BindList(*this, "tabVfx", tabVfx);
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (auto* t = tabs[i].get())
+            if (auto* b = t->gameObject()->GetComponent<engine::ui::Button>())
+                b->onClick.Connect([this, i] { GoToPage(static_cast<int>(i)); }).Release();
+}
+
+engine::Transform* UI_NavigationBar::GetItemTransformByIndex(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= tabs.size()) return nullptr;
+    return tabs[static_cast<std::size_t>(index)].get();
+}
+
+void UI_NavigationBar::PlayVfxOnIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= tabVfx.size()) return;
+    if (auto* p = tabVfx[static_cast<std::size_t>(index)].get()) p->Play();
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "ui/common/ScreenFields.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
 class AudioController;
@@ -18,6 +20,12 @@ public:
 
     AudioController* audioController = nullptr;  // injected
     int currentIndex = 1;
+    // The tabs in page order, and the burst each plays when something lands on it.
+    std::vector<engine::Ref<engine::Transform>> tabs;
+    std::vector<engine::Ref<engine::ParticleSystem>> tabVfx;
+
+    UI_NavigationBar() = default;
+    UI_NavigationBar(const UI_NavigationBar& o) : engine::Cloneable<UI_NavigationBar>(o), currentIndex(o.currentIndex), paths_(o.paths_) {}
 
     void VisitInjections(engine::Injector& injector) override;
 
@@ -31,4 +39,15 @@ public:
     void MoveBackground(int index, float time);
     // Shows the full page once the running change has finished.
     void TransitionUI(const std::string& page);
+
+    // The tab of that index (null when there is none).
+    engine::Transform* GetItemTransformByIndex(int index) const;
+    void PlayVfxOnIndex(int index);
+
+    void Awake() override;
+    // Template: "tabs" and "tabVfx", paths in tab order.
+    void Configure(const nlohmann::json& fields) override { paths_.Read(fields, {"tabs", "tabVfx"}); }
+
+private:
+    ScreenPaths paths_;
 };

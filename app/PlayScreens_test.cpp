@@ -1,0 +1,99 @@
+// The screens of a play, end to end: a play past the first two with misses is offered a continue (the
+// simulated advert answers), its result page pays the coins once, and the stored coins grow by what the
+// play won.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/PlayerPrefs.h"
+#include "meta/economy/Currency.h"
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+RunResult Launch(const std::string& args) {
+    std::string cmd = std::string(TUNEWAY_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tuneway_screens_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// The stored coins of a data folder.
+int StoredCoins(const std::string& dataDir) {
+    engine::PlayerPrefs::UseDataFolder(dataDir);
+    int coins = engine::PlayerPrefs::GetInt(Currency::kStoredAmountKey, 0);
+    engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
+    return coins;
+}
+
+int Count(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(PlayScreensTest, AMissedPlayContinuesAndItsResultPaysTheCoinsOnce) {
+    const std::string data = TempDir("coins");
+    // The first two plays of an installation show no result sequence and pay nothing.
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(Launch("--headless --song SignalBloom --data-dir " + data).code, 0);
+    const int before = StoredCoins(data);
+
+    const std::string file = data + "/result.json";
+    RunResult r = Launch("--headless --song NeonRush --difficulty Hard --accuracy 0.8 --seed 7 --result-json " + file + " --data-dir " + data);
+    ASSERT_EQ(r.code, 0) << r.output;
+    // The continue offer, answered by the simulated network.
+    EXPECT_NE(r.output.find("(Revive) -> Success"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("show_Revive"), std::string::npos);
+
+    // The result page paid once, by the payout's rule on this play's figures.
+    const std::string tag = "[Result] Paid ";
+    const auto at = r.output.find(tag);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    int payout = 0, sodas = 0, score = 0;
+    float hitRate = 0.f;
+    ASSERT_EQ(std::sscanf(line.c_str(), "[Result] Paid %d coins (Result_Coin): hit rate %f, %d sodas, score %d", &payout, &hitRate,
+                          &sodas, &score),
+              4)
+        << line;
+    const bool fullCombo = line.find("full combo") != std::string::npos;
+    EXPECT_EQ(Count(r.output, "(Result_Coin)"), 1);
+    const int sum = static_cast<int>(std::ceil(hitRate * 10.f)) + sodas + static_cast<int>(std::ceil(score / 10000.f)) + (fullCombo ? 10 : 0);
+    EXPECT_EQ(payout, static_cast<int>(std::ceil(2.f * static_cast<float>(sum))));  // Hard: twice
+    EXPECT_EQ(Count(r.output, "(Reward_Result_Double)"), 0);
+
+    // The stored coins grew by what the play won: the sodas of the road and the payout, each once.
+    auto result = nlohmann::json::parse(std::ifstream(file));
+    const int won = result.at("coinsWon").get<int>();
+    EXPECT_EQ(won, sodas + payout);
+    EXPECT_EQ(StoredCoins(data), before + won);
+    std::filesystem::remove_all(data);
+}
