@@ -1,6 +1,8 @@
 #include "viewsystem/ViewSystemConfigReader.h"
 
 #include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -297,6 +299,25 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Names are the keys callers use: a repeat would make one of the two unreachable.
+void CheckUniqueNames(const ViewSystemSaveData& data, const std::string& fileName) {
+    Reader r(fileName);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < data.viewStates.size(); ++i)
+        if (!seen.insert(data.viewStates[i].viewState->name).second)
+            r.Fail("viewStates[" + std::to_string(i) + "].viewState.name",
+                   "duplicate view state name \"" + data.viewStates[i].viewState->name + "\"");
+    seen.clear();
+    for (std::size_t i = 0; i < data.viewPages.size(); ++i)
+        if (!seen.insert(data.viewPages[i].viewPage->name).second)
+            r.Fail("viewPages[" + std::to_string(i) + "].viewPage.name",
+                   "duplicate view page name \"" + data.viewPages[i].viewPage->name + "\"");
+}
+
+}  // namespace
+
 ViewSystemSaveData ViewSystemConfigReader::Read(const json& root, const std::string& fileName) {
     Reader r(fileName);
     if (!root.is_object()) r.Fail("", "expected an object");
@@ -318,17 +339,7 @@ ViewSystemSaveData ViewSystemConfigReader::Read(const json& root, const std::str
         r.Object(e, p, "viewPage", [&](const json& o, const std::string& op) { r.Page(o, op, *s.viewPage); });
     });
 
-    // Names are the keys callers use: a repeat would make one of the two unreachable.
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < data.viewStates.size(); ++i)
-        if (!seen.insert(data.viewStates[i].viewState->name).second)
-            r.Fail("viewStates[" + std::to_string(i) + "].viewState.name",
-                   "duplicate view state name \"" + data.viewStates[i].viewState->name + "\"");
-    seen.clear();
-    for (std::size_t i = 0; i < data.viewPages.size(); ++i)
-        if (!seen.insert(data.viewPages[i].viewPage->name).second)
-            r.Fail("viewPages[" + std::to_string(i) + "].viewPage.name",
-                   "duplicate view page name \"" + data.viewPages[i].viewPage->name + "\"");
+    CheckUniqueNames(data, fileName);
     return data;
 }
 
@@ -338,12 +349,39 @@ ViewSystemSaveData ViewSystemConfigReader::Parse(const std::string& text, const 
     return Read(root, fileName);
 }
 
-ViewSystemSaveData ViewSystemConfigReader::Load(const std::string& path) {
+namespace {
+std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ViewSystemConfigError(path + ": cannot be opened");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path);
+    return text.str();
+}
+}  // namespace
+
+ViewSystemSaveData ViewSystemConfigReader::Load(const std::string& path) {
+    ViewSystemSaveData data = Parse(ReadWhole(path), path);
+    // Screen families keep their pages in files of their own beside the main configuration; their states and
+    // pages join the main file's, in file-name order, and take its global setting.
+    namespace fs = std::filesystem;
+    fs::path main(path);
+    std::vector<fs::path> extras;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(main.parent_path().empty() ? fs::path(".") : main.parent_path(), ec))
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().filename() != main.filename())
+            extras.push_back(e.path());
+    if (extras.empty()) return data;
+    std::sort(extras.begin(), extras.end());
+    for (auto& file : extras) {
+        json root = json::parse(ReadWhole(file.string()), nullptr, false);
+        if (root.is_discarded()) throw ViewSystemConfigError(file.string() + ": not valid JSON");
+        if (root.is_object() && !root.contains("globalSetting")) root["globalSetting"] = json::object();
+        ViewSystemSaveData more = Read(root, file.string());
+        for (auto& st : more.viewStates) data.viewStates.push_back(std::move(st));
+        for (auto& pg : more.viewPages) data.viewPages.push_back(std::move(pg));
+    }
+    CheckUniqueNames(data, path + " and the page files beside it");
+    return data;
 }
 
 }  // namespace ZelkorGames::ViewSystem

@@ -1,5 +1,10 @@
 #include "viewsystem/ViewSystemConfigReader.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace ZelkorGames::ViewSystem {
@@ -93,6 +98,31 @@ TEST(ViewSystemSaveDataTest, BreakpointPlacementAndOffsets) {
         s._maxWaitingTime = in;
         EXPECT_EQ(s.MaxWaitingTime(), want);
     }
+}
+
+// Page files beside the main configuration add their states and pages; a name used twice across files is refused.
+TEST(ViewSystemConfigReaderTest, LoadJoinsThePageFilesBesideTheMainOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pages-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("Pages.json", R"({"globalSetting": {"ViewControllerObjectPath": "VC"},
+                          "viewPages": [{"viewPage": {"name": "Home"}}]})");
+    write("Lobby.json", R"({"viewStates": [{"viewState": {"name": "Bar"}}], "viewPages": [{"viewPage": {"name": "List"}}]})");
+    auto data = ViewSystemConfigReader::Load((dir / "Pages.json").string());
+    EXPECT_EQ(data.globalSetting.ViewControllerObjectPath, "VC");
+    ASSERT_EQ(data.viewPages.size(), 2u);
+    EXPECT_EQ(data.viewPages[1].viewPage->name, "List");
+    ASSERT_EQ(data.viewStates.size(), 1u);
+
+    write("More.json", R"({"viewPages": [{"viewPage": {"name": "Home"}}]})");
+    try {
+        ViewSystemConfigReader::Load((dir / "Pages.json").string());
+        ADD_FAILURE() << "a repeated page name was accepted";
+    } catch (const ViewSystemConfigError& e) {
+        EXPECT_NE(std::string(e.what()).find("duplicate view page name \"Home\""), std::string::npos) << e.what();
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
