@@ -1,5 +1,7 @@
 #include "ui/ScreenReflection.h"
 
+#include "ui/ScreenFamilies.h"
+
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UIReflection.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -116,6 +118,14 @@ void RegisterAll() {
     Screen<UI_SongLoadingPage>(r, "UI_SongLoadingPage");
     Screen<UI_ContinuePage, ViewElementLifeCycle>(r, "UI_ContinuePage");
     Screen<UI_ContinuePage_Tut, ViewElementLifeCycle>(r, "UI_ContinuePage_Tut");
+
+    RegisterCommonWidgetScreens(r);
+    RegisterNavigationScreens(r);
+    RegisterSongListScreens(r);
+    RegisterCoverFlowScreens(r);
+    RegisterEconomyScreens(r);
+    RegisterAccountScreens(r);
+    RegisterSettingsScreens(r);
 }
 
 }  // namespace

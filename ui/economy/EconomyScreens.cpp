@@ -1,0 +1,5 @@
+#include "ui/ScreenFamilies.h"
+
+void RegisterEconomyScreens(engine::reflect::TypeRegistry& r) {
+    (void)r;
+}

@@ -1,0 +1,5 @@
+#include "ui/ScreenFamilies.h"
+
+void RegisterCoverFlowScreens(engine::reflect::TypeRegistry& r) {
+    (void)r;
+}
