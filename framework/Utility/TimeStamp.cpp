@@ -1,6 +1,7 @@
 #include "framework/Utility/Utility.h"
 
 #include <cfenv>
+#include <ctime>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -25,14 +26,24 @@ std::int32_t Utility::GetTimeStamp(std::chrono::system_clock::time_point now) {
     return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t Utility::GetTimeStamp() {
-    std::chrono::system_clock::time_point now;
-    {
-        std::lock_guard guard(clockLock);
-        now = clockOverride ? clockOverride() : std::chrono::system_clock::now();
-    }
-    return GetTimeStamp(now);
+std::chrono::system_clock::time_point Utility::Now() {
+    std::lock_guard guard(clockLock);
+    return clockOverride ? clockOverride() : std::chrono::system_clock::now();
 }
+
+std::int32_t Utility::GetTimeStamp() { return GetTimeStamp(Now()); }
+
+std::chrono::year_month_day Utility::GetLocalDate(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    std::time_t seconds = system_clock::to_time_t(floor<std::chrono::seconds>(now));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))  // out of the zone database's range: the UTC date
+        return year_month_day{floor<days>(now)};
+    return year_month_day{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                          day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+std::chrono::year_month_day Utility::GetLocalDate() { return GetLocalDate(Now()); }
 
 std::chrono::local_seconds Utility::GetDateTimeFromTimeStamp(std::int32_t timestamp) {
     return std::chrono::local_seconds{std::chrono::seconds{timestamp}};

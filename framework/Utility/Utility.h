@@ -39,6 +39,11 @@ public:
     // Tests replace the system clock; an empty clock restores it.
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     static void SetClock(Clock clock);
+    // The instant of the system clock (or of the clock tests put in its place).
+    static std::chrono::system_clock::time_point Now();
+    // The device's local calendar date (its time zone) at that instant, and at Now().
+    static std::chrono::year_month_day GetLocalDate(std::chrono::system_clock::time_point now);
+    static std::chrono::year_month_day GetLocalDate();
 };
 
 }  // namespace ZelkorGames::GameSystem

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/Utility/MathExtensions.h"
@@ -44,6 +46,33 @@ TEST(UtilityTest, TextBytes) {
     EXPECT_EQ(Utility::BytesToString(Utility::StringToBytes(text)), text);
     EXPECT_EQ(Utility::BytesToString({'a', 0xe6, 0xad}), "");  // cut short
     EXPECT_EQ(Utility::BytesToString({0xc0, 0x80}), "");       // overlong
+}
+
+// The local date follows the device's zone and the injected clock.
+TEST(UtilityTest, LocalDateOfTheInjectedClock) {
+    using namespace std::chrono;
+    const char* saved = std::getenv("TZ");
+    std::string before = saved ? saved : "";
+    struct Case {
+        const char* zone;
+        year_month_day date;
+    };
+    // 2026-03-01 23:30 UTC
+    const auto instant = sys_days{2026y / March / 1} + 23h + 30min;
+    const Case cases[] = {{"UTC0", 2026y / March / 1}, {"JST-9", 2026y / March / 2}, {"EST5", 2026y / March / 1}};
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_EQ(Utility::GetLocalDate(instant), c.date) << c.zone;
+    }
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    Utility::SetClock([&] { return instant + 1h; });
+    EXPECT_EQ(Utility::GetLocalDate(), 2026y / March / 2);
+    EXPECT_EQ(Utility::Now(), instant + 1h);
+    Utility::SetClock(nullptr);
+    if (saved) setenv("TZ", before.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 TEST(MathExtensionsTest, Angles) {
