@@ -1,6 +1,11 @@
 #pragma once
-// Pointer and selection events of the UI, and the event system that owns the current selection and finds what
-// lies under a pointer through the canvases' hit-test registries.
+// Pointer, drag and selection events of the UI, and the event system that owns the current selection, finds what
+// lies under a pointer through the canvases' hit-test registries and can be switched off as a whole.
+//
+// Usage: a component takes drags by implementing IBeginDragHandler / IDragHandler / IEndDragHandler (the
+// PointerInputModule sends them once a touch moved past its drag threshold; that touch then clicks nothing).
+// Code that must keep taps away for a while (a swipe, an overlay coming in) calls
+// EventSystem::current()->SetInputEnabled(false) and later true; presses held while it is off are dropped.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -10,8 +15,17 @@ namespace engine::ui {
 class Graphic;
 
 struct PointerEventData {
+    // Screen pixels, origin bottom-left (as engine::Input reports them).
     Vector2 position;
     Ref<GameObject> pointerPress;
+    // Where the touch went down, and its movement since the previous event of this touch.
+    Vector2 pressPosition;
+    Vector2 delta;
+    // True from the begin-drag event to the end-drag event.
+    bool dragging = false;
+    int pointerId = 0;
+    // The object that takes this touch's drag events, if any.
+    Ref<GameObject> pointerDrag;
 };
 
 class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(const PointerEventData&) = 0; };
@@ -19,6 +33,11 @@ class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; vi
 class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(const PointerEventData&) = 0; };
 class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(const PointerEventData&) = 0; };
 class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(const PointerEventData&) = 0; };
+// Told when a touch goes down over it, before any drag starts (a scroll view stops its motion here).
+class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
+class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
+class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
+class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
 class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
 
@@ -62,8 +81,13 @@ public:
 
     // Hits under a screen point, topmost first (canvas order, then depth).
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
-    // A whole tap at a point: down, up and click on the topmost hit's handlers. False when nothing was hit.
+    // A whole tap at a point: down, up and click on the topmost hit's handlers. False when nothing was hit or
+    // input is off.
     bool Tap(Vector2 screenPoint);
+
+    // Input on or off as a whole: while off, the pointer module sends nothing and drops the presses it held.
+    bool inputEnabled() const { return inputEnabled_; }
+    void SetInputEnabled(bool on) { inputEnabled_ = on; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,6 +95,7 @@ public:
 private:
     static inline Ref<EventSystem> current_;
     Ref<GameObject> selected_;
+    bool inputEnabled_ = true;
 };
 
 }  // namespace engine::ui

@@ -1,30 +1,134 @@
 #include "engine/ui/PointerInputModule.h"
 
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine::ui {
 
-void PointerInputModule::Update() {
+namespace {
+
+GameObject* TopHit(EventSystem& events, Vector2 position) {
+    auto hits = events.RaycastAll(position);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+
+}  // namespace
+
+EventSystem* PointerInputModule::Events() const {
     EventSystem* events = GetComponent<EventSystem>();
-    if (!events) events = EventSystem::current();
+    return events ? events : EventSystem::current();
+}
+
+void PointerInputModule::Update() {
+    EventSystem* events = Events();
+    if (!events || !events->isActiveAndEnabled() || !events->inputEnabled()) {
+        for (auto& [id, p] : presses_) Drop(p);
+        presses_.clear();
+        return;
+    }
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
         if (t.phase == TouchPhase::Began) {
-            presses_[t.fingerId] = {t.position, Time::unscaledTime()};
+            Began(*events, t);
             continue;
         }
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
         auto it = presses_.find(t.fingerId);
         if (it == presses_.end()) continue;
-        const Press p = it->second;
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+            Moved(*events, it->second, t);
+            continue;
+        }
+        Press p = it->second;
         presses_.erase(it);
-        const Vector2 d = t.position - p.start;
-        const bool tap = t.phase == TouchPhase::Ended && d.x * d.x + d.y * d.y <= tapSlop * tapSlop &&
-                         Time::unscaledTime() - p.time <= tapTime;
-        if (tap && events) events->Tap(t.position);
+        Ended(*events, p, t, t.phase == TouchPhase::Canceled);
+        // A handler may have switched input off; what is still held then goes at the next frame.
+        if (!events->inputEnabled()) break;
     }
+}
+
+void PointerInputModule::OnDisable() {
+    for (auto& [id, p] : presses_) Drop(p);
+    presses_.clear();
+}
+
+void PointerInputModule::Began(EventSystem& events, const Touch& t) {
+    if (auto old = presses_.find(t.fingerId); old != presses_.end()) {
+        Drop(old->second);
+        presses_.erase(old);
+    }
+    Press p;
+    p.time = Time::unscaledTime();
+    p.data.pointerId = t.fingerId;
+    p.data.position = p.data.pressPosition = t.position;
+    GameObject* top = TopHit(events, t.position);
+    p.enter = Ref<GameObject>(GetEventHandler<IPointerEnterHandler>(top));
+    p.downTarget = Ref<GameObject>(GetEventHandler<IPointerDownHandler>(top));
+    p.clickTarget = Ref<GameObject>(GetEventHandler<IPointerClickHandler>(top));
+    p.data.pointerPress = p.clickTarget;
+    p.data.pointerDrag = Ref<GameObject>(GetEventHandler<IDragHandler>(top));
+    PointerEventData& d = p.data;
+    ExecuteEvent<IPointerEnterHandler>(p.enter.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+    ExecuteEvent<IInitializePotentialDragHandler>(d.pointerDrag.get(),
+                                                  [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    ExecuteEvent<IPointerDownHandler>(p.downTarget.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    presses_[t.fingerId] = p;
+}
+
+void PointerInputModule::Moved(EventSystem& events, Press& p, const Touch& t) {
+    PointerEventData& d = p.data;
+    d.delta = t.position - d.position;
+    d.position = t.position;
+    if (d.delta == Vector2::Zero()) return;
+    // Enter and exit follow the topmost object under the finger.
+    GameObject* over = GetEventHandler<IPointerEnterHandler>(TopHit(events, t.position));
+    if (over != p.enter.get()) {
+        ExecuteEvent<IPointerExitHandler>(p.enter.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+        p.enter = Ref<GameObject>(over);
+        ExecuteEvent<IPointerEnterHandler>(over, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+    }
+    GameObject* drag = d.pointerDrag.get();
+    if (!drag) return;
+    if (!d.dragging) {
+        if (Distance(d.position, d.pressPosition) < dragThreshold) return;
+        d.dragging = true;
+        p.eligibleForClick = false;
+        // A control under a dragged list lets go as the list takes the touch.
+        if (GameObject* down = p.downTarget.get(); down && down != drag) {
+            ExecuteEvent<IPointerUpHandler>(down, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            p.downTarget.reset();
+        }
+        ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+    }
+    ExecuteEvent<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void PointerInputModule::Ended(EventSystem& events, Press& p, const Touch& t, bool canceled) {
+    if (t.position != p.data.position) Moved(events, p, t);
+    PointerEventData& d = p.data;
+    ExecuteEvent<IPointerUpHandler>(p.downTarget.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    const bool tap = !canceled && p.eligibleForClick && Distance(d.position, d.pressPosition) <= tapSlop &&
+                     Time::unscaledTime() - p.time <= tapTime;
+    if (tap && p.clickTarget && events.inputEnabled()) {
+        GameObject* releasedOver = GetEventHandler<IPointerClickHandler>(TopHit(events, d.position));
+        if (releasedOver == p.clickTarget.get())
+            ExecuteEvent<IPointerClickHandler>(releasedOver, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    }
+    if (d.dragging) {
+        ExecuteEvent<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        d.dragging = false;
+    }
+    ExecuteEvent<IPointerExitHandler>(p.enter.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+}
+
+void PointerInputModule::Drop(Press& p) {
+    PointerEventData& d = p.data;
+    ExecuteEvent<IPointerUpHandler>(p.downTarget.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (d.dragging) {
+        ExecuteEvent<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        d.dragging = false;
+    }
+    ExecuteEvent<IPointerExitHandler>(p.enter.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
 }
 
 }  // namespace engine::ui

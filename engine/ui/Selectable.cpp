@@ -92,7 +92,38 @@ bool ToggleGroup::AnyTogglesOn() const {
     return false;
 }
 
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> out;
+    for (auto& r : toggles_)
+        if (Toggle* t = r.get()) out.push_back(t);
+    return out;
+}
+
+Toggle* ToggleGroup::ActiveToggle() const {
+    for (Toggle* t : toggles())
+        if (t->isOn()) return t;
+    return nullptr;
+}
+
+void ToggleGroup::SetAllTogglesOff() {
+    for (Toggle* t : toggles()) t->SetIsOn(false);
+}
+
 // ---- EventSystem ----
+
+namespace {
+
+// False when a rect mask above the graphic cuts the point away (a cell scrolled out of its viewport).
+bool InsideMasks(const Graphic& g, Vector2 point) {
+    for (Transform* t = g.transform(); t; t = t->parent()) {
+        auto* mask = t->gameObject()->GetComponent<RectMask2D>();
+        if (!mask || !mask->isActiveAndEnabled()) continue;
+        if (RectTransform* rt = mask->rectTransform(); rt && !rt->worldRect().Contains(point)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void EventSystem::OnEnable() { current_ = Ref<EventSystem>(this); }
 
@@ -113,7 +144,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     if (!gameObject()) return hits;
     for (Canvas* canvas : gameObject()->world().FindObjectsOfType<Canvas>()) {
         for (Graphic* g : GraphicRegistry::GetRaycastableGraphicsForCanvas(canvas)) {
-            if (g->canvas() != canvas || !g->Raycast(screenPoint)) continue;
+            if (g->canvas() != canvas || !g->Raycast(screenPoint) || !InsideMasks(*g, screenPoint)) continue;
             hits.push_back({g, g->gameObject(), canvas->renderOrder(), g->depth()});
         }
     }
@@ -125,9 +156,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 }
 
 bool EventSystem::Tap(Vector2 screenPoint) {
+    if (!inputEnabled_) return false;
     auto hits = RaycastAll(screenPoint);
     if (hits.empty()) return false;
-    PointerEventData data{screenPoint, {}};
+    PointerEventData data;
+    data.position = data.pressPosition = screenPoint;
     GameObject* top = hits.front().gameObject;
     GameObject* down = GetEventHandler<IPointerDownHandler>(top);
     ExecuteEvent<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });

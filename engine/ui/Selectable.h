@@ -92,6 +92,12 @@ public:
     void Register(Toggle* t);
     void Unregister(Toggle* t);
     bool AnyTogglesOn() const;
+    // The registered toggles that still live, in registration order.
+    std::vector<Toggle*> toggles() const;
+    // The first toggle that is on, or null.
+    Toggle* ActiveToggle() const;
+    // Turns every toggle off (each raises its change), whatever allowSwitchOff says.
+    void SetAllTogglesOff();
 
 private:
     std::vector<Ref<Toggle>> toggles_;

@@ -9,9 +9,12 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RecycledList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextGradient.h"
+#include "engine/ui/ToggleAnimator.h"
 
 namespace engine::ui {
 
@@ -61,6 +64,39 @@ void RegisterLayoutGroup(TypeRegistry& r, const char* name) {
                         [](G& g, bool v) { g.childForceExpandWidth = v; })
         .template Property<bool>("childForceExpandHeight", [](G& g) { return g.childForceExpandHeight; },
                         [](G& g, bool v) { g.childForceExpandHeight = v; });
+}
+
+// Scroll views, recycled lists and toggle animators.
+void RegisterScrolling(TypeRegistry& r) {
+    r.RegisterEnum<ScrollRect::MovementType>("engine::ui::ScrollRect::MovementType",
+                                             {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
+    r.Register<ScrollRect>("engine::ui::ScrollRect")
+        .Base<Component>()
+        .Factory()
+        .Property<RectTransform*>("content", GetRef(&ScrollRect::content), SetRef(&ScrollRect::content))
+        .Property<RectTransform*>("viewport", GetRef(&ScrollRect::viewport), SetRef(&ScrollRect::viewport))
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("snapPitch", &ScrollRect::snapPitch)
+        .Field("snapOrigin", &ScrollRect::snapOrigin)
+        .Field("snapSpeed", &ScrollRect::snapSpeed)
+        .Field("snapDuration", &ScrollRect::snapDuration)
+        .EventWithParameters("onValueChanged", 1);
+    r.Register<RecycledList>("engine::ui::RecycledList")
+        .Base<Component>()
+        .Factory()
+        .Property<ScrollRect*>("scrollRect", GetRef(&RecycledList::scrollRect), SetRef(&RecycledList::scrollRect))
+        .Property<GameObject*>("cellTemplate", GetRef(&RecycledList::cellTemplate), SetRef(&RecycledList::cellTemplate))
+        .Field("cellSize", &RecycledList::cellSize)
+        .Field("spacing", &RecycledList::spacing)
+        .Field("paddingStart", &RecycledList::paddingStart)
+        .Field("paddingEnd", &RecycledList::paddingEnd)
+        .Field("overscan", &RecycledList::overscan);
+    r.Register<ToggleAnimator>("engine::ui::ToggleAnimator").Base<Component>().Factory().Field("parameter", &ToggleAnimator::parameter);
 }
 
 // Sliders, raw images, layout, text gradients and particle emitters.
@@ -115,7 +151,9 @@ void RegisterWidgets(TypeRegistry& r) {
         .Base<Component>()
         .Factory()
         .Field("tapSlop", &PointerInputModule::tapSlop)
-        .Field("tapTime", &PointerInputModule::tapTime);
+        .Field("tapTime", &PointerInputModule::tapTime)
+        .Field("dragThreshold", &PointerInputModule::dragThreshold);
+    RegisterScrolling(r);
     r.Register<ParticleSystem>("engine::ParticleSystem").Base<Component>().Factory().Field("startColor", &ParticleSystem::startColor);
 }
 
