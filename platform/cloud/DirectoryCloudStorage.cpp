@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "platform/auth/WorkerQueue.h"
 #include "platform/cloud/Md5Hash.h"
 
 namespace platform::cloud {
@@ -49,10 +52,184 @@ bool WantsMedia(std::string_view query) {
     return false;
 }
 
+StoreAnswer Answer(StoreStatus status, std::string error) { return {status, std::move(error), std::nullopt, {}}; }
+
+// The update time and custom metadata kept beside a file.
+struct SideData {
+    std::int64_t updated = 0;
+    std::map<std::string, std::string> custom;
+};
+
+std::optional<SideData> ReadSideData(const std::filesystem::path& meta) {
+    std::ifstream in(meta, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    SideData side;
+    if (auto it = doc.find("updated"); it != doc.end() && it->is_number_integer()) side.updated = it->get<std::int64_t>();
+    if (auto it = doc.find("customMetadata"); it != doc.end() && it->is_object())
+        for (const auto& [k, v] : it->items())
+            if (v.is_string()) side.custom[k] = v.get<std::string>();
+    return side;
+}
+
+// Written beside the target and renamed into place, so a reader sees the old file or the new one.
+bool WriteWhole(const std::filesystem::path& file, const std::string& content, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out.flush()) {
+            error = "cannot write " + file.filename().string();
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot write " + file.filename().string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool WriteSideData(const std::filesystem::path& meta, const SideData& side, std::string& error) {
+    nlohmann::json custom = nlohmann::json::object();
+    for (const auto& [k, v] : side.custom) custom[k] = v;
+    return WriteWhole(meta, nlohmann::json{{"updated", side.updated}, {"customMetadata", custom}}.dump(2), error);
+}
+
+StoreAnswer MetadataOf(const std::string& bucket, const std::string& objectName, const std::filesystem::path& file,
+                       const std::filesystem::path& meta) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Answer(StoreStatus::NotFound, "Object does not exist.");
+    const auto size = std::filesystem::file_size(file, ec);
+    const auto md5 = ec ? std::nullopt : Md5Base64OfFile(file);
+    if (!md5) return Answer(StoreStatus::Failed, "cannot read " + objectName);
+    ObjectMetadata m;
+    m.name = objectName;
+    m.bucket = bucket;
+    m.size = static_cast<std::int64_t>(size);
+    m.md5Hash = *md5;
+    if (auto side = ReadSideData(meta)) {
+        m.updated = side->updated;
+        m.customMetadata = std::move(side->custom);
+    } else {
+        const auto written = std::filesystem::last_write_time(file, ec);
+        if (!ec) {
+            const auto sys = std::chrono::file_clock::to_sys(written);
+            m.updated = std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+        }
+    }
+    StoreAnswer a = Answer(StoreStatus::Ok, "");
+    a.metadata = std::move(m);
+    return a;
+}
+
 }  // namespace
 
 DirectoryCloudStorage::DirectoryCloudStorage(const CloudStorageSettings& settings, std::filesystem::path folder)
     : bucket_(settings.bucket), base_(settings.BaseUrl()), folder_(std::move(folder)) {}
+
+DirectoryCloudStorage::~DirectoryCloudStorage() = default;
+
+void DirectoryCloudStorage::WaitIdle() {
+    if (files_) files_->WaitIdle();
+}
+
+void DirectoryCloudStorage::RunFileJob(
+    const std::string& objectName, const std::string& account, StoreDone done,
+    std::function<StoreAnswer(const std::filesystem::path& file, const std::filesystem::path& meta)> job) {
+    if (!files_) files_ = std::make_unique<auth::WorkerQueue>("CloudStorage");
+    const bool allowed = IsAccountObject(objectName, account);
+    const auto file = allowed ? ResolveObject(objectName) : std::nullopt;
+    const auto meta = allowed ? ResolveObject(".metadata/" + objectName + ".json") : std::nullopt;
+    if (!file || !meta) {
+        engine::Log::Error("[CloudStorage] An account may reach only its own folder: " + engine::EscapeURL(objectName));
+        files_->Post([done = std::move(done)] {
+            if (done) done(Answer(StoreStatus::Denied, "Permission denied."));
+        });
+        return;
+    }
+    files_->Post([file = *file, meta = *meta, job = std::move(job), done = std::move(done)] {
+        StoreAnswer answer = job(file, meta);
+        if (done) done(std::move(answer));
+    });
+}
+
+void DirectoryCloudStorage::GetMetadata(const std::string& objectName, const std::string& account, StoreDone done) {
+    RunFileJob(objectName, account, std::move(done),
+               [bucket = bucket_, objectName](const std::filesystem::path& file, const std::filesystem::path& meta) {
+                   return MetadataOf(bucket, objectName, file, meta);
+               });
+}
+
+void DirectoryCloudStorage::Upload(const std::string& objectName, std::vector<std::uint8_t> bytes,
+                                   std::map<std::string, std::string> customMetadata, const std::string& account,
+                                   StoreProgress progress, StoreDone done) {
+    Clock clock = clock_;
+    RunFileJob(objectName, account, std::move(done),
+               [bucket = bucket_, objectName, bytes = std::move(bytes), custom = std::move(customMetadata),
+                progress = std::move(progress), clock](const std::filesystem::path& file, const std::filesystem::path& meta) {
+                   const auto total = static_cast<std::int64_t>(bytes.size());
+                   if (progress) progress(0, total);
+                   std::string error;
+                   const std::string content(bytes.begin(), bytes.end());
+                   SideData side;
+                   side.custom = custom;
+                   side.updated = clock ? clock()
+                                        : std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count();
+                   if (!WriteWhole(file, content, error) || !WriteSideData(meta, side, error))
+                       return Answer(StoreStatus::Failed, error);
+                   if (progress) progress(total, total);
+                   return MetadataOf(bucket, objectName, file, meta);
+               });
+}
+
+void DirectoryCloudStorage::Download(const std::string& objectName, std::int64_t maxBytes, const std::string& account,
+                                     StoreProgress progress, StoreDone done) {
+    RunFileJob(objectName, account, std::move(done),
+               [objectName, maxBytes, progress = std::move(progress)](const std::filesystem::path& file,
+                                                                      const std::filesystem::path&) {
+                   std::error_code ec;
+                   if (!std::filesystem::is_regular_file(file, ec))
+                       return Answer(StoreStatus::NotFound, "Object does not exist.");
+                   const auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
+                   if (ec) return Answer(StoreStatus::Failed, "cannot read " + objectName);
+                   if (size > maxBytes)
+                       return Answer(StoreStatus::TooLarge, "The file is " + std::to_string(size) +
+                                                                " bytes, more than the " + std::to_string(maxBytes) +
+                                                                " allowed.");
+                   if (progress) progress(0, size);
+                   std::ifstream in(file, std::ios::binary);
+                   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+                   in.read(reinterpret_cast<char*>(bytes.data()), size);
+                   if (in.gcount() != size) return Answer(StoreStatus::Failed, "cannot read " + objectName);
+                   if (progress) progress(size, size);
+                   StoreAnswer a = Answer(StoreStatus::Ok, "");
+                   a.bytes = std::move(bytes);
+                   return a;
+               });
+}
+
+void DirectoryCloudStorage::UpdateMetadata(const std::string& objectName, std::map<std::string, std::string> customMetadata,
+                                           const std::string& account, StoreDone done) {
+    RunFileJob(objectName, account, std::move(done),
+               [bucket = bucket_, objectName, custom = std::move(customMetadata)](const std::filesystem::path& file,
+                                                                                 const std::filesystem::path& meta) {
+                   auto current = MetadataOf(bucket, objectName, file, meta);
+                   if (current.status != StoreStatus::Ok) return current;
+                   SideData side{current.metadata->updated, current.metadata->customMetadata};
+                   for (const auto& [k, v] : custom) side.custom[k] = v;
+                   std::string error;
+                   if (!WriteSideData(meta, side, error)) return Answer(StoreStatus::Failed, error);
+                   return MetadataOf(bucket, objectName, file, meta);
+               });
+}
 
 std::optional<std::filesystem::path> DirectoryCloudStorage::ResolveObject(std::string_view objectName) const {
     if (objectName.empty() || objectName.front() == '/') return std::nullopt;
