@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+#include "platform/localization/Localize.h"
 #include "ui/songs/UI_AISongBar.h"
 #include "viewsystem/testing/ViewSystemFixture.h"
 
@@ -56,24 +58,27 @@ TEST_F(LobbyPagesTest, UnknownPageNameGoesToTheSongList) {
 TEST_F(LobbyPagesTest, SongBarLoadingViewShowsCancelAfterFourSeconds) {
     ViewController* vc = Boot();
     auto* songBar = world.CreateGameObject("aisong")->AddComponent<UI_AISongBar>();
-    songBar->cancelButton = world.CreateGameObject("cancel");
-    songBar->progressText = world.CreateGameObject("progress")->AddComponent<engine::ui::Text>();
+    engine::GameObject* cancel = world.CreateGameObject("cancel");
+    songBar->btnCancelLoading = engine::Ref<engine::ui::Button>(cancel->AddComponent<engine::ui::Button>());
+    engine::GameObject* progress = world.CreateGameObject("progress");
+    auto* progressText = progress->AddComponent<engine::ui::Text>();
+    songBar->progressText = engine::Ref<platform::Localize>(progress->AddComponent<platform::Localize>());
 
     songBar->SwitchToLoadingView();
-    EXPECT_EQ(songBar->progressText->text(), "15.00%");
-    EXPECT_FALSE(songBar->cancelButton->activeSelf());
+    EXPECT_EQ(progressText->text(), "15.00%");
+    EXPECT_FALSE(cancel->activeSelf());
     Frames(10, 0.3f);  // 3 s
     EXPECT_EQ(Current(vc), "WorkshopLoading");
-    EXPECT_FALSE(songBar->cancelButton->activeSelf());
+    EXPECT_FALSE(cancel->activeSelf());
     Frames(5, 0.3f);
-    EXPECT_TRUE(songBar->cancelButton->activeSelf());
+    EXPECT_TRUE(cancel->activeSelf());
 
-    songBar->OnProgress(0.8234f);
-    EXPECT_EQ(songBar->progressText->text(), "82.34%");
+    songBar->OnLoadCustomProgressUpdate(0.8234f);
+    EXPECT_EQ(progressText->text(), "82.34%");
     songBar->SwitchToNormalView();
     Frames(5);
     EXPECT_EQ(Current(vc), "Workshop");
-    EXPECT_FALSE(songBar->cancelButton->activeSelf());
+    EXPECT_FALSE(cancel->activeSelf());
 }
 
 }  // namespace

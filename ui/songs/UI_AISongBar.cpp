@@ -2,35 +2,149 @@
 
 #include <fmt/format.h>
 
-#include <typeindex>
-
+#include "engine/core/Log.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "framework/Utility/CoroutineManager.h"
 #include "game/songs/CustomSongs.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "meta/ads/AdFactory.h"
+#include "meta/ads/ApplovinAdManager.h"
+#include "meta/services/AnalyticsManager.h"
 #include "meta/services/CZ_APIController.h"
+#include "platform/localization/Localize.h"
+#include "ui/common/LocalizeExtensions.h"
+#include "ui/common/ScriptLocalization.h"
+#include "ui/common/UI_MessageBox.h"
+#include "ui/common/UI_MessageBubble.h"
+#include "ui/common/UiAssets.h"
+#include "ui/common/UiScreens.h"
 #include "viewsystem/PageChanger.h"
 #include "viewsystem/ViewController.h"
+#include "viewsystem/ViewElement.h"
 
 using ZelkorGames::ViewSystem::ViewController;
+using ZelkorGames::ViewSystem::ViewElementOverride;
 
 namespace {
-
-// The bar of the loaded screens, or none (no screens, or the workshop page is not built); asked without the
-// lookup's error line, as the flow asks every frame.
-UI_AISongBar* SongBar() {
-    auto* controller = ViewController::Instance.get();
-    if (!controller) return nullptr;
-    auto it = controller->InjectionDictionary.find(std::type_index(typeid(UI_AISongBar)));
-    if (it == controller->InjectionDictionary.end() || !it->second) return nullptr;
-    return controller->GetInjectionInstance<UI_AISongBar>();
-}
 
 SongSaveDataManager* Songs() {
     auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
     return app ? app->GetDataAssetLifeCycle<SongSaveDataManager>() : nullptr;
 }
 
+std::string CurrentPage() {
+    auto* views = ViewController::Instance.get();
+    return views && views->currentViewPage ? views->currentViewPage->name : std::string();
+}
+
+// {"path", "component", "property", "type", "value"} entries as stored property overrides.
+ViewElementOverride ReadLook(const nlohmann::json& fields, const char* name) {
+    using ZelkorGames::ViewSystem::PropertyOverride;
+    ViewElementOverride out;
+    auto it = fields.find(name);
+    if (it == fields.end() || !it->is_array()) return out;
+    static const std::pair<const char*, PropertyOverride::S_Type> types[] = {
+        {"bool", PropertyOverride::S_Type::_bool},     {"float", PropertyOverride::S_Type::_float},
+        {"int", PropertyOverride::S_Type::_int},       {"color", PropertyOverride::S_Type::_color},
+        {"string", PropertyOverride::S_Type::_string}, {"vector3", PropertyOverride::S_Type::_vector3},
+        {"vector2", PropertyOverride::S_Type::_vector2}};
+    for (const auto& e : *it) {
+        if (!e.is_object()) continue;
+        ZelkorGames::ViewSystem::ViewElementPropertyOverrideData d;
+        d.targetTransformPath = e.value("path", "");
+        d.targetComponentType = e.value("component", "");
+        d.targetPropertyName = e.value("property", "");
+        const std::string type = e.value("type", "string");
+        for (const auto& [n, t] : types)
+            if (type == n) d.Value.s_Type = t;
+        d.Value.StringValue = e.value("value", "");
+        out.Add(std::move(d));
+    }
+    return out;
+}
+
+void ApplyLook(const engine::Ref<UI_AISongBar>& self, bool loading) {
+    auto* bar = self.get();
+    if (!bar) return;
+    if (auto* ve = bar->viewElement.get()) ve->ApplyOverrides(loading ? bar->loadingOverride : bar->normalOverride);
+}
+
 }  // namespace
+
+UI_AISongBar::UI_AISongBar(const UI_AISongBar& o)
+    : engine::Cloneable<UI_AISongBar>(o),
+      normalOverride(o.normalOverride),
+      loadingOverride(o.loadingOverride),
+      tabOnColor(o.tabOnColor),
+      tabOffColor(o.tabOffColor),
+      selectedDifficultyTab(o.selectedDifficultyTab),
+      songAnimationTime(o.songAnimationTime),
+      paths_(o.paths_) {}
+
+void UI_AISongBar::Configure(const nlohmann::json& fields) {
+    paths_.Read(fields, {"viewElement", "songTextMarquee", "btnLoadSong", "btnCancelLoading", "progressText", "slider",
+                         "difficultyTabs"});
+    screen_fields::Read(fields, "tabOnColor", tabOnColor);
+    screen_fields::Read(fields, "tabOffColor", tabOffColor);
+    normalOverride = ReadLook(fields, "normalOverride");
+    loadingOverride = ReadLook(fields, "loadingOverride");
+    screen_fields::Read(fields, "songAnimationTime", songAnimationTime);
+}
+
+void UI_AISongBar::Awake() {
+    paths_.Bind(*this, "viewElement", viewElement);
+    if (!viewElement) viewElement = engine::Ref<ZelkorGames::ViewSystem::ViewElement>(GetComponent<ZelkorGames::ViewSystem::ViewElement>());
+    paths_.Bind(*this, "songTextMarquee", songTextMarquee);
+    paths_.Bind(*this, "btnLoadSong", btnLoadSong);
+    paths_.Bind(*this, "btnCancelLoading", btnCancelLoading);
+    paths_.Bind(*this, "progressText", progressText);
+    paths_.Bind(*this, "slider", slider);
+    buttons_.Clear();
+    if (auto* b = btnLoadSong.get()) buttons_ += b->onClick.Connect([this] { OnBtnLoadSongClick(); });
+    if (auto* b = btnCancelLoading.get()) {
+        buttons_ += b->onClick.Connect([this] { OnBtnCancelLoadingClick(); });
+        b->gameObject()->SetActive(false);
+    }
+    paths_.BindList(*this, "difficultyTabs", difficultyTabs);
+    for (std::size_t i = 0; i < difficultyTabs.size(); ++i)
+        if (auto* t = difficultyTabs[i].get())
+            buttons_ += t->onValueChanged.Connect([this, i](bool on) {
+                if (on) SelectDifficultyTab(static_cast<int>(i));
+            });
+    SelectDifficultyTab(selectedDifficultyTab);
+    ListenToPageChanges();
+}
+
+void UI_AISongBar::SelectDifficultyTab(int index) {
+    selectedDifficultyTab = index;
+    for (std::size_t i = 0; i < difficultyTabs.size(); ++i) {
+        auto* t = difficultyTabs[i].get();
+        if (!t) continue;
+        const bool on = static_cast<int>(i) == index;
+        if (t->isOn() != on) t->SetIsOnWithoutNotify(on);
+        if (auto* image = t->GetComponent<engine::ui::Image>()) image->SetColor(on ? tabOnColor : tabOffColor);
+    }
+}
+
+void UI_AISongBar::Start() { ListenToPageChanges(); }
+
+void UI_AISongBar::OnDestroy() {
+    buttons_.Clear();
+    pageChange_.Disconnect();
+    if (songAnimation_) songAnimation_->Kill();
+    // The advert question outlives the bar on the shared runner; it finds no bar and ends.
+}
+
+void UI_AISongBar::ListenToPageChanges() {
+    if (pageChange_.Connected()) return;
+    auto* views = ViewController::Instance.get();
+    if (!views) return;
+    pageChange_ = views->OnViewPageChangeStart.Connect(
+        [this](ZelkorGames::ViewSystem::ViewControllerBase*, const ViewController::ViewPageTrisitionEventArgs& args) {
+            // The change is on its way already: asking for it again would start it again, and again.
+            if (args.viewPageWillShow && args.viewPageWillShow->name == kNormalPage) EnterNormalView(false);
+        });
+}
 
 void UI_AISongBar::InstallCustomSongHooks() {
     customSongLoader.tryLoadAudioClipAndStartSong =
@@ -46,16 +160,16 @@ void UI_AISongBar::InstallCustomSongHooks() {
     };
     CustomSongScreens& screens = CustomSongScreens::Current();
     screens.switchToLoadingView = [] {
-        if (UI_AISongBar* bar = SongBar()) bar->SwitchToLoadingView();
+        if (auto* bar = UiScreens::Find<UI_AISongBar>()) bar->SwitchToLoadingView();
     };
     screens.switchToNormalView = [] {
-        if (UI_AISongBar* bar = SongBar()) bar->SwitchToNormalView();
+        if (auto* bar = UiScreens::Find<UI_AISongBar>()) bar->SwitchToNormalView();
     };
     screens.showProgress = [](float value) {
-        if (UI_AISongBar* bar = SongBar()) bar->OnProgress(value);
+        if (auto* bar = UiScreens::Find<UI_AISongBar>()) bar->OnLoadCustomProgressUpdate(value);
     };
     screens.showTitle = [](const std::string& title) {
-        if (UI_AISongBar* bar = SongBar()) bar->OnTitle(title);
+        if (auto* bar = UiScreens::Find<UI_AISongBar>()) bar->OnSongNameParse(title);
     };
     screens.showAlertDialog = [](const std::string& title, const std::string& message, const std::string& positive,
                                  std::function<void()> onPositive, std::function<void()> onNegative) {
@@ -64,27 +178,52 @@ void UI_AISongBar::InstallCustomSongHooks() {
     };
 }
 
-void UI_AISongBar::SwitchToLoadingView() {
-    auto* controller = ViewController::Instance.get();
-    bool shown = controller && controller->currentViewPage && controller->currentViewPage->name == "WorkshopLoading";
-    if (!shown) ViewController::FullPageChanger()->SetPage("WorkshopLoading").Show();
-    if (cancelButton) cancelButton->SetActive(false);
-    if (cancelRoutine_) StopRoutine(cancelRoutine_);
-    cancelRoutine_ = StartRoutine(ShowCancelLater());
-    OnProgress(0.15f);
+void UI_AISongBar::OnBtnLoadSongClick() {
+    // One answer per press: a second press while the question or its advert runs would pay twice.
+    if (startInFlight()) return;
+    ZelkorGames::CoroutineManager* host = ZelkorGames::CoroutineManager::Instance();
+    startRunner_ = host ? host->StartRoutine(StartCustomSongRunner()) : StartRoutine(StartCustomSongRunner());
 }
 
-engine::Routine UI_AISongBar::ShowCancelLater() {
-    co_await engine::WaitForSeconds{kCancelDelay};
-    if (cancelButton) cancelButton->SetActive(true);
-}
-
-void UI_AISongBar::SwitchToNormalView() {
-    ViewController::FullPageChanger()->SetPage("Workshop").Show();
-    if (cancelRoutine_) StopRoutine(cancelRoutine_);
-    cancelRoutine_.reset();
-    if (cancelButton) cancelButton->SetActive(false);
-    if (customSongLoader.stopLoadingCustomSong) customSongLoader.stopLoadingCustomSong();
+engine::Routine UI_AISongBar::StartCustomSongRunner() {
+    // Runs on the shared runner: the bar is reached through a handle that goes null with it.
+    engine::Ref<UI_AISongBar> self(this);
+    if (SongSaveDataManager::IsPlayedAISong()) {
+        struct Answer {
+            std::optional<RewardResult> result;
+            bool advertAsked = false;
+        };
+        auto answer = std::make_shared<Answer>();
+        auto watch = [answer] {
+            answer->advertAsked = true;
+            AnalyticsManager::LogCustomEvent("ad_click_PlayMyOwnSong", {});
+            ApplovinAdManager::RewardScene = "PlayMyOwnSong";
+            AdFactory::Instance()->ShowRewardedAds([answer](RewardResult r) { answer->result = r; }, "",
+                                                   "StartAISong_StartAISong");
+        };
+        auto decline = [answer] {
+            if (!answer->advertAsked) answer->result = RewardResult::Faild;
+        };
+        UI_MessageBox::Show(ScriptLocalization::Info(), ScriptLocalization::AISongAdMsg(),
+                            {BtnWrapper{"<sprite=1> " + ScriptLocalization::OK(), watch, BtnColor::Green, true},
+                             BtnWrapper{ScriptLocalization::No(), decline, BtnColor::Flat, true}},
+                            "", nullptr, BtnLayout::Vertical, nullptr, true);
+        UI_MessageBox::SetOnClosedUnanswered(decline);
+        const UI_MessageBox::Request* shown = UI_MessageBox::Current();
+        while (!answer->result) {
+            // A box shown over this one takes its buttons: the question counts as declined.
+            if (!answer->advertAsked && UI_MessageBox::Current() != shown && UI_MessageBox::Current() != nullptr) {
+                answer->result = RewardResult::Faild;
+                break;
+            }
+            co_await engine::NextFrame{};
+        }
+        if (*answer->result != RewardResult::Success) {
+            if (auto* bar = self.get()) bar->SwitchToNormalView();
+            co_return;
+        }
+    }
+    ViewController::OverlayPageChanger()->SetPage(kSourcePage).Show();
 }
 
 void UI_AISongBar::StartCustomSong(MusicSource source) {
@@ -93,19 +232,134 @@ void UI_AISongBar::StartCustomSong(MusicSource source) {
     customSongLoader.tryLoadAudioClipAndStartSong(
         source,
         [self](float value) {
-            if (auto* bar = self.get()) bar->OnProgress(value);
+            if (auto* bar = self.get()) bar->OnLoadCustomProgressUpdate(value);
         },
         static_cast<SongDifficulty>(selectedDifficultyTab),
         [self](const std::string& title) {
-            if (auto* bar = self.get()) bar->OnTitle(title);
+            if (auto* bar = self.get()) bar->OnSongNameParse(title);
         });
 }
 
-void UI_AISongBar::OnProgress(float value) {
-    if (progressText) progressText->SetText(fmt::format("{:.2f}%", value * 100.f));
-    if (progressBar) progressBar->SetFillAmount(value);
+void UI_AISongBar::SwitchToLoadingView() {
+    // Shown, or on its way: a second request would start a second cancel timer.
+    if (CurrentPage() == kLoadingPage || loadingRequested_) return;
+    loadingRequested_ = true;
+    engine::Ref<UI_AISongBar> self(this);
+    ViewController::FullPageChanger()
+        ->SetPage(kLoadingPage)
+        .SetWaitPreviousPageFinish(true)
+        .OnComplete([self] {
+            if (auto* bar = self.get()) bar->loadingRequested_ = false;
+            ApplyLook(self, true);
+        })
+        .Show();
+    if (auto* b = btnCancelLoading.get()) b->gameObject()->SetActive(false);
+    if (cancelBtnCoroutine) StopRoutine(cancelBtnCoroutine);
+    cancelBtnCoroutine = StartRoutine(ShowCancelLater());
+    OnLoadCustomProgressUpdate(kLoadingViewProgress);
 }
 
-void UI_AISongBar::OnTitle(const std::string& title) {
-    if (titleText) titleText->SetText(title);
+engine::Routine UI_AISongBar::ShowCancelLater() {
+    co_await engine::WaitForSeconds{kCancelDelay};
+    if (auto* b = btnCancelLoading.get()) b->gameObject()->SetActive(true);
 }
+
+void UI_AISongBar::SwitchToNormalView() { EnterNormalView(true); }
+
+void UI_AISongBar::EnterNormalView(bool changePage) {
+    ShowTitle(ScriptLocalization::AISong_LoadSongTip());
+    if (auto* b = btnCancelLoading.get()) b->gameObject()->SetActive(false);
+    loadingRequested_ = false;
+    engine::Ref<UI_AISongBar> self(this);
+    if (changePage) {
+        ViewController::FullPageChanger()
+            ->SetPage(kNormalPage)
+            .SetWaitPreviousPageFinish(true)
+            .OnComplete([self] { ApplyLook(self, false); })
+            .Show();
+    } else {
+        ApplyLook(self, false);
+    }
+    if (customSongLoader.stopLoadingCustomSong) customSongLoader.stopLoadingCustomSong();
+    if (cancelBtnCoroutine) StopRoutine(cancelBtnCoroutine);
+    cancelBtnCoroutine.reset();
+}
+
+void UI_AISongBar::OnLoadCustomProgressUpdate(float progress) {
+    if (auto* t = progressText.get()) LocalizeExtensions::SetText(t, fmt::format("{:.2f}%", progress * 100.f));
+    if (auto* s = slider.get()) s->SetValue(progress);
+}
+
+void UI_AISongBar::OnSongNameParse(const std::string& songName) {
+    // The name comes from the player's file: shown as written, never as markup.
+    ShowTitle(UiAssets::EscapeRichText(songName));
+}
+
+void UI_AISongBar::ShowTitle(const std::string& title) {
+    if (titleRoutine_) StopRoutine(titleRoutine_);
+    titleRoutine_ = nullptr;
+    if (gameObject()->activeInHierarchy()) {
+        titleRoutine_ = StartRoutine(SwitchSongAnimation(title));
+    } else if (auto* m = songTextMarquee.get()) {
+        // Off screen (the page is still on its way): the line is set without its animation.
+        m->SetText("<sprite=4>" + title, 45.f, true);
+    }
+}
+
+void UI_AISongBar::PlaySongAnimation() {
+    auto* marquee = songTextMarquee.get();
+    if (!marquee) return;
+    if (songAnimation_) songAnimation_->Kill();
+    // The line folds away and opens again with the new title at its narrowest.
+    engine::Ref<engine::Transform> line(marquee->transform());
+    const float half = songAnimationTime * 0.5f;
+    auto scaleY = [line](float y) {
+        if (auto* t = line.get()) t->SetLocalScale({1.f, y, 1.f});
+    };
+    songAnimation_ = engine::ui::TweenSequence::Create();
+    songAnimation_->Append(half, [scaleY](float p) { scaleY(1.f - p); }, UiAssets::Ease(ZelkorGames::EaseStyle::CubicEaseIn))
+        .Append(half, [scaleY](float p) { scaleY(p); }, UiAssets::Ease(ZelkorGames::EaseStyle::CubicEaseOut))
+        .OnComplete([scaleY] { scaleY(1.f); });
+    songAnimation_->Play();
+}
+
+engine::Routine UI_AISongBar::SwitchSongAnimation(std::string title) {
+    if (auto* m = songTextMarquee.get()) {
+        m->gameObject()->SetActive(true);
+        m->Scroll(true);
+        PlaySongAnimation();
+    }
+    co_await engine::WaitForSeconds{kTitleSwitchDelay};
+    if (auto* m = songTextMarquee.get()) {
+        m->gameObject()->SetActive(true);
+        m->SetText("<sprite=4>" + title, 45.f, true);
+        m->Scroll(true);
+    }
+}
+
+// ---- source overlay ----
+
+void UI_SelectMusicSource::Awake() {
+    ViewElementLifeCycle::Awake();
+    paths_.Bind(*this, "musicLibraryBtn", musicLibraryBtn);
+    paths_.Bind(*this, "fileBrowserBtn", fileBrowserBtn);
+    buttons_.Clear();
+    if (auto* b = musicLibraryBtn.get()) buttons_ += b->onClick.Connect([this] { OnMusicLibraryClick(); });
+    if (auto* b = fileBrowserBtn.get()) buttons_ += b->onClick.Connect([this] { OnFileBrowserClick(); });
+}
+
+void UI_SelectMusicSource::OnDestroy() {
+    buttons_.Clear();
+    ViewElementLifeCycle::OnDestroy();
+}
+
+void UI_SelectMusicSource::Pick(UI_AISongBar::MusicSource source) {
+    if (auto* bar = UiScreens::Find<UI_AISongBar>()) bar->StartCustomSong(source);
+    else engine::Log::Warning("[CustomSong] There is no song bar to start an own song from");
+    Close();
+}
+
+void UI_SelectMusicSource::OnMusicLibraryClick() { Pick(UI_AISongBar::MusicSource::MusicLibrary); }
+void UI_SelectMusicSource::OnFileBrowserClick() { Pick(UI_AISongBar::MusicSource::FileBrowser); }
+
+void UI_SelectMusicSource::Close() { ViewController::OverlayPageChanger()->SetPage(UI_AISongBar::kSourcePage).Leave(); }

@@ -1,103 +1,271 @@
-// The own-song bar hands its progress and title displays to the song catalogue's loading.
+// The own songs screen on the game's pages: the advert question, the source overlay, the loading view with its
+// progress and cancel button, and the song catalogue's own-song flow driving the bar.
 #include "ui/songs/UI_AISongBar.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "game/songs/CustomSongs.h"
-#include "viewsystem/testing/ViewSystemFixture.h"
+#include "game/songs/SongSaveDataManager.h"
+#include "game/songs/SongServices.h"
+#include "platform/localization/Localize.h"
+#include "platform/native/FilePicker.h"
+#include "ui/common/UI_MessageBox.h"
+#include "ui/common/UI_MessageBubble.h"
+#include "ui/testing/ScreenFixture.h"
 
 namespace {
 
-class AISongBarTest : public ZelkorGames::ViewSystem::testing::ViewSystemFixture {
+using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+using platform::AdFormat;
+using platform::AdOutcome;
+
+class AISongBarTest : public ui_testing::ScreenFixture {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        AdFactory::FixedLoadingTime = 0.25f;
+        AdFactory::Instance()->Init(std::make_shared<ApplovinAdManager>("", "reward_unit", "inter_unit", "banner_unit"));
+        AnalyticsManager::LogCustomEventImpl = [this](const std::string& name, const AnalyticsParameters&) {
+            events.push_back(name);
+        };
+        UI_AISongBar::InstallCustomSongHooks();
+        UI_AISongBar::customSongLoader.stopLoadingCustomSong = [this] { ++stops; };
+        Boot();
+        ShowFull("Workshop");
+        bar = Find<UI_AISongBar>();
+        ASSERT_NE(bar, nullptr);
+    }
     void TearDown() override {
         UI_AISongBar::customSongLoader = {};
         CustomSongScreens::Reset();
-        ViewSystemFixture::TearDown();
+        SongServices::Reset();
+        platform::FilePicker::SetCurrent(nullptr);
+        ScreenFixture::TearDown();
     }
-    UI_AISongBar* Bar() {
-        auto* bar = world.CreateGameObject("aisong")->AddComponent<UI_AISongBar>();
-        bar->progressText = world.CreateGameObject("progress")->AddComponent<engine::ui::Text>();
-        bar->titleText = world.CreateGameObject("title")->AddComponent<engine::ui::Text>();
-        return bar;
+    std::string Page() const { return views->currentViewPage ? views->currentViewPage->name : ""; }
+    bool SourceOverlay() const { return views->IsOverPageLive(UI_AISongBar::kSourcePage, false); }
+    bool Active(const char* path) const {
+        engine::GameObject* go = ScreenPaths::FindObject(*bar, path);
+        return go && go->activeInHierarchy();
     }
+    std::string Percent() const {
+        auto* t = bar->progressText.get();
+        auto* text = t ? t->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : "";
+    }
+    // The marquee repeats its line to fill its window: the line shown first.
+    bool TitleStartsWith(const std::string& title) const {
+        auto* m = bar->songTextMarquee.get();
+        auto* label = m ? m->label.get() : nullptr;
+        return label && label->PlainText().rfind(title, 0) == 0;
+    }
+    void PlayedOwnSongBefore() { PlayerPrefsProvider::SetInt(SongSaveDataManager::PP_PlayAISongTime, 1); }
+    // Runs frames of game time.
+    void Seconds(float s) { Frames(static_cast<int>(s * 10.f + 0.5f)); }
+
+    UI_AISongBar* bar = nullptr;
+    std::vector<std::string> events;
+    int stops = 0;
 };
 
-TEST_F(AISongBarTest, StartCustomSongHandsItsDisplaysAndTheChosenDifficultyToTheLoader) {
+// The first own song is free; after one reached its result, the advert question comes on every press.
+TEST_F(AISongBarTest, TheAdvertQuestionDecidesWhetherTheSourceOverlayOpens) {
+    enum class Press { NoQuestion, Watch, No };
+    struct Case {
+        const char* name;
+        bool playedBefore;
+        Press press;
+        AdOutcome outcome;
+        bool overlay;
+        std::size_t adverts;
+    };
+    const Case cases[] = {
+        {"first own song", false, Press::NoQuestion, AdOutcome::Success, true, 0},
+        {"advert watched", true, Press::Watch, AdOutcome::Success, true, 1},
+        {"advert declined", true, Press::Watch, AdOutcome::Declined, false, 1},
+        {"advert failed", true, Press::Watch, AdOutcome::Faild, false, 1},
+        {"no", true, Press::No, AdOutcome::Success, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefsProvider::SetInt(SongSaveDataManager::PP_PlayAISongTime, c.playedBefore ? 1 : 0);
+        const std::size_t shownBefore = Network().Shows().size();
+        events.clear();
+        if (c.adverts) Network().ScriptResult(AdFormat::Rewarded, c.outcome);
+        bar->btnLoadSong->Press();
+        Frames(5);
+        if (c.press == Press::NoQuestion) {
+            EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+        } else {
+            const UI_MessageBox::Request* box = UI_MessageBox::Current();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->title, "Info");
+            EXPECT_EQ(box->content, "Watch a short video to ride your own song?");
+            ASSERT_EQ(box->buttons.size(), 2u);
+            EXPECT_EQ(box->buttons[0].text, "<sprite=1> OK");
+            EXPECT_EQ(box->buttons[0].color, BtnColor::Green);
+            EXPECT_EQ(box->buttons[1].text, "No");
+            EXPECT_EQ(box->buttons[1].color, BtnColor::Flat);
+            EXPECT_EQ(box->layout, BtnLayout::Vertical);
+            ASSERT_TRUE(UI_MessageBox::Click(c.press == Press::Watch ? 0 : 1));
+        }
+        Frames(20);
+        EXPECT_EQ(SourceOverlay(), c.overlay);
+        EXPECT_EQ(Page(), "Workshop");
+        ASSERT_EQ(Network().Shows().size() - shownBefore, c.adverts);
+        if (c.adverts) {
+            EXPECT_EQ(Network().Shows().back().label, "PlayMyOwnSong");
+            EXPECT_EQ(events, std::vector<std::string>{"ad_click_PlayMyOwnSong"});
+        }
+        EXPECT_FALSE(bar->startInFlight());
+        if (SourceOverlay()) views->LeaveOverlayViewPage(UI_AISongBar::kSourcePage);
+        Frames(10);
+    }
+}
+
+// A press while the question or its advert is still being answered starts nothing: one advert, one overlay.
+TEST_F(AISongBarTest, ASecondPressWhileTheAdvertRunsDoesNothing) {
+    PlayedOwnSongBefore();
+    Network().ScriptResult(AdFormat::Rewarded, AdOutcome::Success);
+    bar->OnBtnLoadSongClick();
+    Frames(3);
+    bar->OnBtnLoadSongClick();  // the question is up
+    ASSERT_TRUE(UI_MessageBox::Click(0));
+    Frames(1);
+    EXPECT_TRUE(bar->startInFlight());
+    bar->OnBtnLoadSongClick();  // the advert runs
+    Frames(20);
+    EXPECT_EQ(Network().Shows().size(), 1u);
+    EXPECT_EQ(events, std::vector<std::string>{"ad_click_PlayMyOwnSong"});
+    EXPECT_TRUE(SourceOverlay());
+    EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+}
+
+TEST_F(AISongBarTest, TheLoadingViewShowsItsProgressAndTheCancelButtonAfterFourSeconds) {
+    EXPECT_TRUE(Active("Card/Normal"));
+    EXPECT_FALSE(Active("Card/Loading/Cancel"));
+    bar->SwitchToLoadingView();
+    Frames(1);
+    // Before the catalogue's first report.
+    EXPECT_EQ(Percent(), "15.00%");
+    EXPECT_FLOAT_EQ(bar->slider->value(), 0.15f);
+    Seconds(2.f);
+    EXPECT_EQ(Page(), "WorkshopLoading");
+    EXPECT_TRUE(Active("Card/Loading"));
+    EXPECT_FALSE(Active("Card/Normal"));
+    bar->SwitchToLoadingView();  // starts no second timer
+    bar->OnLoadCustomProgressUpdate(0.5f);
+    EXPECT_EQ(Percent(), "50.00%");
+    Seconds(1.8f);
+    EXPECT_FALSE(Active("Card/Loading/Cancel"));
+    Seconds(0.3f);
+    EXPECT_TRUE(Active("Card/Loading/Cancel"));
+    EXPECT_EQ(Percent(), "50.00%");
+
+    const int stopsBefore = stops;
+    bar->btnCancelLoading->Press();
+    Frames(10);
+    EXPECT_EQ(Page(), "Workshop");
+    EXPECT_TRUE(Active("Card/Normal"));
+    EXPECT_FALSE(Active("Card/Loading"));
+    EXPECT_GT(stops, stopsBefore);
+    EXPECT_TRUE(TitleStartsWith("Pick a song to play"));
+
+    // A switch asked for twice before the page arrived starts one timer too, and a change to "Workshop" by
+    // anyone else ends the loading view as the cancel button does.
+    bar->SwitchToLoadingView();
+    bar->SwitchToLoadingView();
+    Seconds(3.f);
+    const int stopsBeforeChange = stops;
+    views->ChangePage("Workshop");
+    Seconds(2.f);
+    EXPECT_EQ(Page(), "Workshop");
+    EXPECT_FALSE(Active("Card/Loading/Cancel"));
+    EXPECT_GT(stops, stopsBeforeChange);
+}
+
+// The own song's name comes from the player's file: markup in it shows as written.
+TEST_F(AISongBarTest, TheTitleShowsThePlayersFileNameAsWritten) {
+    bar->OnSongNameParse("<color=red>mine</color>.mp3");
+    Seconds(0.5f);
+    EXPECT_TRUE(TitleStartsWith("<color=red>mine</color>.mp3"));
+    EXPECT_NE(bar->songTextMarquee->label->text().find("<sprite=4>"), std::string::npos);
+}
+
+// The source overlay hands the chosen source and the difficulty tab to the catalogue's flow and leaves.
+TEST_F(AISongBarTest, TheSourceOverlayStartsTheFlowAtTheChosenDifficulty) {
+    std::vector<std::pair<UI_AISongBar::MusicSource, SongDifficulty>> started;
     std::function<void(float)> progress;
-    std::function<void(const std::string&)> title;
-    UI_AISongBar::MusicSource gotSource{};
-    SongDifficulty gotDifficulty{};
-    int calls = 0;
     UI_AISongBar::customSongLoader.tryLoadAudioClipAndStartSong =
         [&](UI_AISongBar::MusicSource source, std::function<void(float)> onProgress, SongDifficulty difficulty,
-            std::function<void(const std::string&)> onSongName) {
-            ++calls;
-            gotSource = source;
-            gotDifficulty = difficulty;
+            std::function<void(const std::string&)>) {
+            started.emplace_back(source, difficulty);
             progress = std::move(onProgress);
-            title = std::move(onSongName);
             return std::shared_ptr<engine::RoutineHandle>();
         };
-    auto* bar = Bar();
-    bar->selectedDifficultyTab = 2;
-    bar->StartCustomSong(UI_AISongBar::MusicSource::FileBrowser);
-    ASSERT_EQ(calls, 1);
-    EXPECT_EQ(gotSource, UI_AISongBar::MusicSource::FileBrowser);
-    EXPECT_EQ(gotDifficulty, SongDifficulty::Hard);
-    progress(0.5f);
-    title("my_song");
-    EXPECT_EQ(bar->progressText->text(), "50.00%");
-    EXPECT_EQ(bar->titleText->text(), "my_song");
-
-    world.Destroy(bar->gameObject());
-    Frames(1);
-    EXPECT_NO_THROW(progress(0.9f));  // a load that outlives the bar reports to nobody
+    bar->difficultyTabs.at(2)->SetIsOn(true);
+    ShowOverlay(UI_AISongBar::kSourcePage);
+    auto* source = Find<UI_SelectMusicSource>();
+    ASSERT_NE(source, nullptr);
+    source->fileBrowserBtn->Press();
+    Frames(10);
+    EXPECT_FALSE(SourceOverlay());
+    bar->difficultyTabs.at(1)->SetIsOn(true);
+    ShowOverlay(UI_AISongBar::kSourcePage);
+    source->musicLibraryBtn->Press();
+    Frames(10);
+    using S = UI_AISongBar::MusicSource;
+    EXPECT_EQ(started, (std::vector<std::pair<S, SongDifficulty>>{{S::FileBrowser, SongDifficulty::Hard},
+                                                                  {S::MusicLibrary, SongDifficulty::Normal}}));
+    progress(0.25f);
+    EXPECT_EQ(Percent(), "25.00%");
 }
 
-TEST_F(AISongBarTest, WithoutALoaderNothingStartsAndTheNormalViewStopsTheLoad) {
-    for (const char* name : {"Workshop", "WorkshopLoading"}) {
-        Template(name);
-        AddItem(Page(name), name);
+// After a watched advert, a picked file that gives no song brings the player back to the normal view with a
+// message (the advert bought nothing, the player must not be left on the loading page).
+TEST_F(AISongBarTest, AFileThatFailsAfterAWatchedAdvertReturnsToTheNormalViewWithAMessage) {
+    SongSaveDataManager songs;
+    UI_AISongBar::customSongLoader.tryLoadAudioClipAndStartSong =
+        [&songs](UI_AISongBar::MusicSource source, std::function<void(float)> onProgress, SongDifficulty difficulty,
+                 std::function<void(const std::string&)> onSongName) {
+            return songs.TryLoadAudioClipAndStartSong(static_cast<SongSaveDataManager::MusicSource>(source),
+                                                      std::move(onProgress), difficulty, std::move(onSongName));
+        };
+    UI_AISongBar::customSongLoader.stopLoadingCustomSong = [&songs] { songs.StopLoadingCustomSong(); };
+    std::vector<std::string> toasts;
+    SongServices::Current().showToastMessage = [&toasts](const std::string& m) { toasts.push_back(m); };
+    auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::FilePicker::SetCurrent(picker);
+    const std::string file = (dataDir / "notes.mp3").string();
+    std::ofstream(file) << "these are not the notes";
+
+    PlayedOwnSongBefore();
+    Network().ScriptResult(AdFormat::Rewarded, AdOutcome::Success);
+    bar->btnLoadSong->Press();
+    Frames(3);
+    ASSERT_TRUE(UI_MessageBox::Click(0));
+    Frames(20);
+    ASSERT_TRUE(SourceOverlay());
+    Find<UI_SelectMusicSource>()->fileBrowserBtn->Press();
+    Frames(10);
+    EXPECT_EQ(Page(), "WorkshopLoading");
+    ASSERT_TRUE(picker->Answer(file));
+    for (int i = 0; i < 600 && Page() != "Workshop"; ++i) {
+        Frame(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    Controller();
-    auto* bar = Bar();
-    EXPECT_NO_THROW(bar->StartCustomSong(UI_AISongBar::MusicSource::MusicLibrary));
-    EXPECT_NO_THROW(bar->SwitchToNormalView());
-    int stops = 0;
-    UI_AISongBar::customSongLoader.stopLoadingCustomSong = [&] { ++stops; };
-    Frames(5);
-    bar->SwitchToNormalView();
-    EXPECT_EQ(stops, 1);
-}
-
-// The installed hooks find the bar on the screens through the view controller's lookup; without screens or a
-// song catalogue they do nothing.
-TEST_F(AISongBarTest, TheOwnSongFlowReachesTheBarOfTheScreens) {
-    UI_AISongBar::InstallCustomSongHooks();
-    CustomSongScreens& screens = CustomSongScreens::Current();
-    EXPECT_NO_THROW(screens.switchToLoadingView());
-    EXPECT_NO_THROW(screens.showProgress(0.5f));
-    EXPECT_EQ(UI_AISongBar::customSongLoader.tryLoadAudioClipAndStartSong(UI_AISongBar::MusicSource::FileBrowser,
-                                                                          nullptr, SongDifficulty::Easy, nullptr),
-              nullptr);
-    EXPECT_NO_THROW(UI_AISongBar::customSongLoader.stopLoadingCustomSong());
-
-    auto& workshop = Page("Workshop");
-    Template("Workshop");
-    AddItem(workshop, "Workshop");
-    Template("SongBar", true)->gameObject()->AddComponent<UI_AISongBar>();
-    AddItem(workshop, "SongBar");
-    Template("WorkshopLoading");
-    AddItem(Page("WorkshopLoading"), "WorkshopLoading");
-    ZelkorGames::ViewSystem::ViewController* vc = Controller();
-    auto current = [vc] { return vc->currentViewPage ? vc->currentViewPage->name : ""; };
-    screens.switchToLoadingView();
     Frames(10);
-    EXPECT_EQ(current(), "WorkshopLoading");
-    screens.switchToNormalView();
-    Frames(10);
-    EXPECT_EQ(current(), "Workshop");
+    EXPECT_EQ(Page(), "Workshop");
+    EXPECT_TRUE(Active("Card/Normal"));
+    EXPECT_EQ(toasts, std::vector<std::string>{"This file can't be played. Please choose another song."});
+    EXPECT_EQ(Network().Shows().size(), 1u);
 }
 
 }  // namespace
