@@ -55,6 +55,9 @@ TEST_F(SongScreensPreviewTest, WritesTheSongScreens) {
             image->pixels.insert(image->pixels.end(), {v, static_cast<std::uint8_t>(80 + y * 2), 200, 255});
         }
     catalogue.cachedTexture["cover.png"] = image;
+    catalogue.songListPackTypeGradientColor = {{{0.38f, 0.98f, 1.f, 1.f}, {0.2f, 0.8f, 0.5f, 1.f}},
+                                               {{1.f, 0.8f, 0.2f, 1.f}, {1.f, 0.5f, 0.2f, 1.f}},
+                                               {{1.f, 0.3f, 0.6f, 1.f}, {0.54f, 0.25f, 1.f, 1.f}}};
     std::vector<std::shared_ptr<RuntimeSongData>> songs;
     const char* titles[] = {"Neon Rush", "Midnight Drive", "Starfall", "Pulse Runner", "Afterglow"};
     for (int i = 0; i < 5; ++i) {
