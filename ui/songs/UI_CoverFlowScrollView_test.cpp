@@ -173,6 +173,42 @@ TEST_F(CoverFlowTest, ATapScrollsToTheCellThenPreviewsItAndASecondTapStops) {
     EXPECT_EQ(selections, std::vector<int>{2});
 }
 
+// A drag released between cards comes to rest on the nearest one, which becomes the selection; a drag past
+// either end springs back to the first or the last card. Nothing previews by a drag.
+TEST_F(CoverFlowTest, ADragComesToRestOnTheNearestCard) {
+    Songs(7);
+    struct Case {
+        float pitches;  // how far the pointer moves left, in cards
+        int rest;
+    };
+    const Case cases[] = {{1.3f, 1}, {1.6f, 2}, {-0.8f, 0}, {9.f, 6}, {4.45f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitches);
+        selections.clear();
+        engine::ui::ScrollRect* scroller = view->scroller.get();
+        scroller->ScrollToCell(0, 0.f);
+        Frames(2);
+        const float scale = engine::ui::Screen::height() / 1920.f;
+        engine::ui::PointerEventData e;
+        e.pressPosition = {540.f * scale, 960.f * scale};
+        e.position = e.pressPosition;
+        scroller->OnBeginDrag(e);
+        for (int step = 0; step < 10; ++step) {
+            e.position.x -= c.pitches * view->cellPitch * scale / 10.f;
+            scroller->OnDrag(e);
+            Frames(1);
+        }
+        Frames(1);  // held still before the release: no coasting
+        scroller->OnEndDrag(e);
+        Seconds(2.f);
+        EXPECT_NEAR(view->ScrollPosition(), static_cast<float>(c.rest), 1e-3f);
+        EXPECT_EQ(view->Context().SelectedIndex, c.rest);
+        ASSERT_NE(view->VisibleCell(c.rest), nullptr);
+        EXPECT_EQ(view->VisibleCell(c.rest)->canvas->sortingOrder, 9995);
+        EXPECT_EQ(Previewing(), "");
+    }
+}
+
 // A song without its audio loads it under the loading cover; a load that never ends gives up and takes the
 // cover away, and a late load for a cell that shows another song by then previews nothing.
 TEST_F(CoverFlowTest, APreviewWaitsForItsAudioUnderTheLoadingCoverButNotForEver) {
