@@ -1,8 +1,13 @@
 #include "meta/economy/PlayerSkinData.h"
 
-#include <random>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Injector.h"
+#include "framework/Utility/RandomUtility.h"
+#include "game/audio/AudioController.h"
+#include "meta/economy/CurrencySystem.h"
+#include "meta/economy/RewardScreens.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 
@@ -25,20 +30,47 @@ PlayerSkinItemData* Find(const std::vector<std::shared_ptr<T>>& items, const std
     return nullptr;
 }
 
-// A fresh list of the drawable items, shuffled (Fisher-Yates from the end), first element.
+template <class T>
+void CollectDrawable(const std::vector<std::shared_ptr<T>>& items, std::vector<PlayerSkinItemData*>& into) {
+    for (const auto& item : items)
+        if (item && item->unlockMethod == PlayerSkinItemData::UnlockMethod::Normal && !item->IsUnlock())
+            into.push_back(item.get());
+}
+
+// A fresh list shuffled with the shared generator, first element.
+PlayerSkinItemData* PickFirst(std::vector<PlayerSkinItemData*> pool) {
+    if (pool.empty()) return nullptr;
+    return ZelkorGames::RandomUtility::Shuffle(pool).front();
+}
+
 template <class T>
 PlayerSkinItemData* PickNotOwned(const std::vector<std::shared_ptr<T>>& items) {
     std::vector<PlayerSkinItemData*> pool;
+    CollectDrawable(items, pool);
+    return PickFirst(std::move(pool));
+}
+
+template <class T>
+bool AnyDrawable(const std::vector<std::shared_ptr<T>>& items) {
+    std::vector<PlayerSkinItemData*> pool;
+    CollectDrawable(items, pool);
+    return !pool.empty();
+}
+
+template <class T>
+bool AnyNew(const std::vector<std::shared_ptr<T>>& items) {
     for (const auto& item : items)
-        if (item && item->unlockMethod == PlayerSkinItemData::UnlockMethod::Normal && !item->IsUnlock())
-            pool.push_back(item.get());
-    if (pool.empty()) return nullptr;
-    static std::mt19937 random{std::random_device{}()};
-    for (std::size_t i = pool.size() - 1; i > 0; --i) {
-        std::uniform_int_distribution<std::size_t> pick(0, i);
-        std::swap(pool[i], pool[pick(random)]);
-    }
-    return pool.front();
+        if (item && item->IsNew()) return true;
+    return false;
+}
+
+template <class T>
+int Price(const std::vector<std::shared_ptr<T>>& items, const std::vector<int>& prices) {
+    if (prices.empty()) return 0;
+    std::size_t owned = 0;
+    for (const auto& item : items)
+        if (item && item->unlockMethod == PlayerSkinItemData::UnlockMethod::Normal && item->IsUnlock()) ++owned;
+    return owned < prices.size() ? prices[owned] : prices.back();
 }
 
 template <class T>
@@ -49,7 +81,13 @@ void ReadItems(const nlohmann::json& fields, const char* name, std::vector<std::
     into.clear();
     for (const auto& entry : *it) {
         auto item = std::make_shared<T>();
-        item->FromJson(entry);
+        try {
+            item->FromJson(entry);
+        } catch (const engine::AssetError& e) {
+            throw engine::AssetError(std::string("PlayerSkinData: ") + name + ": " + e.what());
+        } catch (const std::exception& e) {
+            throw engine::AssetError(std::string("PlayerSkinData: ") + name + " has an unreadable item: " + e.what());
+        }
         for (const auto& known : into)
             if (known->id == item->id)
                 throw engine::AssetError(std::string("PlayerSkinData: ") + name + " lists " + item->id + " twice");
@@ -57,7 +95,33 @@ void ReadItems(const nlohmann::json& fields, const char* name, std::vector<std::
     }
 }
 
+void ReadPrices(const nlohmann::json& fields, const char* name, std::vector<int>& into) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return;
+    if (!it->is_array()) throw engine::AssetError(std::string("PlayerSkinData: \"") + name + "\" is not a list");
+    into.clear();
+    for (const auto& price : *it) {
+        if (!price.is_number_integer() || price.get<long long>() < 0)
+            throw engine::AssetError(std::string("PlayerSkinData: ") + name + " holds " + price.dump() +
+                                     ", not a price");
+        into.push_back(price.get<int>());
+    }
+}
+
+// A kind's table must have prices (a draw with none would be free for ever) and its default item (every
+// lookup falls back to it).
+template <class T>
+void CheckTable(const char* itemsName, const std::vector<std::shared_ptr<T>>& items, const char* pricesName,
+                const std::vector<int>& prices, const char* defaultId) {
+    if (prices.empty()) throw engine::AssetError(std::string("PlayerSkinData: ") + pricesName + " is empty");
+    for (const auto& item : items)
+        if (item && item->id == defaultId) return;
+    throw engine::AssetError(std::string("PlayerSkinData: ") + itemsName + " has no item " + defaultId);
+}
+
 }  // namespace
+
+// ---- worn set ----
 
 EntityDescription<PlayerSkinData::PlayerStatus> PlayerSkinData::PlayerStatus::DescribeEntity() {
     return EntityDescription<PlayerStatus>("PlayerStatus")
@@ -66,47 +130,183 @@ EntityDescription<PlayerSkinData::PlayerStatus> PlayerSkinData::PlayerStatus::De
         .Field("board", &PlayerStatus::board);
 }
 
+std::string& PlayerSkinData::PlayerStatus::Slot(SkinListStatus kind) {
+    return kind == SkinListStatus::Head ? head : kind == SkinListStatus::Body ? body : board;
+}
+
+void PlayerSkinData::PlayerStatus::Record(SkinListStatus kind, const std::string& id) {
+    auto* item = playerSkinData ? playerSkinData->GetItem(kind, id) : nullptr;
+    if (!item || !item->IsUnlock()) return;
+    Slot(kind) = id;
+    PlayerPrefsMapper::Save(*this);
+}
+
+const std::string& PlayerSkinData::PlayerStatus::Current(SkinListStatus kind) {
+    std::string& id = Slot(kind);
+    auto* item = playerSkinData ? playerSkinData->GetItem(kind, id) : nullptr;
+    if (item && !item->IsUnlock()) {
+        id = kind == SkinListStatus::Head ? DefaultHeadId : kind == SkinListStatus::Body ? DefaultBodyId : DefaultBoardId;
+        PlayerPrefsMapper::Save(*this);
+    }
+    return id;
+}
+
+const std::string& PlayerSkinData::PlayerStatus::CurrentHead() { return Current(SkinListStatus::Head); }
+const std::string& PlayerSkinData::PlayerStatus::CurrentBody() { return Current(SkinListStatus::Body); }
+const std::string& PlayerSkinData::PlayerStatus::CurrentBoard() { return Current(SkinListStatus::Board); }
+
+// ---- skin data ----
+
 PlayerSkinData::PlayerSkinData(const PlayerSkinData& other)
     : CloneableAsset(other),
+      gachaPrice_head(other.gachaPrice_head),
+      gachaPrice_body(other.gachaPrice_body),
+      gachaPrice_board(other.gachaPrice_board),
       headDatas(CopyItems(other.headDatas)),
       bodyPaintDatas(CopyItems(other.bodyPaintDatas)),
       boardPaintDatas(CopyItems(other.boardPaintDatas)) {}
 
+void PlayerSkinData::VisitInjections(engine::Injector& injector) {
+    injector.Field(currencySystem);
+    injector.Field(audioController);
+}
+
 void PlayerSkinData::Init() {
-    for (auto& item : headDatas) item->Init();
-    for (auto& item : bodyPaintDatas) item->Init();
-    for (auto& item : boardPaintDatas) item->Init();
+    auto init = [this](PlayerSkinItemData& item) {
+        item.playerSkinData = this;
+        item.audioController = audioController;
+        item.Init();
+    };
+    for (auto& item : headDatas) init(*item);
+    for (auto& item : bodyPaintDatas) init(*item);
+    for (auto& item : boardPaintDatas) init(*item);
     playerStatus = PlayerStatus{};
     PlayerPrefsMapper::Load(playerStatus);
+    playerStatus.playerSkinData = this;
 }
 
 PlayerSkinItemData* PlayerSkinData::GetHeadData(const std::string& id) const { return Find(headDatas, id, DefaultHeadId); }
-
+PlayerSkinItemData* PlayerSkinData::GetBodyPaintData(const std::string& id) const {
+    return Find(bodyPaintDatas, id, DefaultBodyId);
+}
 PlayerSkinItemData* PlayerSkinData::GetBoardPaintData(const std::string& id) const {
     return Find(boardPaintDatas, id, DefaultBoardId);
 }
 
+PlayerSkinItemData* PlayerSkinData::GetItem(SkinListStatus kind, const std::string& id) const {
+    switch (kind) {
+        case SkinListStatus::Head: return GetHeadData(id);
+        case SkinListStatus::Body: return GetBodyPaintData(id);
+        case SkinListStatus::Board: return GetBoardPaintData(id);
+    }
+    return nullptr;
+}
+
 void PlayerSkinData::SetHead(const std::string& id) {
     OnHeadChange.Invoke(id);
-    if (auto* item = GetHeadData(id); item && item->IsUnlock()) {
-        playerStatus.head = id;
-        PlayerPrefsMapper::Save(playerStatus);
-    }
+    playerStatus.SetHead(id);
+}
+
+void PlayerSkinData::SetBody(const std::string& id) {
+    OnBodyChange.Invoke(id);
+    playerStatus.SetBody(id);
 }
 
 void PlayerSkinData::SetBoard(const std::string& id) {
     OnBoardChange.Invoke(id);
-    if (auto* item = GetBoardPaintData(id); item && item->IsUnlock()) {
-        playerStatus.board = id;
-        PlayerPrefsMapper::Save(playerStatus);
-    }
+    playerStatus.SetBoard(id);
 }
 
-PlayerSkinItemData* PlayerSkinData::GetFirstGachaHead_First() const { return PickNotOwned(headDatas); }
-PlayerSkinItemData* PlayerSkinData::GetFirstGachaBoard_First() const { return PickNotOwned(boardPaintDatas); }
+bool PlayerSkinData::IsHeadAvailableToDraw() const { return AnyDrawable(headDatas); }
+bool PlayerSkinData::IsBodyAvailableToDraw() const { return AnyDrawable(bodyPaintDatas); }
+bool PlayerSkinData::IsBoardAvailableToDraw() const { return AnyDrawable(boardPaintDatas); }
+bool PlayerSkinData::IsAnySkinAvailableToDraw() const {
+    return IsHeadAvailableToDraw() || IsBodyAvailableToDraw() || IsBoardAvailableToDraw();
+}
+bool PlayerSkinData::IsNewHead() const { return AnyNew(headDatas); }
+bool PlayerSkinData::IsNewBody() const { return AnyNew(bodyPaintDatas); }
+bool PlayerSkinData::IsNewBoard() const { return AnyNew(boardPaintDatas); }
+bool PlayerSkinData::IsAnyNewSkin() const { return IsNewHead() || IsNewBody() || IsNewBoard(); }
+int PlayerSkinData::GetGachaHeadPrice() const { return Price(headDatas, gachaPrice_head); }
+int PlayerSkinData::GetGachaBodyPrice() const { return Price(bodyPaintDatas, gachaPrice_body); }
+int PlayerSkinData::GetGachaBoardPrice() const { return Price(boardPaintDatas, gachaPrice_board); }
+
+int PlayerSkinData::GetGachaPrice(SkinListStatus status) const {
+    switch (status) {
+        case SkinListStatus::Head: return GetGachaHeadPrice();
+        case SkinListStatus::Body: return GetGachaBodyPrice();
+        case SkinListStatus::Board: return GetGachaBoardPrice();
+    }
+    return 0;
+}
+
+bool PlayerSkinData::Gacha(SkinListStatus status, engine::Transform*) {
+    switch (status) {
+        case SkinListStatus::Head: return GachaHead();
+        case SkinListStatus::Body: return GachaBody();
+        case SkinListStatus::Board: return GachaBoard();
+    }
+    return false;
+}
+
+bool PlayerSkinData::GachaHead() { return Draw(GetOneNotOwnedHeadData()); }
+bool PlayerSkinData::GachaBody() { return Draw(GetOneNotOwnedBodyPaintData()); }
+bool PlayerSkinData::GachaBoard() { return Draw(GetOneNotOwnedBoardPaintData()); }
+
+bool PlayerSkinData::Draw(PlayerSkinItemData* item) {
+    if (!item) return false;
+    item->Unlock();
+    RewardScreens::Prize prize;
+    prize.iconSprite = item->itemSprite;
+    prize.rewardType = static_cast<int>(item->GetRewardType());
+    prize.displayText = item->GetRewardDisplayText();
+    std::weak_ptr<void> alive = LifeToken();
+    const SkinListStatus kind = item->Kind();
+    const std::string id = item->id;
+    RewardScreens::ShowReward({prize}, [this, alive, kind, id] {
+        if (alive.expired()) return;
+        RewardScreens::SkinDrawFinished();
+        ShowSkinApplyConfirm(GetItem(kind, id));
+    });
+    RewardScreens::RefreshNotify();
+    return true;
+}
+
+void PlayerSkinData::ShowSkinApplyConfirm(PlayerSkinItemData* skin) {
+    if (!skin) return;
+    std::weak_ptr<void> alive = LifeToken();
+    const SkinListStatus kind = skin->Kind();
+    const std::string id = skin->id;
+    RewardScreens::ShowWearOffer(platform::Localization::GetTranslation("ApplySkin"), skin->itemSprite,
+                                 [this, alive, kind, id] {
+                                     if (alive.expired()) return;
+                                     if (kind == SkinListStatus::Head) SetHead(id);
+                                     else if (kind == SkinListStatus::Body) SetBody(id);
+                                     else SetBoard(id);
+                                     if (audioController) audioController->PlaySFX_Wear();
+                                 });
+}
+
+PlayerSkinItemData* PlayerSkinData::GetOneNotOwnedHeadData() const { return PickNotOwned(headDatas); }
+PlayerSkinItemData* PlayerSkinData::GetOneNotOwnedBodyPaintData() const { return PickNotOwned(bodyPaintDatas); }
+PlayerSkinItemData* PlayerSkinData::GetOneNotOwnedBoardPaintData() const { return PickNotOwned(boardPaintDatas); }
+
+PlayerSkinItemData* PlayerSkinData::GetOneNotOwnedPrize() const {
+    std::vector<PlayerSkinItemData*> pool;
+    CollectDrawable(headDatas, pool);
+    CollectDrawable(bodyPaintDatas, pool);
+    CollectDrawable(boardPaintDatas, pool);
+    return PickFirst(std::move(pool));
+}
 
 void PlayerSkinData::FromJson(const nlohmann::json& fields) {
+    ReadPrices(fields, "gachaPrice_head", gachaPrice_head);
+    ReadPrices(fields, "gachaPrice_body", gachaPrice_body);
+    ReadPrices(fields, "gachaPrice_board", gachaPrice_board);
     ReadItems(fields, "headDatas", headDatas);
     ReadItems(fields, "bodyPaintDatas", bodyPaintDatas);
     ReadItems(fields, "boardPaintDatas", boardPaintDatas);
+    CheckTable("headDatas", headDatas, "gachaPrice_head", gachaPrice_head, DefaultHeadId);
+    CheckTable("bodyPaintDatas", bodyPaintDatas, "gachaPrice_body", gachaPrice_body, DefaultBodyId);
+    CheckTable("boardPaintDatas", boardPaintDatas, "gachaPrice_board", gachaPrice_board, DefaultBoardId);
 }
