@@ -219,7 +219,9 @@ TEST_F(AISongBarTest, TheSourceOverlayStartsTheFlowAtTheChosenDifficulty) {
     EXPECT_FALSE(SourceOverlay());
     bar->difficultyTabs.at(1)->SetIsOn(true);
     ShowOverlay(UI_AISongBar::kSourcePage);
-    source->musicLibraryBtn->Press();
+    // Hidden here (no music library on this platform), the button still starts the flow when shown.
+    EXPECT_FALSE(source->musicLibraryBtn->gameObject()->activeSelf());
+    source->OnMusicLibraryClick();
     Frames(10);
     using S = UI_AISongBar::MusicSource;
     EXPECT_EQ(started, (std::vector<std::pair<S, SongDifficulty>>{{S::FileBrowser, SongDifficulty::Hard},
