@@ -245,14 +245,16 @@ void UI_AISongBar::SwitchToLoadingView() {
     if (CurrentPage() == kLoadingPage || loadingRequested_) return;
     loadingRequested_ = true;
     engine::Ref<UI_AISongBar> self(this);
-    ViewController::FullPageChanger()
-        ->SetPage(kLoadingPage)
-        .SetWaitPreviousPageFinish(true)
-        .OnComplete([self] {
-            if (auto* bar = self.get()) bar->loadingRequested_ = false;
-            ApplyLook(self, true);
-        })
-        .Show();
+    auto change = ViewController::FullPageChanger()
+                      ->SetPage(kLoadingPage)
+                      .SetWaitPreviousPageFinish(true)
+                      .OnComplete([self] {
+                          if (auto* bar = self.get()) bar->loadingRequested_ = false;
+                          ApplyLook(self, true);
+                      })
+                      .Show();
+    // A refused change never completes: the next request must not wait for it.
+    if (!change) loadingRequested_ = false;
     if (auto* b = btnCancelLoading.get()) b->gameObject()->SetActive(false);
     if (cancelBtnCoroutine) StopRoutine(cancelBtnCoroutine);
     cancelBtnCoroutine = StartRoutine(ShowCancelLater());
