@@ -87,7 +87,12 @@ public:
 
     // Input on or off as a whole: while off, the pointer module sends nothing and drops the presses it held.
     bool inputEnabled() const { return inputEnabled_; }
-    void SetInputEnabled(bool on) { inputEnabled_ = on; }
+    void SetInputEnabled(bool on) {
+        if (inputEnabled_ && !on) ++inputOffCount_;
+        inputEnabled_ = on;
+    }
+    // How often input was switched off: a press that saw it change is dropped, whatever ran first in a frame.
+    unsigned inputOffCount() const { return inputOffCount_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -96,6 +101,7 @@ private:
     static inline Ref<EventSystem> current_;
     Ref<GameObject> selected_;
     bool inputEnabled_ = true;
+    unsigned inputOffCount_ = 0;
 };
 
 }  // namespace engine::ui

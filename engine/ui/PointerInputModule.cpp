@@ -27,6 +27,15 @@ void PointerInputModule::Update() {
         presses_.clear();
         return;
     }
+    // Presses held while input was off for a moment (switched off and on again since) end without a click.
+    for (auto it = presses_.begin(); it != presses_.end();) {
+        if (it->second.offCount == events->inputOffCount()) {
+            ++it;
+            continue;
+        }
+        Drop(it->second);
+        it = presses_.erase(it);
+    }
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
         if (t.phase == TouchPhase::Began) {
@@ -59,6 +68,7 @@ void PointerInputModule::Began(EventSystem& events, const Touch& t) {
     }
     Press p;
     p.time = Time::unscaledTime();
+    p.offCount = events.inputOffCount();
     p.data.pointerId = t.fingerId;
     p.data.position = p.data.pressPosition = t.position;
     GameObject* top = TopHit(events, t.position);

@@ -39,6 +39,7 @@ private:
         Ref<GameObject> clickTarget;
         Ref<GameObject> downTarget;
         bool eligibleForClick = true;
+        unsigned offCount = 0;  // the event system's switch-off count when it went down
     };
     EventSystem* Events() const;
     void Began(EventSystem& events, const Touch& t);

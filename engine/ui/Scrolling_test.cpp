@@ -233,13 +233,17 @@ TEST_F(ScrollingTest, InputSwitchedOffDropsHeldPressesAndSendsNothing) {
     int clicks = 0;
     auto c = button->onClick.Connect([&] { ++clicks; });
     Frame(0.f);
-    Touch(PointerPhase::Down, centre);
-    events->SetInputEnabled(false);
-    Frame();
-    EXPECT_NE(button->currentSelectionState(), Selectable::SelectionState::Pressed);
-    events->SetInputEnabled(true);
-    Touch(PointerPhase::Up, centre);  // held across the switch: no click
-    EXPECT_EQ(clicks, 0);
+    // Held across a switch off and on (with or without a frame between): no click, and the press lets go.
+    for (bool frameBetween : {true, false}) {
+        Touch(PointerPhase::Down, centre);
+        events->SetInputEnabled(false);
+        if (frameBetween) Frame();
+        events->SetInputEnabled(true);
+        Frame();
+        EXPECT_NE(button->currentSelectionState(), Selectable::SelectionState::Pressed) << frameBetween;
+        Touch(PointerPhase::Up, centre);
+        EXPECT_EQ(clicks, 0) << frameBetween;
+    }
     events->SetInputEnabled(false);
     Touch(PointerPhase::Down, centre);
     Touch(PointerPhase::Up, centre);
@@ -328,7 +332,7 @@ TEST_F(ScrollingTest, ReleasedContentCoastsAndSpringsBackInsideItsBounds) {
     EXPECT_NEAR(scroll->contentPosition().y, 0.f, 0.01f);
 }
 
-TEST_F(ScrollingTest, MasksCutHitTestsToTheirRectangle) {
+TEST_F(ScrollingTest, MasksAndSwitchedOffCanvasesCutHitTests) {
     ScrollRect* scroll = VerticalScroll();
     content->SetSizeDelta({600.f, 3000.f});
     RectTransform* btn = Rect("button", {600.f, 300.f}, content);
@@ -351,6 +355,8 @@ TEST_F(ScrollingTest, MasksCutHitTestsToTheirRectangle) {
     EXPECT_FALSE(topIs(outside));
     scroll->GetComponent<RectMask2D>()->SetEnabled(false);
     EXPECT_TRUE(topIs(outside));
+    root->GetComponent<Canvas>()->SetEnabled(false);  // a switched-off canvas takes no taps
+    EXPECT_FALSE(topIs(outside));
 }
 
 TEST_F(ScrollingTest, ToggleAnimatorsFollowTheirGroup) {

@@ -143,6 +143,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<RaycastResult> hits;
     if (!gameObject()) return hits;
     for (Canvas* canvas : gameObject()->world().FindObjectsOfType<Canvas>()) {
+        // A switched-off canvas draws nothing and takes no taps.
+        if (!canvas->isActiveAndEnabled()) continue;
         for (Graphic* g : GraphicRegistry::GetRaycastableGraphicsForCanvas(canvas)) {
             if (g->canvas() != canvas || !g->Raycast(screenPoint) || !InsideMasks(*g, screenPoint)) continue;
             hits.push_back({g, g->gameObject(), canvas->renderOrder(), g->depth()});
