@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
 class RuntimeSongData;
@@ -77,6 +78,15 @@ struct PlayServices {
     std::function<void()> loadLobbySkinPreview;
     // The worn skin set's ids (head, body paint, board paint) for the play's rider.
     std::function<void(std::string& head, std::string& body, std::string& board)> wornSkinSet;
+    // The look of a skin item of a kind (0 head, 1 body paint, 2 board paint): its mesh's colour and glow, and
+    // for a head the shape (a renderer mesh) and scale. False when the skins do not know the item.
+    struct SkinLook {
+        engine::Color color = engine::Color::White();
+        engine::Color glow = engine::Color::Clear();
+        std::string mesh;  // empty: the rider's own
+        engine::Vector3 scale{1.f, 1.f, 1.f};
+    };
+    std::function<bool(int kind, const std::string& id, SkinLook& look)> skinLook;
     // Render-feature switches follow the visual-effects level.
     std::function<void()> refreshRenderFeatures;
 

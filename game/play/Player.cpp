@@ -209,15 +209,27 @@ engine::Color Player::SkinColor(const std::string& itemId) {
 }
 
 void Player::SetSkin(const std::string& headId, const std::string& bodyId, const std::string& boardId) {
-    auto paint = [](engine::Ref<engine::MeshRenderer>& r, const std::string& id, float glow) {
+    // The skins' own look when they know the item; else a colour of the id.
+    auto paint = [](engine::Ref<engine::MeshRenderer>& r, int kind, const std::string& id, float glow) {
         if (!r) return;
+        PlayServices::SkinLook look;
+        auto& skinLook = PlayServices::Current().skinLook;
+        if (skinLook && skinLook(kind, id, look)) {
+            r->color = look.color;
+            r->emission = look.glow;
+            if (kind == 0) {
+                r->mesh = look.mesh.empty() ? "RiderHead" : look.mesh;
+                r->transform()->SetLocalScale(look.scale);
+            }
+            return;
+        }
         r->color = SkinColor(id);
         r->emission = r->color * glow;
         r->emission.a = 1.f;
     };
-    paint(headRenderer, headId, 0.2f);
-    paint(bodyRenderer, bodyId, 0.2f);
-    paint(boardRenderer, boardId, 0.45f);
+    paint(headRenderer, 0, headId, 0.2f);
+    paint(bodyRenderer, 1, bodyId, 0.2f);
+    paint(boardRenderer, 2, boardId, 0.45f);
 }
 
 void Player::LoadSkin() {

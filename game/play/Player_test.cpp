@@ -301,6 +301,23 @@ TEST(PlayerLook, SkinColoursFollowTheWornSetAndTheRiderHasItsThreeMeshes) {
     EXPECT_EQ(rig.player->boardRenderer->color, Player::SkinColor("BoardPaint_07"));
     EXPECT_NE(Player::SkinColor("Head_03"), Player::SkinColor("Head_04"));
     EXPECT_NE(Player::SkinColor("Head_00"), Player::SkinColor("BoardPaint_00"));
+    // The skins' own look where they know the item: colour, glow and the head's shape and size.
+    PlayServices::Current().skinLook = [](int kind, const std::string& id, PlayServices::SkinLook& look) {
+        if (id == "BoardPaint_07") return false;
+        look.color = {0.1f, 0.2f, 0.3f, 1.f};
+        look.glow = {0.f, 0.5f, 0.f, 1.f};
+        if (kind == 0) look.mesh = "Cube";
+        look.scale = {1.2f, 1.2f, 1.2f};
+        return true;
+    };
+    rig.player->LoadSkin();
+    EXPECT_EQ(rig.player->headRenderer->mesh, "Cube");
+    EXPECT_EQ(rig.player->headRenderer->transform()->localScale().x, 1.2f);
+    EXPECT_EQ(rig.player->bodyRenderer->color, (engine::Color{0.1f, 0.2f, 0.3f, 1.f}));
+    EXPECT_EQ(rig.player->bodyRenderer->emission, (engine::Color{0.f, 0.5f, 0.f, 1.f}));
+    EXPECT_EQ(rig.player->bodyRenderer->mesh, "RiderBody");
+    EXPECT_EQ(rig.player->boardRenderer->color, Player::SkinColor("BoardPaint_07"));
+    PlayServices::Current().skinLook = nullptr;
     // Leaning into a sideways move.
     rig.player->InitInput();
     rig.Touch(PointerPhase::Down, 0.5f, 0.5f);
