@@ -98,4 +98,34 @@ void Read(const nlohmann::json& f, const char* name, std::vector<std::string>& o
         if (v.is_string()) out.push_back(v.get<std::string>());
 }
 
+ZelkorGames::ViewSystem::ViewElementOverride ReadOverride(const nlohmann::json& f, const char* name) {
+    using ZelkorGames::ViewSystem::PropertyOverride;
+    ZelkorGames::ViewSystem::ViewElementOverride out;
+    auto it = f.find(name);
+    if (it == f.end() || !it->is_array()) return out;
+    static const std::pair<const char*, PropertyOverride::S_Type> types[] = {
+        {"bool", PropertyOverride::S_Type::_bool},     {"float", PropertyOverride::S_Type::_float},
+        {"int", PropertyOverride::S_Type::_int},       {"color", PropertyOverride::S_Type::_color},
+        {"string", PropertyOverride::S_Type::_string}, {"vector3", PropertyOverride::S_Type::_vector3},
+        {"vector2", PropertyOverride::S_Type::_vector2}};
+    for (const auto& e : *it) {
+        if (!e.is_object()) continue;
+        ZelkorGames::ViewSystem::ViewElementPropertyOverrideData d;
+        try {
+            d.targetTransformPath = e.value("path", "");
+            d.targetComponentType = e.value("component", "");
+            d.targetPropertyName = e.value("property", "");
+            const std::string type = e.value("type", "string");
+            for (const auto& [n, t] : types)
+                if (type == n) d.Value.s_Type = t;
+            d.Value.StringValue = e.value("value", "");
+        } catch (const nlohmann::json::exception& error) {
+            engine::Log::Error(std::string("Override entry of ") + name + " skipped: " + error.what());
+            continue;
+        }
+        out.Add(std::move(d));
+    }
+    return out;
+}
+
 }  // namespace screen_fields

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "viewsystem/ViewSystemSaveData.h"
 
 class ScreenPaths {
 public:
@@ -62,4 +63,7 @@ void Read(const nlohmann::json& fields, const char* name, engine::Color& out);
 void Read(const nlohmann::json& fields, const char* name, engine::Vector3& out);
 void Read(const nlohmann::json& fields, const char* name, std::vector<engine::Color>& out);
 void Read(const nlohmann::json& fields, const char* name, std::vector<std::string>& out);
+// A list of {"path", "component", "property", "type", "value"} entries as a stored set of property overrides
+// (type: bool, float, int, color, string, vector3 or vector2); empty when absent.
+ZelkorGames::ViewSystem::ViewElementOverride ReadOverride(const nlohmann::json& fields, const char* name);
 }  // namespace screen_fields

@@ -1,5 +1,25 @@
 #include "ui/ScreenFamilies.h"
 
+#include "ui/songs/UI_FirstGift.h"
+#include "ui/songs/UI_SongItem.h"
+#include "ui/songs/UI_SongItem_Full.h"
+#include "ui/songs/UI_SongListFull.h"
+#include "viewsystem/ViewElementLifeCycle.h"
+
+namespace {
+
+template <class T, class Base = engine::Component>
+void Screen(engine::reflect::TypeRegistry& r, const char* name) {
+    r.Register<T>(name).template Base<Base>().Factory().Configurable();
+}
+
+}  // namespace
+
 void RegisterSongListScreens(engine::reflect::TypeRegistry& r) {
-    (void)r;
+    using ZelkorGames::ViewSystem::ViewElementLifeCycle;
+    Screen<UI_SongItem, ViewElementLifeCycle>(r, "UI_SongItem");
+    Screen<UI_SongItem_Full>(r, "UI_SongItem_Full");
+    Screen<UI_SongItemFeedback>(r, "UI_SongItemFeedback");
+    Screen<UI_SongListFull, ViewElementLifeCycle>(r, "UI_SongListFull");
+    Screen<UI_FirstGift, ViewElementLifeCycle>(r, "UI_FirstGift");
 }
