@@ -51,8 +51,12 @@ void UI_CurrencyBar::OnCurrencyChange(int amount) {
 void UI_CurrencyBar::OnAddClick() {
     auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
     const bool onStore = views && views->currentViewPage && views->currentViewPage->name == "Store";
-    // The store's own view (its tabs and scroll) is the store page's; here the bar only leads there.
-    if (onStore) return;
-    if (auto* bar = UiScreens::Find<UI_NavigationBar>()) bar->GoToPage("Store");
-    else if (views) views->ChangePage("Store");
+    if (onStore) {
+        if (storeView.selectGoodsTab) storeView.selectGoodsTab();
+    } else if (auto* bar = UiScreens::Find<UI_NavigationBar>()) {
+        bar->GoToPage("Store");
+    } else if (views) {
+        views->ChangePage("Store");
+    }
+    if (storeView.scrollToBottom) storeView.scrollToBottom();
 }

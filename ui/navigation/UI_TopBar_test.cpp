@@ -140,6 +140,33 @@ TEST_F(TopBarTest, RankShowsOnlyForASignedInPlayerWithARankAndTheButtonSignsIn) 
     ASSERT_NE(bar->playerIcon->texture(), nullptr);
 }
 
+TEST_F(TopBarTest, TheAddButtonLeadsToTheStoreOrOnItToItsGoodsTabAndScrollsToTheBottom) {
+    std::vector<std::string> asked;
+    UI_CurrencyBar::storeView = {[&] { asked.push_back("goods"); }, [&] { asked.push_back("bottom"); }};
+    ShowFull("Home");
+    bar->currencyBar->btnAdd->Press();
+    Frames(5);
+    EXPECT_EQ(views->currentViewPage->name, "Store");
+    EXPECT_EQ(asked, std::vector<std::string>{"bottom"});
+    asked.clear();
+    bar->currencyBar->btnAdd->Press();
+    Frames(5);
+    EXPECT_EQ(views->currentViewPage->name, "Store");
+    EXPECT_EQ(asked, (std::vector<std::string>{"goods", "bottom"}));
+    UI_CurrencyBar::storeView = {};
+}
+
+TEST_F(TopBarTest, AGoneBarNoLongerListensToThePlayerSystem) {
+    const std::size_t icon = players->OnPlayerIconLoaded.Count(), level = players->OnPlayerLevelLoaded.Count();
+    ASSERT_GE(level, 1u);
+    world.Destroy(bar->gameObject());
+    Frame();
+    EXPECT_EQ(players->OnPlayerIconLoaded.Count(), icon - 1);
+    EXPECT_EQ(players->OnPlayerLevelLoaded.Count(), level - 1);
+    EXPECT_NO_THROW(players->OnPlayerLevelLoaded.Invoke(true));
+    EXPECT_NO_THROW(players->OnPlayerIconLoaded.Invoke());
+}
+
 TEST_F(TopBarTest, CoinsCountUpOnAGainAndDropAtOnceOnASpend) {
     ShowFull("Home");
     auto* counter = bar->currencyBar.get();

@@ -80,6 +80,17 @@ TEST_F(GameplayDisplayTest, ThePlaysComboEventsPopTheTextAndDriveTheTiers) {
     EXPECT_NO_THROW(play.OnComboTextChanged.Invoke("Miss"));
 }
 
+TEST_F(GameplayDisplayTest, AOneNoteSheetSendsAWholeTier) {
+    // The tier divides by the notes less one: a sheet of one note must not divide by zero.
+    std::vector<int> tiers;
+    auto listening = play.OnComboParticles.Connect([&](int tier) { tiers.push_back(tier); });
+    play.fullComboCount = 1;
+    play.AddCombo(NoteRating::Perfect);
+    ASSERT_EQ(tiers.size(), 1u);
+    EXPECT_EQ(tiers[0], 6);  // floor(1 * 5 / 1 + 1)
+    EXPECT_NE(play.comboText.find("Full Combo"), std::string::npos) << play.comboText;
+}
+
 TEST_F(GameplayDisplayTest, ScoreFollowsThePlay) {
     auto* score = Make<UI_GameplayScore>("score");
     score->scoreText = Make<engine::ui::Text>("text");

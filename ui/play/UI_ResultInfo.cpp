@@ -189,6 +189,8 @@ void UI_ResultInfo::OnStartShow() {
     if (auto* b = btnDoubleReward.get())
         if (auto* palette = b->GetComponent<ZelkorGames::PaletteControl>()) palette->SetPalette(UiAssets::Palette(btnPalette_Ad));
     if (auto* hint = newHighScoreHint.get()) hint->SetActive(false);
+    // Each result shows its way out at the end of its own sequence: an earlier result's buttons go first.
+    for (engine::ui::Button* b : {btnLeave.get(), btnReplay.get(), btnPlayNextSong.get(), btnDoubleReward.get()}) HideElementOf(b);
     StopRoutine(sequence_);
     StopRoutine(hue_);
     sequence_ = StartRoutine(UI_ResultInfo_Animation());
@@ -208,6 +210,12 @@ void UI_ResultInfo::PlaySfx(const std::shared_ptr<engine::audio::AudioClip>& cli
 
 void UI_ResultInfo::Shake(engine::Vector3 magnitude, float seconds) {
     ZelkorGames::PerlinShaker::ShakePosition(transform(), magnitude, seconds, 50.f, false, true, EaseStyle::QuadEaseOut);
+}
+
+void UI_ResultInfo::HideElementOf(engine::ui::Button* button) {
+    if (!button) return;
+    if (auto* ve = button->GetComponent<ViewElement>()) ve->OnLeave(false, true);
+    else button->gameObject()->SetActive(false);
 }
 
 void UI_ResultInfo::ShowElementOf(engine::ui::Button* button) {

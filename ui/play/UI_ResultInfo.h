@@ -110,6 +110,7 @@ private:
     void SetNextSongCover(std::shared_ptr<RuntimeSongData> song);
     void OnNextSong();
     void ShowElementOf(engine::ui::Button* button);
+    void HideElementOf(engine::ui::Button* button);
     void Shake(engine::Vector3 magnitude, float seconds);
     void PlaySfx(const std::shared_ptr<engine::audio::AudioClip>& clip);
     engine::Vector3 coinTargetPos() const;
