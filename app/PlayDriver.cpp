@@ -21,7 +21,11 @@
 #include "game/songs/SongSaveDataManager.h"
 #include "platform/web/WebView.h"
 #include "ui/common/UI_MessageBox.h"
+#include "game/play/ReferenceLinker.h"
+#include "ui/common/UiScreens.h"
+#include "ui/navigation/UI_TopBar.h"
 #include "ui/play/UI_ContinuePage.h"
+#include "ui/play/UI_ResultInfo.h"
 #include "viewsystem/ViewController.h"
 
 namespace {
@@ -45,6 +49,15 @@ bool Tapped() {
     for (int i = 0; i < engine::Input::touchCount(); ++i)
         if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) return true;
     return false;
+}
+
+// The level-up page's tap tip while it asks for a tap.
+engine::ui::Button* LevelUpTip() {
+    if (!OverlayLive("UserLevelUp")) return nullptr;
+    auto* page = UiScreens::Find<UI_UserLevelUp>();
+    auto* linker = page ? page->GetComponent<ReferenceLinker>() : nullptr;
+    auto* tip = linker ? linker->Get<engine::ui::Button>("ClickTip") : nullptr;
+    return tip && tip->gameObject()->activeInHierarchy() ? tip : nullptr;
 }
 
 }  // namespace
@@ -164,8 +177,12 @@ void PlayDriver::StartFromIdleLobby() {
 void PlayDriver::AnswerPages() {
     auto* play = mainGamePlayData;
     const bool byTouch = !options.autoplay;
-    // The first-death box: its one button.
-    if (UI_MessageBox::Current() && (!byTouch || Tapped())) UI_MessageBox::Click(0);
+    // The first-death box and the first gift: their one button; in a window the back key closes the box,
+    // which answers as its button would.
+    if (UI_MessageBox::Current()) {
+        if (byTouch && engine::Input::GetKeyDown(engine::KeyCode::Escape)) UI_MessageBox::Close();
+        else if (!byTouch || Tapped()) UI_MessageBox::Click(0);
+    }
     // The continue offer: the page's continue button (in a window the player presses it, or a tap anywhere
     // when the page has no screen; the back key declines).
     if (OverlayLive("Continue") && !MainGamePlayData::isContinueResult && !continueOffered_) {
@@ -184,11 +201,24 @@ void PlayDriver::AnswerPages() {
         }
     }
     if (!OverlayLive("Continue")) continueOffered_ = false;
-    // The result page: on to the lobby after a look at it (a tap in a window).
+    // The result page: on to the lobby after a look at it (a tap in a window). The autoplay presses the page's
+    // own leave button once the sequence shows it, and taps the level-up page away.
     if (play->isInResult() && !play->resultPageEnd) {
         resultShownFor_ += engine::Time::unscaledDeltaTime();
-        if ((!byTouch && resultShownFor_ >= 1.f) || (byTouch && resultShownFor_ >= 0.5f && Tapped()))
+        if (!byTouch && resultShownFor_ >= 1.f) {
+            UI_ResultInfo* page = gameObject()->world().FindObjectOfType<UI_ResultInfo>();
+            engine::ui::Button* leave = page ? page->btnLeave.get() : nullptr;
+            if (engine::ui::Button* tip = LevelUpTip()) {
+                tip->Press();
+            } else if (leave && leave->gameObject()->activeInHierarchy()) {
+                leave->Press();
+            } else if (resultShownFor_ >= 15.f) {
+                // A page that never offers its way out (none on the first plays) is left all the same.
+                play->MarkResultPageEnd();
+            }
+        } else if (byTouch && resultShownFor_ >= 0.5f && Tapped()) {
             play->MarkResultPageEnd();
+        }
     } else {
         resultShownFor_ = 0.f;
     }

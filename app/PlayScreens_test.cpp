@@ -3,46 +3,24 @@
 // play won.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "app/testing/RunProgram.h"
 #include "engine/core/PlayerPrefs.h"
 #include "meta/economy/Currency.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using app_testing::Launch;
+using app_testing::RunResult;
 
-RunResult Launch(const std::string& args) {
-    std::string cmd = std::string(TUNEWAY_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("tuneway_screens_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string TempDir(const std::string& name) { return app_testing::TempDir("tuneway_screens_", name); }
 
 // The stored coins of a data folder.
 int StoredCoins(const std::string& dataDir) {
@@ -89,6 +67,8 @@ TEST(PlayScreensTest, AMissedPlayContinuesAndItsResultPaysTheCoinsOnce) {
     const int sum = static_cast<int>(std::ceil(hitRate * 10.f)) + sodas + static_cast<int>(std::ceil(score / 10000.f)) + (fullCombo ? 10 : 0);
     EXPECT_EQ(payout, static_cast<int>(std::ceil(2.f * static_cast<float>(sum))));  // Hard: twice
     EXPECT_EQ(Count(r.output, "(Reward_Result_Double)"), 0);
+    // The page ended through its own leave button, shown at the end of its sequence.
+    EXPECT_NE(r.output.find("click_home"), std::string::npos) << r.output;
 
     // The stored coins grew by what the play won: the sodas of the road and the payout, each once.
     auto result = nlohmann::json::parse(std::ifstream(file));

@@ -555,7 +555,7 @@ engine::Task<bool> MainGamePlayData::ContinueFlowTask() {
     if (IsFirstDie()) {
         auto pressed = std::make_shared<bool>(false);
         if (Services().showMessageBox) {
-            Services().showMessageBox("", SongTerm("Tutorial_Heart"), SongTerm("Confirm"), "PinkYellow", tut_die_img,
+            Services().showMessageBox("", SongTerm("Tutorial/Tutorial_Heart"), SongTerm("Confirm"), "PinkYellow", tut_die_img,
                                       false, [pressed] {
                                           Songs().LogCustomEvent("click_revive_free");
                                           *pressed = true;
@@ -681,6 +681,9 @@ engine::Task<> MainGamePlayData::GameResultTask() {
                                                        : nullptr);
                 Songs().LogCustomEvent("click_New_Claim", {{"item_id", item}});
             });
+        } else {
+            // No gift to claim: the page shows no button of its own on these plays, so the play leads on.
+            OnResultToNextSong(songsaveDataManager ? songsaveDataManager->GetNextAvailableSong(currentSongData.get()) : nullptr);
         }
     }
     if (Services().isResultAnimationFinish) {
