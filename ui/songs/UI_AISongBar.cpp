@@ -16,6 +16,7 @@
 #include "ui/common/ScriptLocalization.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_MessageBubble.h"
+#include "ui/common/UI_TabControl.h"
 #include "ui/common/UiAssets.h"
 #include "ui/common/UiScreens.h"
 #include "viewsystem/PageChanger.h"
@@ -23,7 +24,6 @@
 #include "viewsystem/ViewElement.h"
 
 using ZelkorGames::ViewSystem::ViewController;
-using ZelkorGames::ViewSystem::ViewElementOverride;
 
 namespace {
 
@@ -35,32 +35,6 @@ SongSaveDataManager* Songs() {
 std::string CurrentPage() {
     auto* views = ViewController::Instance.get();
     return views && views->currentViewPage ? views->currentViewPage->name : std::string();
-}
-
-// {"path", "component", "property", "type", "value"} entries as stored property overrides.
-ViewElementOverride ReadLook(const nlohmann::json& fields, const char* name) {
-    using ZelkorGames::ViewSystem::PropertyOverride;
-    ViewElementOverride out;
-    auto it = fields.find(name);
-    if (it == fields.end() || !it->is_array()) return out;
-    static const std::pair<const char*, PropertyOverride::S_Type> types[] = {
-        {"bool", PropertyOverride::S_Type::_bool},     {"float", PropertyOverride::S_Type::_float},
-        {"int", PropertyOverride::S_Type::_int},       {"color", PropertyOverride::S_Type::_color},
-        {"string", PropertyOverride::S_Type::_string}, {"vector3", PropertyOverride::S_Type::_vector3},
-        {"vector2", PropertyOverride::S_Type::_vector2}};
-    for (const auto& e : *it) {
-        if (!e.is_object()) continue;
-        ZelkorGames::ViewSystem::ViewElementPropertyOverrideData d;
-        d.targetTransformPath = e.value("path", "");
-        d.targetComponentType = e.value("component", "");
-        d.targetPropertyName = e.value("property", "");
-        const std::string type = e.value("type", "string");
-        for (const auto& [n, t] : types)
-            if (type == n) d.Value.s_Type = t;
-        d.Value.StringValue = e.value("value", "");
-        out.Add(std::move(d));
-    }
-    return out;
 }
 
 void ApplyLook(const engine::Ref<UI_AISongBar>& self, bool loading) {
@@ -77,17 +51,16 @@ UI_AISongBar::UI_AISongBar(const UI_AISongBar& o)
       loadingOverride(o.loadingOverride),
       tabOnColor(o.tabOnColor),
       tabOffColor(o.tabOffColor),
-      selectedDifficultyTab(o.selectedDifficultyTab),
       songAnimationTime(o.songAnimationTime),
       paths_(o.paths_) {}
 
 void UI_AISongBar::Configure(const nlohmann::json& fields) {
     paths_.Read(fields, {"viewElement", "songTextMarquee", "btnLoadSong", "btnCancelLoading", "progressText", "slider",
-                         "difficultyTabs"});
+                         "ui_tabControl"});
     screen_fields::Read(fields, "tabOnColor", tabOnColor);
     screen_fields::Read(fields, "tabOffColor", tabOffColor);
-    normalOverride = ReadLook(fields, "normalOverride");
-    loadingOverride = ReadLook(fields, "loadingOverride");
+    normalOverride = screen_fields::ReadOverride(fields, "normalOverride");
+    loadingOverride = screen_fields::ReadOverride(fields, "loadingOverride");
     screen_fields::Read(fields, "songAnimationTime", songAnimationTime);
 }
 
@@ -105,28 +78,33 @@ void UI_AISongBar::Awake() {
         buttons_ += b->onClick.Connect([this] { OnBtnCancelLoadingClick(); });
         b->gameObject()->SetActive(false);
     }
-    paths_.BindList(*this, "difficultyTabs", difficultyTabs);
-    for (std::size_t i = 0; i < difficultyTabs.size(); ++i)
-        if (auto* t = difficultyTabs[i].get())
-            buttons_ += t->onValueChanged.Connect([this, i](bool on) {
-                if (on) SelectDifficultyTab(static_cast<int>(i));
-            });
-    SelectDifficultyTab(selectedDifficultyTab);
+    paths_.Bind(*this, "ui_tabControl", ui_tabControl);
+    if (auto* tabs = ui_tabControl.get()) {
+        buttons_ += tabs->OnTabChange.Connect([this](int index) { TintTabs(index); });
+        TintTabs(tabs->currentSelectedToggleIndex);
+    }
     ListenToPageChanges();
 }
 
-void UI_AISongBar::SelectDifficultyTab(int index) {
-    selectedDifficultyTab = index;
-    for (std::size_t i = 0; i < difficultyTabs.size(); ++i) {
-        auto* t = difficultyTabs[i].get();
-        if (!t) continue;
-        const bool on = static_cast<int>(i) == index;
-        if (t->isOn() != on) t->SetIsOnWithoutNotify(on);
-        if (auto* image = t->GetComponent<engine::ui::Image>()) image->SetColor(on ? tabOnColor : tabOffColor);
-    }
+int UI_AISongBar::Difficulty() const {
+    auto* tabs = ui_tabControl.get();
+    return tabs ? tabs->currentSelectedToggleIndex : 0;
 }
 
-void UI_AISongBar::Start() { ListenToPageChanges(); }
+void UI_AISongBar::TintTabs(int chosen) {
+    auto* tabs = ui_tabControl.get();
+    if (!tabs) return;
+    for (std::size_t i = 0; i < tabs->toggles.size(); ++i)
+        if (auto* t = tabs->toggles[i].get())
+            if (auto* image = t->GetComponent<engine::ui::Image>())
+                image->SetColor(static_cast<int>(i) == chosen ? tabOnColor : tabOffColor);
+}
+
+void UI_AISongBar::Start() {
+    // The tabs gather their toggles when they wake, which may come after this bar woke.
+    TintTabs(Difficulty());
+    ListenToPageChanges();
+}
 
 void UI_AISongBar::OnDestroy() {
     buttons_.Clear();
@@ -234,7 +212,7 @@ void UI_AISongBar::StartCustomSong(MusicSource source) {
         [self](float value) {
             if (auto* bar = self.get()) bar->OnLoadCustomProgressUpdate(value);
         },
-        static_cast<SongDifficulty>(selectedDifficultyTab),
+        static_cast<SongDifficulty>(Difficulty()),
         [self](const std::string& title) {
             if (auto* bar = self.get()) bar->OnSongNameParse(title);
         });

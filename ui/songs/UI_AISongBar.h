@@ -20,6 +20,7 @@
 #include "viewsystem/ViewSystemSaveData.h"
 
 class UI_Marquee;
+class UI_TabControl;
 namespace platform {
 class Localize;
 }
@@ -59,11 +60,11 @@ public:
     ZelkorGames::ViewSystem::ViewElementOverride normalOverride, loadingOverride;
     engine::Ref<platform::Localize> progressText;
     engine::Ref<engine::ui::Slider> slider;
-    // The difficulty tabs (Easy, Normal, Hard) in a toggle group; the chosen index is the song's difficulty.
-    std::vector<engine::Ref<engine::ui::Toggle>> difficultyTabs;
+    // The difficulty tabs (Easy, Normal, Hard); the chosen index is the song's difficulty. The chosen tab takes
+    // the on colour, the others the off colour.
+    engine::Ref<UI_TabControl> ui_tabControl;
     engine::Color tabOnColor{0.38f, 0.98f, 1.f, 1.f}, tabOffColor{0.25f, 0.27f, 0.38f, 1.f};
-    int selectedDifficultyTab = 0;
-    void SelectDifficultyTab(int index);
+    int Difficulty() const;
     std::shared_ptr<engine::RoutineHandle> cancelBtnCoroutine;
     // What the title change plays on the marquee (a short dip of its scale), and its length.
     float songAnimationTime = 0.4f;
@@ -103,6 +104,7 @@ private:
     void EnterNormalView(bool changePage);
     void PlaySongAnimation();
     void ShowTitle(const std::string& title);
+    void TintTabs(int chosen);
 
     ScreenPaths paths_;
     engine::ConnectionList buttons_;

@@ -18,6 +18,7 @@
 #include "platform/native/FilePicker.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_MessageBubble.h"
+#include "ui/common/UI_TabControl.h"
 #include "ui/testing/ScreenFixture.h"
 
 namespace {
@@ -210,14 +211,18 @@ TEST_F(AISongBarTest, TheSourceOverlayStartsTheFlowAtTheChosenDifficulty) {
             progress = std::move(onProgress);
             return std::shared_ptr<engine::RoutineHandle>();
         };
-    bar->difficultyTabs.at(2)->SetIsOn(true);
+    auto tabColour = [this](int i) { return bar->ui_tabControl->toggles.at(i)->GetComponent<engine::ui::Image>()->color(); };
+    EXPECT_EQ(tabColour(0), bar->tabOnColor);
+    bar->ui_tabControl->ChangeTo(2);
+    EXPECT_EQ(tabColour(2), bar->tabOnColor);
+    EXPECT_EQ(tabColour(0), bar->tabOffColor);
     ShowOverlay(UI_AISongBar::kSourcePage);
     auto* source = Find<UI_SelectMusicSource>();
     ASSERT_NE(source, nullptr);
     source->fileBrowserBtn->Press();
     Frames(10);
     EXPECT_FALSE(SourceOverlay());
-    bar->difficultyTabs.at(1)->SetIsOn(true);
+    bar->ui_tabControl->ChangeTo(1);
     ShowOverlay(UI_AISongBar::kSourcePage);
     // Hidden here (no music library on this platform), the button still starts the flow when shown.
     EXPECT_FALSE(source->musicLibraryBtn->gameObject()->activeSelf());
