@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Selectable.h"
 #include "framework/Utility/Palette.h"
+#include "game/play/PlayServices.h"
 #include "game/play/ReferenceLinker.h"
 #include "platform/localization/Localize.h"
+#include "ui/PlayServiceHooks.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UiAssets.h"
 #include "ui/testing/ScreenFixture.h"
@@ -134,6 +136,31 @@ TEST_F(MessageBoxTest, ASecondShowWhileOpenReplacesTheButtonsAndTheirActions) {
     EXPECT_EQ(box->titleText->shownText(), "second");
     EXPECT_TRUE(UI_MessageBox::Click(0));
     EXPECT_EQ(pressed, std::vector<std::string>{"three"});
+}
+
+}  // namespace
+
+namespace {
+
+// The play's own boxes (the first death's lesson, the first gift) wait for their answer: the back key, which
+// closes the box, answers as the button would, so no player is left on a page without a way on.
+TEST_F(MessageBoxTest, APlaysBoxClosedByTheBackKeyAnswersAsItsButton) {
+    InstallPlayServiceHooks();
+    int claimed = 0;
+    PlayServices::Current().showMessageBox("New item", "", "Claim", "Green", "", true, [&] { ++claimed; });
+    Frames(5);
+    ASSERT_TRUE(Open());
+    UI_MessageBox::Close();
+    EXPECT_EQ(claimed, 1);
+    Frames(5);
+    EXPECT_FALSE(Open());
+    // Answered by its button, it is not answered again when it closes.
+    PlayServices::Current().showMessageBox("New item", "", "Claim", "Green", "", true, [&] { ++claimed; });
+    Frames(5);
+    ASSERT_TRUE(UI_MessageBox::Click(0));
+    UI_MessageBox::Close();
+    EXPECT_EQ(claimed, 2);
+    PlayServices::Reset();
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST_F(ResultAndContinueTest, PayoutComesFromTheLastResultAndTheSongsDifficulty)
         int coins;
     };
     const Case cases[] = {
+        {SongDifficulty::Easy, 0.85f, 12, 85000, false, 30},   // 1 * (9 + 12 + 9 + 0)
+        {SongDifficulty::Hard, 1.f, 20, 100000, true, 100},    // 2 * (10 + 20 + 10 + 10)
+        {SongDifficulty::Normal, 0.9f, 7, 61234, false, 35},   // 1.5 * 23, rounded up
         {SongDifficulty::Hard, 0.95f, 7, 85000, true, 72},     // 2 * (10 + 7 + 9 + 10)
         {SongDifficulty::Normal, 0.5f, 3, 100000, false, 27},  // 1.5 * (5 + 3 + 10 + 0)
         {SongDifficulty::Normal, 0.1f, 0, 0, false, 2},        // 1.5 * 1, rounded up
