@@ -19,13 +19,13 @@
 #include "engine/net/WebRequest.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/songs/SongSaveDataManager.h"
-#include "meta/ads/AppOpenAdManagerBehaviour.h"
 #include "meta/services/ServiceAPI.h"
 #include "meta/services/ServiceIds.h"
 #include "viewsystem/ViewSystemLoader.h"
 #include "meta/settings/SettingController.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/PlayServiceHooks.h"
+#include "ui/navigation/LoadingManager.h"
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
@@ -91,25 +91,30 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     GameSceneAssets assets;
     LoadGameSceneAssets(assets);
     engine::Input::Reset();
-    world.scenes().RegisterScene("Splash", [&assets, &options](engine::World& w, engine::Scene& scene) {
-        // What the command line asks of the run sits beside the game's services.
+    // The start scene shows the boot loading, which loads the game scene beside it (a reload of the start
+    // scene runs it again). Headless, nobody watches the logo, so the load starts at once.
+    world.scenes().RegisterScene(LoadingManager::kStartScene, [&options](engine::World& w, engine::Scene& scene) {
+        if (auto* loading = LoadingManager::Create(w, scene)) loading->skipIntroWaits = options.headless;
+    });
+    world.scenes().RegisterScene(LoadingManager::kGameScene, [&assets, &options](engine::World& w, engine::Scene& scene) {
+        // What the command line asks of the run sits beside the game's services (and so outlives the start scene).
         auto* driver = w.CreateGameObject("PlayDriver", nullptr, &scene)->AddComponent<PlayDriver>();
         driver->options = options.play;
         BuildGameScene(w, scene, assets);
     });
+    std::string startFailure;
+    engine::Connection gameLoaded = world.scenes().sceneLoaded.Connect([&startFailure](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.name == LoadingManager::kGameScene &&
+            (!ApplicationController::Instance || !ApplicationController::Instance->IsInit()))
+            startFailure = "the application controller did not start";
+    });
 
     try {
-        world.scenes().LoadScene("Splash");
+        world.scenes().LoadScene(LoadingManager::kStartScene);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Start-up failed: ") + e.what());
         return 1;
     }
-    if (!ApplicationController::Instance || !ApplicationController::Instance->IsInit()) {
-        engine::Log::Error("Start-up failed: the application controller did not start");
-        return 1;
-    }
-    // The app-open ads start with the loading; until the loading screen asks for them, start-up does.
-    AppOpenAdManagerBehaviour::Instance();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -140,6 +145,13 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         audio->Update(engine::Time::unscaledDeltaTime());
         const auto updateStart = Clock::now();
         world.Tick();
+        if (auto* loading = LoadingManager::Instance.get(); loading && loading->async_GameScene && !loading->async_GameScene->error().empty())
+            startFailure = loading->async_GameScene->error();
+        if (!startFailure.empty()) {
+            engine::Log::Error("Start-up failed: " + startFailure);
+            PlayDriver::exitCode = 1;
+            break;
+        }
         if (options.onFrameTimed) options.onFrameTimed(std::chrono::duration<double>(Clock::now() - updateStart).count());
         ++frame;
         if (renderFrame && !renderFrame(world)) break;

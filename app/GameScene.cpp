@@ -27,7 +27,11 @@
 #include "meta/services/GifManager.h"
 #include "meta/settings/SettingController.h"
 #include "meta/tutorial/TutorialManager.h"
+#include "engine/render/ui/SpriteLibrary.h"
+#include "engine/ui/UITemplate.h"
 #include "ui/UIManager.h"
+#include "ui/navigation/BackButtonController.h"
+#include "ui/navigation/LoadingManager.h"
 #include "viewsystem/ViewSystemLoader.h"
 
 namespace {
@@ -46,6 +50,18 @@ void LoadLifeCycle(GameSceneAssets& assets, const char* name) {
 template <class T>
 T* AddService(engine::World& world, engine::Transform* parent, const char* name) {
     return world.CreateGameObject(name, parent)->AddComponent<T>();
+}
+
+// A copy of the UI template assets/ui/<name>.json; a template that can't be built is logged and left out.
+void AddTemplate(engine::World& world, engine::Transform* parent, const char* name) {
+    try {
+        engine::GameObject* tmpl = engine::ui::UITemplate::Load(world, engine::Paths::InAssets(std::string("ui/") + name + ".json"),
+                                                               engine::render::ui::SpriteLibrary::Shared().AssetResolver());
+        engine::ui::UITemplate::Instantiate(world, *tmpl, parent)->SetName(name);
+        world.DestroyImmediate(tmpl);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The template ") + name + " can't be built: " + e.what());
+    }
 }
 
 }  // namespace
@@ -78,6 +94,8 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     AddService<TutorialManager>(world, services, "TutorialManager");
     AddService<GifManager>(world, services, "GifManager");
     AddService<UIManager>(world, services, "UIManager");
+    AddService<BackButtonController>(world, services, "BackButtonController");
+    AddTemplate(world, services, "TransitionCover");
 
     // The play's scene: the scenery of a play shows only in the game, the lobby has its own backdrop.
     engine::Transform* level = world.CreateGameObject("Level", nullptr, &scene)->transform();
@@ -103,4 +121,6 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     ZelkorGames::ViewSystem::ViewSystemLoader::CreateController(world, engine::Paths::AssetsDir());
 
     controllerObject->SetActive(true);
+    // Its start ends the boot loading of the start scene.
+    world.CreateGameObject("LoadingEnding", nullptr, &scene)->AddComponent<LoadingEndingOnStart>();
 }

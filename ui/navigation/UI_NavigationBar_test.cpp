@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Image.h"
+#include <functional>
+#include <optional>
+
 #include "platform/localization/Localize.h"
+#include "engine/input/Input.h"
 #include "ui/songs/UI_AISongBar.h"
+#include "ui/testing/ScreenFixture.h"
 #include "viewsystem/testing/ViewSystemFixture.h"
 
 namespace {
@@ -14,11 +18,17 @@ using ZelkorGames::ViewSystem::ViewController;
 class LobbyPagesTest : public ZelkorGames::ViewSystem::testing::ViewSystemFixture {
 protected:
     ViewController* Boot() {
-        for (const char* name : {"SongList_Full", "Skin", "Workshop", "Store", "WorkshopLoading"}) {
+        for (const char* name : {"SongList_Full", "Skin", "Workshop", "Store", "WorkshopLoading", "Setting"}) {
             Template(name);
             AddItem(Page(name), name);
         }
+        Template("Box");
+        AddItem(Page("Box", ZelkorGames::ViewSystem::ViewPageType::Overlay), "Box");
         return Controller();
+    }
+    void TearDown() override {
+        UI_NavigationBar::slideHint = {};
+        ViewSystemFixture::TearDown();
     }
     std::string Current(ViewController* vc) const { return vc->currentViewPage ? vc->currentViewPage->name : ""; }
 };
@@ -55,6 +65,96 @@ TEST_F(LobbyPagesTest, UnknownPageNameGoesToTheSongList) {
               (std::vector<std::string>{"SongList_Full", "Skin", "Workshop", "Store"}));
 }
 
+// The bar's answers with the figures of its four tabs: each step starts from the tab the one before left.
+TEST_F(LobbyPagesTest, GoToPageAndSwipeTargetsAtBothEnds) {
+    ViewController* vc = Boot();
+    auto* bar = world.CreateGameObject("nav")->AddComponent<UI_NavigationBar>();
+    int tweenBacks = 0;
+    UI_NavigationBar::slideHint.tweenBack = [&] { ++tweenBacks; };
+    engine::LogCapture capture;
+    struct Step {
+        const char* what;
+        std::function<bool()> call;
+        bool result;
+        int index;
+        const char* page;
+        int tweenBacks;
+    };
+    const Step steps[] = {
+        {"unknown name", [&] { return bar->GoToPage("SettingWindow"); }, true, 0, "SongList_Full", 1},
+        {"previous at 0", [&] { return bar->MoveToPerious(); }, false, 0, "SongList_Full", 2},
+        {"next", [&] { return bar->MoveToNext(); }, true, 1, "Skin", 3},
+        {"same tab", [&] { return bar->GoToPage("Skin"); }, false, 1, "Skin", 3},
+        {"by index", [&] { return bar->GoToPage(3); }, true, 3, "Store", 4},
+        {"next at 3", [&] { return bar->MoveToNext(); }, false, 3, "Store", 5},
+        {"previous", [&] { return bar->MoveToPerious(); }, true, 2, "Workshop", 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.call(), step.result);
+        Frames(5);
+        EXPECT_EQ(bar->currentIndex, step.index);
+        EXPECT_EQ(Current(vc), step.page);
+        EXPECT_EQ(tweenBacks, step.tweenBacks);
+    }
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Page Name Not Found!"));
+}
+
+// Pages changed without the bar (the own-song flow, the back key) move its selection, so the next swipe goes
+// to the tab beside the page shown.
+TEST_F(LobbyPagesTest, SelectionFollowsPagesChangedDirectly) {
+    ViewController* vc = Boot();
+    auto* bar = world.CreateGameObject("nav")->AddComponent<UI_NavigationBar>();
+    const std::pair<const char*, int> changes[] = {{"Workshop", 2}, {"Setting", 2}, {"SongList_Full", 0}, {"Store", 3}};
+    for (const auto& [page, index] : changes) {
+        vc->ChangePage(page);
+        Frames(5);
+        EXPECT_EQ(bar->currentIndex, index) << page;
+        EXPECT_EQ(bar->CheckIsInAvaliablePage(), std::string(page) == "Setting") << page;
+    }
+    EXPECT_TRUE(bar->MoveToPerious());
+    Frames(5);
+    EXPECT_EQ(Current(vc), "Workshop");
+}
+
+TEST_F(LobbyPagesTest, SlideStateIsNotAvailableTowardsAMissingTab) {
+    Boot();
+    auto* bar = world.CreateGameObject("nav")->AddComponent<UI_NavigationBar>();
+    std::optional<bool> notAvailable;
+    UI_NavigationBar::slideHint.setNotAvailable = [&](bool v) { notAvailable = v; };
+    struct Case {
+        int index;
+        float dir;
+        bool expected;
+    };
+    // A finger moving right (dir > 0) asks for the previous tab, moving left for the next.
+    for (const Case c : {Case{0, 1.f, true}, Case{0, -1.f, false}, Case{3, -1.f, true}, Case{3, 1.f, false}, Case{1, 0.f, false}}) {
+        bar->currentIndex = c.index;
+        notAvailable.reset();
+        bar->RefreshSlideState(c.dir);
+        EXPECT_EQ(notAvailable, c.expected) << c.index << " " << c.dir;
+    }
+}
+
+TEST_F(LobbyPagesTest, TabTapsAreIgnoredWhileAnOverlayIsLive) {
+    ViewController* vc = Boot();
+    auto* bar = world.CreateGameObject("nav")->AddComponent<UI_NavigationBar>();
+    auto* btn = world.CreateGameObject("tab")->AddComponent<UI_NavBtn>();
+    btn->bar = engine::Ref<UI_NavigationBar>(bar);
+    btn->Index = 3;
+    vc->ShowOverlayViewPage("Box");
+    Frames(5);
+    btn->OnClick();
+    Frames(5);
+    EXPECT_EQ(bar->currentIndex, 1);
+    vc->LeaveOverlayViewPage("Box");
+    Frames(10);
+    btn->OnClick();
+    Frames(5);
+    EXPECT_EQ(bar->currentIndex, 3);
+    EXPECT_EQ(Current(vc), "Store");
+}
+
 TEST_F(LobbyPagesTest, SongBarLoadingViewShowsCancelAfterFourSeconds) {
     ViewController* vc = Boot();
     auto* songBar = world.CreateGameObject("aisong")->AddComponent<UI_AISongBar>();
@@ -79,6 +179,73 @@ TEST_F(LobbyPagesTest, SongBarLoadingViewShowsCancelAfterFourSeconds) {
     Frames(5);
     EXPECT_EQ(Current(vc), "Workshop");
     EXPECT_FALSE(cancel->activeSelf());
+}
+
+// The bar from its template on the lobby's pages.
+class NavigationBarLayoutTest : public ui_testing::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        engine::Input::Reset();
+        Boot();
+        ShowFull("SongList_Full");
+        bar = Find<UI_NavigationBar>();
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        ScreenFixture::TearDown();
+    }
+    void Step(float dt) {
+        engine::Time::BeginFrame(dt);
+        engine::Input::BeginFrame();
+        world.Tick();
+    }
+    float CentreX() const { return bar->navBgCenterRect->anchoredPosition().x; }
+    UI_NavigationBar* bar = nullptr;
+};
+
+TEST_F(NavigationBarLayoutTest, SelectedTabIsRaisedAndTheHighlightEasesUnlessAFingerIsDown) {
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->NavBtns.size(), 4u);
+    Frames(10);
+    EXPECT_EQ(bar->currentIndex, 0);
+    // The selected tab shows its icon raised in a circle and no label.
+    UI_NavBtn* songs = bar->NavBtns[0].get();
+    UI_NavBtn* skins = bar->NavBtns[1].get();
+    EXPECT_FLOAT_EQ(songs->Image->rectTransform()->anchoredPosition().y, 2.f);
+    EXPECT_FLOAT_EQ(skins->Image->rectTransform()->anchoredPosition().y, -42.f);
+    EXPECT_FLOAT_EQ(songs->ImageCircle->transform()->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(skins->ImageCircle->transform()->localScale().x, 0.f);
+    EXPECT_FLOAT_EQ(songs->Text->color().a, 0.f);
+    EXPECT_NEAR(songs->Image->color().g, bar->IconColorSelected.g, 1e-4f);
+    EXPECT_NEAR(songs->Image->color().b, bar->IconColorSelected.b, 1e-4f);
+
+    ASSERT_TRUE(bar->GoToPage("Store"));
+    const float target = bar->CalculateTargetValue();
+    const float before = CentreX();
+    ASSERT_GT(target - before, 100.f);
+    Step(1.f / 60.f);
+    EXPECT_NEAR(CentreX(), before + (target - before) * 0.15f, 0.01f);
+
+    engine::Input::FeedPointer(0, engine::PointerPhase::Down, {10.f, 10.f});
+    Step(1.f / 60.f);
+    EXPECT_FLOAT_EQ(CentreX(), target);
+    engine::Input::FeedPointer(0, engine::PointerPhase::Up, {10.f, 10.f});
+    Step(1.f / 60.f);
+}
+
+TEST_F(NavigationBarLayoutTest, FillsMeetTheCentrePieceAndFollowTheRowsWidth) {
+    ASSERT_NE(bar, nullptr);
+    Frames(40);
+    const float x = CentreX(), w = bar->navBgCenterRect->rect().width;
+    EXPECT_FLOAT_EQ(bar->navBgLRect->sizeDelta().x, x + 4.f);
+    EXPECT_FLOAT_EQ(bar->navBgRRect->sizeDelta().x, bar->navWidth - x - w + 4.f);
+    const float width = bar->navWidth;
+    auto* row = dynamic_cast<engine::ui::RectTransform*>(bar->NavBtnRoot->transform());
+    row->SetSizeDelta({-200.f, row->sizeDelta().y});
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(bar->navWidth, width - 200.f);
+    EXPECT_FLOAT_EQ(bar->navBgRRect->sizeDelta().x, bar->navWidth - CentreX() - w + 4.f);
 }
 
 }  // namespace

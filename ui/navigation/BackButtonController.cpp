@@ -1,0 +1,92 @@
+#include "ui/navigation/BackButtonController.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "ui/common/ScriptLocalization.h"
+#include "ui/common/UI_MessageBox.h"
+#include "viewsystem/ViewController.h"
+
+using ZelkorGames::ViewSystem::ViewController;
+
+namespace {
+
+bool OverlayLive(ViewController* views, const std::string& page) {
+    return views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false);
+}
+
+bool Clickable(const engine::ui::Button* b) {
+    return b && b->gameObject()->activeInHierarchy() && b->isActiveAndEnabled() && b->IsInteractable();
+}
+
+}  // namespace
+
+ViewController* BackButtonController::viewController() { return ViewController::Instance.get(); }
+
+void BackButtonController::RegisterBackButton(engine::ui::Button* btn) {
+    if (btn) currentBtns.emplace_back(btn);
+}
+
+void BackButtonController::UnRegisterBackButton(engine::ui::Button* btn) {
+    auto it = std::find_if(currentBtns.begin(), currentBtns.end(), [btn](const auto& r) { return r.get() == btn; });
+    if (it != currentBtns.end()) currentBtns.erase(it);
+}
+
+bool BackButtonController::ClickBtn() {
+    // A button whose screen was destroyed would otherwise stay on top and swallow every press.
+    std::erase_if(currentBtns, [](const auto& r) { return !r; });
+    currentBtn.reset();
+    for (auto it = currentBtns.rbegin(); it != currentBtns.rend(); ++it)
+        if (Clickable(it->get())) {
+            currentBtn = *it;
+            break;
+        }
+    engine::ui::Button* btn = currentBtn.get();
+    if (!btn) return false;
+    engine::ui::PointerEventData data;
+    data.pointerPress = engine::Ref<engine::GameObject>(btn->gameObject());
+    engine::ui::ExecuteEvent<engine::ui::IPointerClickHandler>(btn->gameObject(),
+                                                               [&](engine::ui::IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return true;
+}
+
+void BackButtonController::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    ViewController* views = viewController();
+    if (views && views->IsPageTransition()) return;
+    if (OverlayLive(views, "Continue")) return;
+    // A running play answers the back key itself (pause and resume).
+    auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
+    if (app && app->isInGame()) return;
+    if (ClickBtn()) return;
+    if (OverlayLive(views, UI_MessageBox::kPage)) {
+        UI_MessageBox::Close();
+        return;
+    }
+    ShowQuitQuestion();
+}
+
+void BackButtonController::ShowQuitQuestion() {
+    UI_MessageBox::Show(ScriptLocalization::Info(), ScriptLocalization::QuitAppCheckMsg(),
+                        {{ScriptLocalization::Confirm(), [] { engine::Application::Quit(); }, BtnColor::Pink, true},
+                         {ScriptLocalization::Cancel(), [] {}, BtnColor::Green, true}},
+                        "", nullptr, BtnLayout::Horizon, nullptr, true);
+}
+
+void BackButtonRegister::Awake() {
+    ViewElementLifeCycle::Awake();
+    button_ = engine::Ref<engine::ui::Button>(GetComponent<engine::ui::Button>());
+}
+
+void BackButtonRegister::OnStartShow() {
+    ViewElementLifeCycle::OnStartShow();
+    if (registerButton && button_) BackButtonController::Instance()->RegisterBackButton(button_.get());
+}
+
+void BackButtonRegister::OnStartLeave() {
+    ViewElementLifeCycle::OnStartLeave();
+    if (BackButtonController::HasInstance()) BackButtonController::Instance()->UnRegisterBackButton(button_.get());
+}
