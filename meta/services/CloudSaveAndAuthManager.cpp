@@ -52,8 +52,8 @@ platform::cloud::StoreProgress LogProgress(const char* what) {
 }
 
 void LeaveLoading() {
-    if (auto* view = ZelkorGames::ViewSystem::ViewController::Instance.get())
-        view->LeaveOverlayViewPage("Loading", 0.4f, {}, false, false, true);
+    auto* view = ZelkorGames::ViewSystem::ViewController::Instance.get();
+    if (view && view->IsOverPageLive("Loading", false)) view->LeaveOverlayViewPage("Loading", 0.4f, {}, false, false, true);
 }
 
 }  // namespace
@@ -81,7 +81,10 @@ CloudSaveAndAuthManager::Services CloudSaveAndAuthManager::DefaultServices(const
                                               std::filesystem::path(dataFolder) / "account_session.json", issuer, worker);
     platform::cloud::CloudStorageSettings settings;
     settings.bucket = "tuneway-saves";
-    s.storage = std::make_shared<platform::cloud::DirectoryCloudStorage>(settings, cloud / "files");
+    auto store = std::make_shared<platform::cloud::DirectoryCloudStorage>(settings, cloud / "files");
+    // Upload times and the cool-down are read on one clock.
+    store->SetClock([] { return NowUtcSeconds(); });
+    s.storage = std::move(store);
     return s;
 }
 

@@ -294,8 +294,8 @@ TEST_F(CloudSaveTest, UploadCoolsDownFor1800SecondsFromTheLastUpload) {
         UploadResult result;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{600, UploadResult::ColdDown, "20M 0S"},
-                                           {1799, UploadResult::ColdDown, "1S"},
+    for (const Case& c : std::vector<Case>{{600, UploadResult::ColdDown, "20 min 0 s"},
+                                           {1799, UploadResult::ColdDown, "1 s"},
                                            {1800, UploadResult::Success, ""}}) {
         SCOPED_TRACE(c.after);
         Advance(2000);
@@ -305,7 +305,7 @@ TEST_F(CloudSaveTest, UploadCoolsDownFor1800SecondsFromTheLastUpload) {
         EXPECT_EQ(UploadNow(&text), c.result);
         EXPECT_EQ(text, c.text);
     }
-    EXPECT_EQ(CloudSaveAndAuthManager::TimeLeftText(3725), "1H 2M");
+    EXPECT_EQ(CloudSaveAndAuthManager::TimeLeftText(3725), "1 hour 2 min");
 }
 
 TEST_F(CloudSaveTest, TransfersWithNobodySignedInFail) {
