@@ -22,6 +22,7 @@
 #include "ui/common/UiAssets.h"
 #include "ui/songs/UI_SongItem.h"
 #include "ui/songs/UI_SongItem_Full.h"
+#include "ui/testing/PagePreview.h"
 #include "ui/testing/ScreenFixture.h"
 
 namespace {
@@ -419,6 +420,38 @@ TEST_F(SongListPageTest, ARowReusedForAnotherSongIgnoresTheEarlierSongsLateDownl
     EXPECT_FALSE(Active(row->loadSongProgress));
     EXPECT_EQ(Plugin().Toasts().size(), toasts);  // nothing was asked of the second song
     EXPECT_EQ(audio->lastPreview, nullptr);
+}
+
+// With TUNEWAY_UI_PREVIEW_DIR set, the list and the welcome gift are drawn as PNGs for looking at them.
+TEST_F(SongListPageTest, WritesPreviews) {
+    const char* dir = std::getenv("TUNEWAY_UI_PREVIEW_DIR");
+    if (!dir) GTEST_SKIP() << "TUNEWAY_UI_PREVIEW_DIR names no folder";
+    const SongSpec specs[] = {
+        {"NeonRush", SongDifficulty::Easy, true, true, true, 120.f},  {"DriveTime", SongDifficulty::Normal, true, false, false, 100.f},
+        {"Lantern", SongDifficulty::Hard, false, true, true, 140.f},  {"Bloom", SongDifficulty::Normal, false, false, false, 90.f},
+        {"Orbit", SongDifficulty::Easy, true, false, false, 110.f},   {"Storm", SongDifficulty::Hard, false, false, true, 150.f},
+        {"Echo", SongDifficulty::Normal, true, false, false, 95.f},   {"Dawn", SongDifficulty::Easy, false, true, false, 80.f},
+        {"Rush", SongDifficulty::Hard, true, false, false, 160.f},
+    };
+    for (const auto& s : specs) Add(s)->metadata.author = "Tuneway Studio";
+    songs.songListPackTypeGradientColor = {{{0.24f, 0.56f, 0.35f, 1.f}, {0.12f, 0.3f, 0.2f, 1.f}},
+                                           {{0.23f, 0.44f, 0.72f, 1.f}, {0.12f, 0.23f, 0.4f, 1.f}},
+                                           {{0.72f, 0.25f, 0.31f, 1.f}, {0.4f, 0.12f, 0.16f, 1.f}}};
+    songs.songDatas[0]->score = 99999.5f;
+    songs.songDatas[0]->isFullCombo = true;
+    songs.songDatas[1]->score = 73412.f;
+    songs.songBadge = {SongBadge{"NeonRush", "#FF4D9D", "SongBadge/Hot"}};
+    SetCoins(250);
+    ShowList();
+    Frames(20);
+    std::string error;
+    EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/SongList_Full.png", error)) << error;
+    list->UpdateData({{SongItemType::Song, songs.songDatas[0]}, {SongItemType::Feedback, nullptr}, {SongItemType::Song, songs.songDatas[2]}});
+    Frames(5);
+    EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/SongList_Feedback.png", error)) << error;
+    ShowOverlay("FirstGift");
+    Frames(20);
+    EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/FirstGift.png", error)) << error;
 }
 
 }  // namespace

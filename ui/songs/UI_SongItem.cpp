@@ -245,6 +245,7 @@ void UI_SongItem::OnPlayClick() {
     // A play is already on its way (a second tap, or a tap on another row): nothing more to start.
     if (auto* app = ApplicationController::Instance; app && app->isInGame()) return;
     if (!mainGamePlayData || !songData) return;
+    engine::Log::Info("[SongList] Play " + songData->id);
     mainGamePlayData->StartBattle(songData, false);
     AnalyticsManager::LogCustomEvent("click_Play", {{"page", "Main"}});
     songData->SetUsed();

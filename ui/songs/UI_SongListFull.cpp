@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/Injector.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/audio/AudioController.h"
@@ -161,6 +164,7 @@ void UI_SongListFull::UpdateData(const Entries& items) { DoUpdateData(items); }
 
 void UI_SongListFull::DoUpdateData(const Entries& items) {
     entries_ = items;
+    engine::Log::Info(fmt::format("[SongList] {} entries, tab {}", entries_.size(), selectedTab()));
     if (auto* l = list.get()) {
         l->SetItemCount(static_cast<int>(entries_.size()));
         l->Refresh();
