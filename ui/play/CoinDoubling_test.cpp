@@ -38,6 +38,11 @@ protected:
 };
 
 TEST_F(CoinDoublingTest, TimeLeftShowsItsTwoLargestUnits) {
+    // The unit texts are the translations' (these are the English ones of the cloud-save box too).
+    platform::Localization::SetTerms("en", {{"CloudSave/TimeFormat_Day", " day"},
+                                            {"CloudSave/TimeFormat_Hour", " hour"},
+                                            {"CloudSave/TimeFormat_Minute", " min"},
+                                            {"CloudSave/TimeFormat_Second", " s"}});
     const std::pair<int, const char*> cases[] = {
         {90061, "1 day 1 hour"}, {3725, "1 hour 2 min"}, {125, "2 min 5 s"}, {59, "59 s"}, {0, "0 s"}, {86400, "1 day 0 hour"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(UI_AdLimitDoubleBtn::FormatTime(seconds), text) << seconds;
