@@ -8,6 +8,7 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/RandomUtility.h"
 #include "framework/Utility/Utility.h"
@@ -126,7 +127,16 @@ void LuckyDrawSystem::VisitInjections(engine::Injector& injector) {
 void LuckyDrawSystem::Store() { PlayerPrefsMapper::Save(*this); }
 
 void LuckyDrawSystem::Init() {
-    PlayerPrefsMapper::Load(*this);
+    try {
+        PlayerPrefsMapper::Load(*this);
+    } catch (const std::exception& e) {
+        // A damaged field must not stop the start-up: the board starts afresh, the unpaid prizes are still paid.
+        engine::Log::Error(std::string("LuckyDraw: the stored state is unreadable (") + e.what() +
+                           "); the board starts afresh");
+        prizeJson.clear();
+        pendingPrizeJson = Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::GetString(
+            "__entity.LuckyDrawSystem.__single.pendingPrizeJson");
+    }
     prizeDictionary.clear();
     const bool readable = !prizeJson.empty() && ReadWrappers(prizeJson, prizeDictionary);
     PayPendingAtStart();

@@ -263,6 +263,13 @@ TEST_F(LuckyDrawTest, TheBoardIsResetOnlyOnANewDayOrWhenItsStoredSetIsMissingOrU
         Start();
         EXPECT_EQ(draw->LeftDrawTimes(), c.leftAfterStart) << (c.storedSet ? c.storedSet : "missing");
     }
+    // A damaged drawn list does not stop the start: a fresh board, and an unpaid prize is still paid.
+    PlayerPrefsProvider::SetString(kDrawnKey, "__li.zero;two");
+    PlayerPrefsProvider::SetString("__entity.LuckyDrawSystem.__single.pendingPrizeJson", "[{\"prize\":7,\"id\":\"\"}]");
+    const int before = Coins();
+    Start();
+    EXPECT_EQ(draw->LeftDrawTimes(), 3);
+    EXPECT_EQ(Coins(), before + 1000);
 }
 
 TEST_F(LuckyDrawTest, APrizeIsPaidOnceWhetherTheSpinEndsOrTheGameStopsDuringIt) {

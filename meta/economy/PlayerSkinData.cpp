@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Injector.h"
+#include "engine/core/Log.h"
 #include "framework/Utility/RandomUtility.h"
 #include "game/audio/AudioController.h"
 #include "meta/economy/CurrencySystem.h"
@@ -172,16 +173,25 @@ void PlayerSkinData::VisitInjections(engine::Injector& injector) {
 }
 
 void PlayerSkinData::Init() {
+    // A damaged stored field must not stop the start-up: what was read stands, the rest keeps its defaults.
     auto init = [this](PlayerSkinItemData& item) {
         item.playerSkinData = this;
         item.audioController = audioController;
-        item.Init();
+        try {
+            item.Init();
+        } catch (const std::exception& e) {
+            engine::Log::Error("PlayerSkinData: the stored state of " + item.id + " is unreadable: " + e.what());
+        }
     };
     for (auto& item : headDatas) init(*item);
     for (auto& item : bodyPaintDatas) init(*item);
     for (auto& item : boardPaintDatas) init(*item);
     playerStatus = PlayerStatus{};
-    PlayerPrefsMapper::Load(playerStatus);
+    try {
+        PlayerPrefsMapper::Load(playerStatus);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("PlayerSkinData: the stored worn set is unreadable: ") + e.what());
+    }
     playerStatus.playerSkinData = this;
 }
 

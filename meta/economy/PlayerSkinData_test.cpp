@@ -165,6 +165,15 @@ TEST_F(PlayerSkinDataTest, SetHeadWithALockedHeadShowsItButKeepsTheStoredHead) {
     Restart();
     EXPECT_EQ(skins->playerStatus.CurrentHead(), "Head_00");
     EXPECT_EQ(PlayerPrefsProvider::GetString("__entity.PlayerStatus.__single.head"), "Head_00");
+
+    // A damaged stored field leaves its item at its defaults and the others as stored.
+    Head("Head_02")->Unlock();
+    PlayerPrefsProvider::SetString("__entity.PlayerSkinItemData_Head.Head_01.watchAdTimes", "many");
+    PlayerPrefsProvider::SetString("__entity.PlayerSkinItemData_Head.Head_01.isUnlock", "__bool.True");
+    EXPECT_NO_THROW(Restart());
+    EXPECT_TRUE(Head("Head_01")->isUnlock);  // read before the damaged field
+    EXPECT_EQ(Head("Head_01")->watchAdTimes, 0);
+    EXPECT_TRUE(Head("Head_02")->IsUnlock());
 }
 
 TEST_F(PlayerSkinDataTest, ApplySkinOfAnOwnedNewItemClearsItsMarkAndWearsIt) {
