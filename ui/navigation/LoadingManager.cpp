@@ -93,7 +93,7 @@ void LoadingManager::Awake() {
     if (auto* group = ProgressGroup()) group->alpha = 0.f;
     Instance = engine::Ref<LoadingManager>(this);
     if (auto* text = versionText.get()) text->SetText("Ver." + versionString());
-    CloudSaveAndAuthManager::Instance();
+    CloudSaveAndAuthManager::Instance()->Init();
 }
 
 void LoadingManager::Start() {
