@@ -308,6 +308,16 @@ TEST_F(CloudSaveTest, UploadCoolsDownFor1800SecondsFromTheLastUpload) {
     EXPECT_EQ(CloudSaveAndAuthManager::TimeLeftText(3725), "1 hour 2 min");
 }
 
+TEST_F(CloudSaveTest, ThePushTokenTravelsBesideTheSaveOnlyWhenThereIsOne) {
+    InitSignedIn();
+    const fs::path tokenFile = SaveFile().parent_path() / "token.txt";
+    EXPECT_FALSE(fs::exists(tokenFile));
+    manager->FCM_Token = "push-token-1";
+    Advance(1800);
+    ASSERT_EQ(UploadNow(), UploadResult::Success);
+    EXPECT_EQ(Slurp(tokenFile), "push-token-1");
+}
+
 TEST_F(CloudSaveTest, TransfersWithNobodySignedInFail) {
     manager->Init();
     Settle();

@@ -42,7 +42,7 @@ bool WriteJson(const std::filesystem::path& file, const nlohmann::json& doc) {
     const auto temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2);
+        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!out.flush()) {
             engine::Log::Error(std::string(kTag) + "Cannot write " + file.filename().string());
             return false;
@@ -55,6 +55,16 @@ bool WriteJson(const std::filesystem::path& file, const nlohmann::json& doc) {
         return false;
     }
     return true;
+}
+
+// Every request gets its answer, even when the work behind it throws.
+template <class Work>
+AuthAnswer Answering(Work work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        return {AuthOutcome::Failed, e.what(), std::nullopt};
+    }
 }
 
 }  // namespace
@@ -203,14 +213,14 @@ AuthAnswer AccountService::LinkNow(const Credential& credential) {
 
 void AccountService::SignInWithCredential(Credential credential, Done done) {
     worker_->Post([this, credential = std::move(credential), done = std::move(done)] {
-        auto answer = SignInNow(credential);
+        auto answer = Answering([&] { return SignInNow(credential); });
         if (done) done(std::move(answer));
     });
 }
 
 void AccountService::LinkWithCredential(Credential credential, Done done) {
     worker_->Post([this, credential = std::move(credential), done = std::move(done)] {
-        auto answer = LinkNow(credential);
+        auto answer = Answering([&] { return LinkNow(credential); });
         if (done) done(std::move(answer));
     });
 }
@@ -225,7 +235,7 @@ void AccountService::SignInWithProvider(IdentityProvider& provider, Done done) {
             answer.error = identity.error;
         } else {
             const Credential credential{providerId, identity.token};
-            answer = CurrentUser() ? LinkNow(credential) : SignInNow(credential);
+            answer = Answering([&] { return CurrentUser() ? LinkNow(credential) : SignInNow(credential); });
         }
         if (done) done(std::move(answer));
     });

@@ -98,7 +98,7 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& content, s
 bool WriteSideData(const std::filesystem::path& meta, const SideData& side, std::string& error) {
     nlohmann::json custom = nlohmann::json::object();
     for (const auto& [k, v] : side.custom) custom[k] = v;
-    return WriteWhole(meta, nlohmann::json{{"updated", side.updated}, {"customMetadata", custom}}.dump(2), error);
+    return WriteWhole(meta, nlohmann::json{{"updated", side.updated}, {"customMetadata", custom}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error);
 }
 
 StoreAnswer MetadataOf(const std::string& bucket, const std::string& objectName, const std::filesystem::path& file,
@@ -154,7 +154,13 @@ void DirectoryCloudStorage::RunFileJob(
         return;
     }
     files_->Post([file = *file, meta = *meta, job = std::move(job), done = std::move(done)] {
-        StoreAnswer answer = job(file, meta);
+        // Every request gets its answer, even when the work behind it throws.
+        StoreAnswer answer;
+        try {
+            answer = job(file, meta);
+        } catch (const std::exception& e) {
+            answer = Answer(StoreStatus::Failed, e.what());
+        }
         if (done) done(std::move(answer));
     });
 }
