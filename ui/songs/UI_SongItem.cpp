@@ -135,16 +135,10 @@ void UI_SongItem::OnDestroy() {
 }
 
 SongSaveDataManager* UI_SongItem::Songs() {
-    // One catalogue for every row, fetched once it exists.
-    static SongSaveDataManager* songs = nullptr;
-    static const ApplicationController* fetchedFrom = nullptr;
+    // The running game's catalogue (asked each time: a cached pointer would outlive a restarted game).
     auto* app = ApplicationController::Instance;
-    if (app != fetchedFrom) {
-        fetchedFrom = app;
-        songs = app ? app->GetDataAssetLifeCycle<SongSaveDataManager>() : nullptr;
-    }
-    if (!songs && songData) return songData->songSaveDataManager;
-    return songs;
+    if (auto* songs = app ? app->GetDataAssetLifeCycle<SongSaveDataManager>() : nullptr) return songs;
+    return songData ? songData->songSaveDataManager : nullptr;
 }
 
 std::string UI_SongItem::PriceText(int price, bool affordable) {
