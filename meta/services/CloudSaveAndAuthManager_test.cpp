@@ -289,13 +289,17 @@ TEST_F(CloudSaveTest, NoCredentialReachesTheLogOrAFile) {
 
 TEST_F(CloudSaveTest, UploadCoolsDownFor1800SecondsFromTheLastUpload) {
     InitSignedIn();
+    // Short unit words, so the figures read as the time-left texts are built.
+    platform::Localization::SetTerms("en", {{"CloudSave/TimeFormat_Hour", "H"},
+                                            {"CloudSave/TimeFormat_Minute", "M"},
+                                            {"CloudSave/TimeFormat_Second", "S"}});
     struct Case {
         int after;
         UploadResult result;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{600, UploadResult::ColdDown, "20 min 0 s"},
-                                           {1799, UploadResult::ColdDown, "1 s"},
+    for (const Case& c : std::vector<Case>{{600, UploadResult::ColdDown, "20M 0S"},
+                                           {1799, UploadResult::ColdDown, "1S"},
                                            {1800, UploadResult::Success, ""}}) {
         SCOPED_TRACE(c.after);
         Advance(2000);
@@ -305,7 +309,7 @@ TEST_F(CloudSaveTest, UploadCoolsDownFor1800SecondsFromTheLastUpload) {
         EXPECT_EQ(UploadNow(&text), c.result);
         EXPECT_EQ(text, c.text);
     }
-    EXPECT_EQ(CloudSaveAndAuthManager::TimeLeftText(3725), "1 hour 2 min");
+    EXPECT_EQ(CloudSaveAndAuthManager::TimeLeftText(3725), "1H 2M");
 }
 
 TEST_F(CloudSaveTest, ThePushTokenTravelsBesideTheSaveOnlyWhenThereIsOne) {
