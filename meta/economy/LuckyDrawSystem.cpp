@@ -8,6 +8,7 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/RandomUtility.h"
@@ -91,6 +92,11 @@ std::vector<Prize> PrizesFromJson(const nlohmann::json& fields, const char* name
     std::vector<Prize> out;
     for (const auto& j : *it) out.push_back(PrizeFromJson(j));
     return out;
+}
+
+// The shared routine runner; none outside a world (tools).
+ZelkorGames::CoroutineManager* Runner() {
+    return engine::World::HasCurrent() ? ZelkorGames::CoroutineManager::Instance() : nullptr;
 }
 
 // Days since 0001-01-01, the stored dates' count.
@@ -344,7 +350,7 @@ void LuckyDrawSystem::PayPendingAtStart() {
     pendingPrizeJson = later.empty() ? std::string() : WriteWrappers(later);
     Store();
     if (!later.empty())
-        if (auto* runner = ZelkorGames::CoroutineManager::Instance()) runner->StartRoutine(PayPendingSongsRoutine());
+        if (auto* runner = Runner()) runner->StartRoutine(PayPendingSongsRoutine());
 }
 
 engine::Routine LuckyDrawSystem::PayPendingSongsRoutine() {
@@ -387,7 +393,7 @@ engine::Routine LuckyDrawSystem::ShowGetPrizeAnimation(Prize prize) {
 // ---- reset ----
 
 void LuckyDrawSystem::ResetPrize() {
-    if (auto* runner = ZelkorGames::CoroutineManager::Instance()) runner->StartRoutine(ResetPrizeRoutine());
+    if (auto* runner = Runner()) runner->StartRoutine(ResetPrizeRoutine());
 }
 
 engine::Routine LuckyDrawSystem::ResetPrizeRoutine() {
