@@ -19,6 +19,8 @@
 #include "meta/settings/SettingController.h"
 #include "meta/tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
+#include "engine/ui/Screen.h"
+#include "ui/common/FontMatCorrector.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UiScreens.h"
 #include "ui/navigation/UI_NavigationBar.h"
@@ -139,6 +141,7 @@ void InstallPlayServiceHooks() {
     s.addTutorialMissionValue = [] {
         if (auto* t = SceneService<TutorialManager>()) t->AddTutorialMissionValue();
     };
+    TutorialManager::fontPrefix = [](const engine::ui::Text* text) { return FontMatCorrector::GetPrefix(text); };
 
     s.resetGif = [] {
         if (auto* g = SceneService<GifManager>()) g->ResetGif();
@@ -156,6 +159,22 @@ void InstallPlayServiceHooks() {
     s.runMiner = []() -> engine::Routine {
         auto* m = DataAsset<MinerSystem>();
         return m ? m->Mining() : WaitFor(nullptr);
+    };
+    // The box's coins and mine effects fly from the viewport point (0.5, 0.3); the overlay fills the view hook.
+    MinerSystem::screens.playRewardSound = [] {
+        if (auto* ui = SceneService<UIManager>()) ui->PlayGetRewardSFX();
+    };
+    MinerSystem::screens.spawnSoda = [] {
+        if (auto* ui = SceneService<UIManager>())
+            ui->SpawnSoda({engine::ui::Screen::width() * 0.5f, engine::ui::Screen::height() * 0.3f, 0.f});
+    };
+    MinerSystem::screens.spawnMine = [](engine::Vector3 target) {
+        auto* ui = SceneService<UIManager>();
+        if (!ui) return;
+        ui->SpawnMine({engine::ui::Screen::width() * 0.5f, engine::ui::Screen::height() * 0.3f, 0.f}, target,
+                      [](engine::GameObject*, engine::Vector3 at) {
+                          if (auto* landed = SceneService<UIManager>()) landed->PlayTraceParticleEndVFX(at);
+                      });
     };
     s.firstDrawItem = [](int playCount) -> std::string {
         auto* skins = DataAsset<PlayerSkinData>();

@@ -334,6 +334,9 @@ engine::Routine MainGamePlayData::GamePlay() {
     isGameReady = true;
     engine::WaitUntil tutorialClosed{[this] { return PlayScene::IsTutorialClosed(*this); }};
     co_await tutorialClosed;
+    // The lessons move the clock for their own notes. Far before the song none of its notes or roads comes up
+    // meanwhile (they would be spawned, passed and lost for the song); the count-in below starts the clock anew.
+    gameTimeCounter = -3600.f;
     if (Services().tryShowTutorial) co_await Services().tryShowTutorial();
 
     Songs().LogCustomEvent("show_Ingame", {{"Song_id", SongId()}});

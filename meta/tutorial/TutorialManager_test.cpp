@@ -1,45 +1,253 @@
 #include "meta/tutorial/TutorialManager.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include "engine/core/World.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "framework/Utility/CoroutineManager.h"
+#include "framework/Utility/GlobalTimer.h"
+#include "framework/Utility/JuicyText.h"
+#include "game/songs/RuntimeSongData.h"
+#include "game/testing/PlayNotesScene.h"
+#include "meta/services/AnalyticsManager.h"
+#include "meta/testing/FreshState.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 
-class TutorialManagerTest : public ::testing::Test {
+using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+using Type = TutorialManager::TutorialType;
+
+constexpr float kDt = 1.f / 60.f;
+
+// A road of 3 s from a Start record to an End record.
+const std::vector<PathNoteData> kPattern = {
+    {0.f, 0.f, PathStat::Start}, {1.5f, 0.8f, PathStat::Middle}, {3.f, -0.4f, PathStat::End}};
+
+class TutorialManagerTest : public ::testing::Test, protected testing_support::PlayNotesScene {
 protected:
     void SetUp() override {
-        auto* go = world.CreateGameObject("tutorial");
-        tutorial = go->AddComponent<TutorialManager>();
-        tutorial->tutorialTextDes = world.CreateGameObject("des")->AddComponent<engine::ui::Text>();
-        tutorial->tutorialTextMission = world.CreateGameObject("mission")->AddComponent<engine::ui::Text>();
+        ZelkorGames::CoroutineManager::ResetForNewWorld();
+        ZelkorGames::GlobalTimer::Instance();
+        tutorial = world.CreateGameObject("tutorial")->AddComponent<TutorialManager>();
+        for (auto* text : {&tutorial->tutorialTextDes, &tutorial->tutorialTextMission}) {
+            engine::GameObject* go = world.CreateGameObject("text");
+            go->AddComponent<engine::ui::Text>();
+            *text = go->AddComponent<ZelkorGames::JuicyText>();
+        }
+        tutorial->mainGamePlayData = &play;
+        tutorial->player = player;
         tutorial->Init();
+        tutorial->pathNoteDatas = kPattern;
+        AnalyticsManager::LogCustomEventImpl = [this](const std::string& name, const AnalyticsParameters&) {
+            events.push_back(name);
+            if (name.rfind("show_", 0) == 0) goals.push_back(tutorial->tutorialMissionValue_max);
+        };
+        song = std::make_shared<RuntimeSongData>();
+        song->sheet = std::make_shared<GameSheet>();
+        MainGamePlayData::currentSongData = song;
     }
-    engine::World world;
+    void TearDown() override {
+        MainGamePlayData::currentSongData.reset();
+        AnalyticsManager::LogCustomEventImpl = nullptr;
+        TutorialManager::SetIsSimpleTutorial(false);
+    }
+    void Sheet(bool taps, bool paths) {
+        song->sheet->tapNoteDatas.clear();
+        song->sheet->pathNoteDatas.clear();
+        if (taps) song->sheet->tapNoteDatas.push_back(TapNoteData{5.f});
+        if (paths) song->sheet->pathNoteDatas = kPattern;
+    }
+    void Tick() {
+        engine::Time::BeginFrame(kDt);
+        world.Tick();
+    }
+    // One frame: the player hits every practice note that came up (when hitting), then the routine steps.
+    bool Step(engine::Routine& routine) {
+        engine::Time::BeginFrame(kDt);
+        world.Tick();
+        const auto& notes = tutorial->lessonNotes();
+        if (notes.size() < seen) seen = 0;
+        for (; hitting && seen < notes.size(); ++seen) tutorial->AddTutorialMissionValue();
+        engine::StepScope step(kDt, kDt);
+        return routine.MoveNext();
+    }
+    // Runs to the end; false when it did not end within the frames given.
+    bool RunToEnd(engine::Routine& routine, int maxFrames = 60 * 120) {
+        for (int i = 0; i < maxFrames; ++i)
+            if (!Step(routine)) return true;
+        return false;
+    }
+
+    meta_testing::FreshState fresh;
     TutorialManager* tutorial = nullptr;
+    std::shared_ptr<RuntimeSongData> song;
+    std::vector<std::string> events;
+    std::vector<int> goals;
+    bool hitting = true;
+    std::size_t seen = 0;
 };
 
-TEST_F(TutorialManagerTest, MissionCounterCountsOnlyDuringALesson) {
-    tutorial->AddTutorialMissionValue();
-    EXPECT_EQ(tutorial->tutorialMissionValue_current, 0);
-    EXPECT_EQ(tutorial->tutorialTextMission->text(), "");
+// The due lessons run in the fixed order normal, tap, path, each with the goal of the mode; a lesson comes only
+// while it is not stored as finished and (tap, path) when the song has notes of its kind.
+TEST_F(TutorialManagerTest, DueLessonsRunInOrderWithTheGoalsOfTheMode) {
+    struct Case {
+        const char* name;
+        bool simple, taps, paths;
+        std::vector<Type> finishedBefore;
+        std::vector<std::string> events;
+        std::vector<int> goals;
+    } cases[] = {
+        {"full mode, a song with taps and roads", false, true, true, {},
+         {"show_newplayer1", "click_newplayer1", "show_newplayer3", "click_newplayer3", "show_newplayer2", "click_newplayer2"},
+         {3, 3, 64}},
+        {"simple mode: the normal lesson is its page only", true, true, true, {},
+         {"show_newplayer1", "click_newplayer1", "show_newplayer3", "click_newplayer3", "show_newplayer2", "click_newplayer2"},
+         {0, 1, 32}},
+        {"a song of normal notes only", false, false, false, {}, {"show_newplayer1", "click_newplayer1"}, {3}},
+        {"no taps: the tap lesson waits for a song with taps", false, false, true, {Type::Normal},
+         {"show_newplayer2", "click_newplayer2"}, {64}},
+        {"every lesson finished", false, true, true, {Type::Normal, Type::Tap, Type::Path}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        meta_testing::FreshState state;
+        events.clear();
+        goals.clear();
+        TutorialManager::SetIsSimpleTutorial(c.simple);
+        Sheet(c.taps, c.paths);
+        for (Type t : c.finishedBefore) TutorialManager::MarkTutorialShowed(t);
 
-    tutorial->isInTutorial = true;
-    tutorial->tutorialMissionValue_max = 3;
-    tutorial->AddTutorialMissionValue();
-    tutorial->AddTutorialMissionValue();
-    EXPECT_EQ(tutorial->tutorialTextMission->text(), "2 / 3");
-
-    tutorial->tutorialTextDes->SetText("Hit the notes");
-    tutorial->ClearView();
-    EXPECT_EQ(tutorial->tutorialTextMission->text(), "");
-    EXPECT_EQ(tutorial->tutorialTextDes->text(), "");
+        auto routine = tutorial->TryShowTutorial();
+        ASSERT_TRUE(RunToEnd(routine));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(goals, c.goals);
+        EXPECT_FALSE(tutorial->isInTutorial);
+        EXPECT_TRUE(MainGamePlayData::isGameReady);
+        EXPECT_TRUE(TutorialManager::CheckIfTutorialShowed(Type::Normal));
+        const bool tapBefore = std::find(c.finishedBefore.begin(), c.finishedBefore.end(), Type::Tap) != c.finishedBefore.end();
+        EXPECT_EQ(TutorialManager::CheckIfTutorialShowed(Type::Tap), c.taps || tapBefore);
+        const bool pathBefore = std::find(c.finishedBefore.begin(), c.finishedBefore.end(), Type::Path) != c.finishedBefore.end();
+        EXPECT_EQ(PlayerPrefsProvider::GetInt("TutorialStep_Path", 0), c.paths || pathBefore ? 1 : 0);
+    }
 }
 
-TEST_F(TutorialManagerTest, NoLessonIsDueYet) {
+// After the last lesson the notes stand still for 1.5 s, then "Show time" and the play goes on; when no lesson
+// is due the play goes on at once.
+TEST_F(TutorialManagerTest, TheLastLessonEndsWithAPauseAndNoLessonWithNone) {
+    Sheet(false, false);
     auto routine = tutorial->TryShowTutorial();
-    EXPECT_FALSE(routine.MoveNext());
+    EXPECT_TRUE(Step(routine));
+    EXPECT_TRUE(tutorial->isInTutorial);
+    int stillFrames = 0;
+    while (Step(routine))
+        if (!MainGamePlayData::isGameReady) ++stillFrames;
+    EXPECT_NEAR(stillFrames * kDt, 1.5f, 2.5f * kDt);
+    Tick();  // the line pops in on the next frame
+    EXPECT_EQ(tutorial->tutorialTextDes->textComponent()->text(), platform::Localization::GetTranslation("Tutorial/ShowTime"));
+
+    auto again = tutorial->TryShowTutorial();
+    EXPECT_FALSE(Step(again));
     EXPECT_FALSE(tutorial->isInTutorial);
+}
+
+// The normal lesson's notes come every 1.875 s, 2 s ahead of the clock, on eight different places in a row
+// (never the centre), then the same order again.
+TEST_F(TutorialManagerTest, NormalNotesTakeTheEightPlacesInTurn) {
+    Sheet(false, false);
+    hitting = false;
+    auto routine = tutorial->TryShowTutorial();
+    std::vector<engine::Vector3> places;
+    std::vector<float> spawnClocks;
+    for (int i = 0; i < 60 * 30 && places.size() < 9; ++i) {
+        ASSERT_TRUE(Step(routine));
+        const auto& notes = tutorial->lessonNotes();
+        if (notes.size() > places.size()) {
+            places.push_back(notes.back()->destinationPos);
+            spawnClocks.push_back(notes.back()->beatTime - 2.f);
+            EXPECT_NEAR(notes.back()->beatTime - 2.f, play.gameTimeCounter, 1e-4f);
+        }
+    }
+    ASSERT_EQ(places.size(), 9u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(places[i], NormalNoteData::GetDestinationPointByNoteTrack(tutorial->randomTrackPool[i])) << i;
+        EXPECT_FALSE(places[i] == engine::Vector3{}) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(places[i] == places[j]) << i << " " << j;
+    }
+    EXPECT_EQ(places[8], places[0]);
+    for (std::size_t i = 1; i < spawnClocks.size(); ++i) EXPECT_NEAR(spawnClocks[i] - spawnClocks[i - 1], 1.875f, 1.5f * kDt);
+    for (int i = 0; i < 3; ++i) tutorial->AddTutorialMissionValue();
+    ASSERT_TRUE(RunToEnd(routine));
+    EXPECT_TRUE(tutorial->lessonNotes().empty());
+    for (auto* note : NoteBehaviour_Tap::allTapBehaviours) EXPECT_FALSE(note->isTutorialUse);
+}
+
+// A road pattern without a complete road is refused at load with a logged error; the path lesson is then skipped
+// (and stays due) instead of holding the play forever.
+TEST_F(TutorialManagerTest, APathPatternWithoutACompleteRoadIsRefusedAndTheLessonSkipped) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool accepted;
+    } cases[] = {
+        {"no records", R"({"pathNoteDatas": []})", false},
+        {"no pattern at all", R"({})", false},
+        {"a Start without End", R"({"pathNoteDatas": [{"beatTime": 0, "notePathStat": "Start"}, {"beatTime": 1, "notePathStat": "Middle"}]})", false},
+        {"an End before its Start", R"({"pathNoteDatas": [{"beatTime": 0, "notePathStat": "End"}, {"beatTime": 1, "notePathStat": "Start"}]})", false},
+        {"an unknown kind", R"({"pathNoteDatas": [{"beatTime": 0, "notePathStat": "Begin"}]})", false},
+        {"a beat time missing", R"({"pathNoteDatas": [{"notePathStat": "Start"}, {"beatTime": 1, "notePathStat": "End"}]})", false},
+        {"Start to End", R"({"pathNoteDatas": [{"beatTime": 0, "path_angle": 0.5, "notePathStat": "Start"}, {"beatTime": 2, "notePathStat": 2}]})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture capture;
+        tutorial->pathNoteDatas = kPattern;
+        EXPECT_EQ(tutorial->LoadSceneData(nlohmann::json::parse(c.json)), c.accepted);
+        EXPECT_EQ(tutorial->pathNoteDatas.empty(), !c.accepted);
+        EXPECT_EQ(capture.Contains("the path lesson is skipped"), !c.accepted);
+    }
+
+    tutorial->pathNoteDatas.clear();
+    TutorialManager::MarkTutorialShowed(Type::Normal);
+    Sheet(false, true);
+    engine::LogCapture capture;
+    auto routine = tutorial->TryShowTutorial();
+    ASSERT_TRUE(RunToEnd(routine, 60));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(TutorialManager::CheckIfTutorialShowed(Type::Path));
+    EXPECT_TRUE(capture.Contains("Tutorial: the path lesson has no complete road to practise on; it is skipped"));
+}
+
+// The shipped pattern is a complete road.
+TEST_F(TutorialManagerTest, TheShippedPatternHasACompleteRoad) {
+    tutorial->pathNoteDatas.clear();
+    tutorial->Init();
+    EXPECT_TRUE(TutorialManager::HasCompleteRoad(tutorial->pathNoteDatas));
+}
+
+// The counter counts only while a lesson runs; a play that ends in the middle of a lesson leaves the tutorial.
+TEST_F(TutorialManagerTest, TheCounterCountsOnlyInALessonAndAnAbandonedLessonEndsTheTutorial) {
+    tutorial->AddTutorialMissionValue();
+    EXPECT_EQ(tutorial->tutorialMissionValue_current, 0);
+    EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "");
+    {
+        Sheet(false, false);
+        hitting = false;
+        auto routine = tutorial->TryShowTutorial();
+        for (int i = 0; i < 60; ++i) Step(routine);
+        ASSERT_TRUE(tutorial->isInTutorial);
+        tutorial->AddTutorialMissionValue();
+        tutorial->AddTutorialMissionValue();
+        Tick();
+        EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "2 / 3");
+    }
+    EXPECT_FALSE(tutorial->isInTutorial);
+    EXPECT_FALSE(TutorialManager::CheckIfTutorialShowed(Type::Normal));
+    tutorial->ClearView();
+    EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "");
 }
 
 }  // namespace
