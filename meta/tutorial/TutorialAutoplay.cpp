@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -88,7 +87,7 @@ void TutorialAutoplay::Poll(std::int64_t, std::vector<engine::PointerEvent>& out
     }
     float dt = engine::Time::deltaTime();
     if (!(dt > 0.f)) dt = 1.f / 60.f;
-    Steer(out, play->gameTimeCounter, dt);
+    Steer(out, dt);
     Tap(out, play->gameTimeCounter, dt);
 }
 
@@ -106,7 +105,7 @@ void TutorialAutoplay::ClosePages(std::vector<engine::PointerEvent>& out) {
     }
 }
 
-void TutorialAutoplay::Steer(std::vector<engine::PointerEvent>& out, float clock, float dt) {
+void TutorialAutoplay::Steer(std::vector<engine::PointerEvent>& out, float dt) {
     Player& player = *tutorial_.player;
     if (player.hittingPathRoad) return;  // riding: the road steers
     // The earliest practice note to touch (a normal note or a road's note) that is still coming or in its window.
@@ -142,7 +141,6 @@ void TutorialAutoplay::Steer(std::vector<engine::PointerEvent>& out, float clock
         finger_ = want;
         Emit(out, kSteerFinger, engine::PointerPhase::Move, finger_);
     }
-    (void)clock;
 }
 
 void TutorialAutoplay::Tap(std::vector<engine::PointerEvent>& out, float clock, float dt) {

@@ -28,7 +28,7 @@ public:
 private:
     void Emit(std::vector<engine::PointerEvent>& out, int id, engine::PointerPhase phase, engine::Vector2 viewport) const;
     void ClosePages(std::vector<engine::PointerEvent>& out);
-    void Steer(std::vector<engine::PointerEvent>& out, float clock, float dt);
+    void Steer(std::vector<engine::PointerEvent>& out, float dt);
     void Tap(std::vector<engine::PointerEvent>& out, float clock, float dt);
 
     TutorialManager& tutorial_;

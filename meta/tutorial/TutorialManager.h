@@ -103,8 +103,7 @@ public:
     // The pattern holds a Start record followed by an End record with the segment between them.
     static bool HasCompleteRoad(const std::vector<PathNoteData>& pattern);
 
-    // Whether the normal lesson's due notes and the practice objects of the running lesson are live (the
-    // headless player reads them).
+    // The practice notes the running lesson made (the headless lesson player reads them).
     const std::vector<engine::Ref<NoteBehaviourBase>>& lessonNotes() const { return lessonNotes_; }
 
 private:
