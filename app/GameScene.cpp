@@ -32,6 +32,7 @@
 #include "ui/UIManager.h"
 #include "ui/navigation/BackButtonController.h"
 #include "ui/navigation/LoadingManager.h"
+#include "ui/navigation/UI_NavSlide.h"
 #include "viewsystem/ViewSystemLoader.h"
 
 namespace {
@@ -96,6 +97,9 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     AddService<UIManager>(world, services, "UIManager");
     AddService<BackButtonController>(world, services, "BackButtonController");
     AddTemplate(world, services, "TransitionCover");
+    // Lobby swipes between the navigation pages, and the hint at the screen's sides that follows them.
+    AddService<UI_NavSlide>(world, services, "UI_NavSlide");
+    AddTemplate(world, services, "NavSlideHint");
 
     // The play's scene: the scenery of a play shows only in the game, the lobby has its own backdrop.
     engine::Transform* level = world.CreateGameObject("Level", nullptr, &scene)->transform();
