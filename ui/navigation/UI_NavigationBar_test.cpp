@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/localization/Localization.h"
 #include "platform/localization/Localize.h"
 #include "engine/input/Input.h"
 #include "ui/songs/UI_AISongBar.h"
@@ -17,6 +18,11 @@ using ZelkorGames::ViewSystem::ViewController;
 
 class LobbyPagesTest : public ZelkorGames::ViewSystem::testing::ViewSystemFixture {
 protected:
+    // The song bar's texts are terms: the tables come from the source tree, wherever the test runs.
+    void SetUp() override {
+        ViewSystemFixture::SetUp();
+        platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");
+    }
     ViewController* Boot() {
         for (const char* name : {"SongList_Full", "Skin", "Workshop", "Store", "WorkshopLoading", "Setting"}) {
             Template(name);
