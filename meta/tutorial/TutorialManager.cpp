@@ -136,21 +136,10 @@ void TutorialManager::OnDestroy() {
 }
 
 bool TutorialManager::HasCompleteRoad(const std::vector<PathNoteData>& pattern) {
-    std::size_t segment = 0;
-    bool open = false;
+    bool started = false;
     for (const auto& record : pattern) {
-        switch (record.notePathStat) {
-            case PathStat::Start:
-                open = true;
-                segment = 1;
-                break;
-            case PathStat::Middle:
-                if (open) ++segment;
-                break;
-            case PathStat::End:
-                if (open && segment + 1 >= 2) return true;
-                break;
-        }
+        if (record.notePathStat == PathStat::Start) started = true;
+        else if (record.notePathStat == PathStat::End && started) return true;
     }
     return false;
 }
@@ -233,6 +222,10 @@ void TutorialManager::ClearView() {
     if (tutorialTextMission) tutorialTextMission->ClearTextInstant();
 }
 
+std::string TutorialManager::DescriptionText(const char* term) const {
+    return (fontPrefix ? fontPrefix(tutorialTextDes_TMP) : "") + platform::Localization::GetTranslation(term);
+}
+
 void TutorialManager::AnimateDes(const std::string& text) {
     if (tutorialTextDes) tutorialTextDes->SetTextAnimation(text, false);
 }
@@ -285,7 +278,7 @@ engine::Routine TutorialManager::TryShowTutorial() {
     MainGamePlayData::isGameReady = false;
     restoreGameReady = true;
     co_await engine::WaitForSeconds{1.5f};
-    AnimateDes((fontPrefix ? fontPrefix(tutorialTextDes_TMP) : "") + platform::Localization::GetTranslation("Tutorial/ShowTime"));
+    AnimateDes(DescriptionText("Tutorial/ShowTime"));
     MainGamePlayData::isGameReady = true;
     restoreGameReady = false;
     isInTutorial = false;
@@ -316,7 +309,7 @@ engine::Routine TutorialManager::Lesson(TutorialType type) {
         co_return;
     }
 
-    AnimateDes((fontPrefix ? fontPrefix(tutorialTextDes_TMP) : "") + platform::Localization::GetTranslation(spec.descriptionTerm));
+    AnimateDes(DescriptionText(spec.descriptionTerm));
     AnimateMission(fmt::format("{} / {}", tutorialMissionValue_current, tutorialMissionValue_max));
     float timer = spec.timerAtStart;
     intervalIndex_ = 0;
@@ -354,7 +347,7 @@ engine::Routine TutorialManager::Lesson(TutorialType type) {
     }
 
     RecoverLessonObjects();
-    const std::string complete = (fontPrefix ? fontPrefix(tutorialTextDes_TMP) : "") + platform::Localization::GetTranslation(spec.completeTerm);
+    const std::string complete = DescriptionText(spec.completeTerm);
     if (type == TutorialType::Normal) {
         AnimateDes(complete);
         PlayMissionCompleteFX();

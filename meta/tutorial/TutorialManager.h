@@ -112,6 +112,8 @@ private:
     void SpawnTap();
     void RecoverLessonObjects();
     void EnsureTexts();
+    // The term's translation behind the description's font prefix.
+    std::string DescriptionText(const char* term) const;
     void AnimateDes(const std::string& text);
     void AnimateMission(const std::string& text);
     ZelkorGames::PoolableObject* NoteTemplate() const;
