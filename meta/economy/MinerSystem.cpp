@@ -56,6 +56,7 @@ int MinerSystem::Draw(engine::Vector2 range) { return static_cast<int>(DrawFloat
 
 engine::Routine MinerSystem::Mining() {
     miningFinish = false;
+    adPending_ = false;
     isFirstFree = true;
     alreadyShowItem.clear();
     // The play counter grows after a play's result, so the results of the first two plays show no box.
@@ -164,15 +165,14 @@ engine::Routine MinerSystem::MineComplete() {
 }
 
 void MinerSystem::WatchAdGetMoreTime() {
-    if (isMineAnimationPlaying) return;
+    // A second press while an advert is on its way asks for nothing more: one advert, one new box.
+    if (isMineAnimationPlaying || adPending_) return;
     AnalyticsManager::LogCustomEvent("ad_click_SettlementBox", {{"Times", OwnedPrizeCount()}});
     ApplovinAdManager::RewardScene = "ResultMineAd";
-    // One new box per request, however often the advert answers.
-    auto answered = std::make_shared<bool>(false);
+    adPending_ = true;
     AdFactory::Instance()->ShowRewardedAds(
-        [this, answered](RewardResult result) {
-            if (*answered) return;
-            *answered = true;
+        [this](RewardResult result) {
+            adPending_ = false;
             if (result != RewardResult::Success) return;
             ResetMineTimes();
             SingleMine();

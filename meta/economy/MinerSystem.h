@@ -79,7 +79,7 @@ public:
     int SingleMine();
     // The broken box: the prizes move forward and the won ones are unlocked and shown.
     engine::Routine MineComplete();
-    // A new box for a rewarded ad; the ad counts as its first tap.
+    // A new box for a rewarded ad; the ad counts as its first tap. Ignored while an advert is on its way.
     void WatchAdGetMoreTime();
     // Wears prize slot i's item by its kind when it is owned.
     void Equip(int i);
@@ -104,4 +104,5 @@ private:
     int OwnedPrizeCount() const;
 
     std::shared_ptr<engine::RoutineHandle> completeRoutine_;
+    bool adPending_ = false;
 };

@@ -241,7 +241,8 @@ TEST_F(MinerSystemTest, OwnedItemsNotSlotsEndTheRunAndEquipWearsByKind) {
     miner.Equip(7);  // no such slot: nothing
 }
 
-// A new box costs a rewarded ad: only a watched one gives it, and the ad counts as its first tap.
+// A new box costs a rewarded ad: only a watched one gives it, once per advert, and the ad counts as its first
+// tap.
 TEST_F(MinerSystemTest, ANewBoxComesOnlyForAWatchedAd) {
     auto ads = meta_testing::ScriptedAds::Install();
     SetPlays(2);
@@ -258,7 +259,9 @@ TEST_F(MinerSystemTest, ANewBoxComesOnlyForAWatchedAd) {
     EXPECT_EQ(stored, 0);
 
     miner.WatchAdGetMoreTime();
+    miner.WatchAdGetMoreTime();  // pressed again while the advert loads: no second advert, no second box
     Frames(3);
+    EXPECT_EQ(ads->shown, 2);
     EXPECT_EQ(miner.MaxMineRequireTime, 4);
     EXPECT_EQ(miner.CurrentMineRequireTime, 3);
     EXPECT_EQ(stored, 3);
