@@ -11,6 +11,7 @@
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,9 @@ namespace {
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 using ZelkorGames::ViewSystem::ViewController;
 using Type = TutorialManager::TutorialType;
+
+// Seconds a lesson page may take to come up before the lesson goes on without it.
+constexpr float kPageShowTimeout = 3.f;
 
 // What differs between the three lessons.
 struct LessonSpec {
@@ -292,10 +296,14 @@ engine::Routine TutorialManager::Lesson(TutorialType type) {
     if (views && views->IsViewPageExsit(spec.page)) {
         auto shown = views->ShowOverlayViewPage(spec.page);
         if (shown) co_await *shown;
-        engine::WaitWhile pageLive{[spec] {
+        // The page counts as live only once its show has begun; a page that never comes up holds nothing.
+        auto live = [page = spec.page] {
             auto* v = ViewController::Instance.get();
-            return v && v->IsOverPageLive(spec.page);
-        }};
+            return v && v->IsOverPageLive(page);
+        };
+        for (float waited = 0.f; !live() && waited < kPageShowTimeout; waited += engine::Time::unscaledDeltaTime())
+            co_await engine::NextFrame{};
+        engine::WaitWhile pageLive{live};
         co_await pageLive;
     } else {
         engine::Log::Warning(std::string("Tutorial: no page ") + spec.page + " to explain the lesson");
@@ -364,8 +372,9 @@ engine::Routine TutorialManager::Lesson(TutorialType type) {
 
 void TutorialManager::SpawnNormal() {
     const std::vector<float>& intervals = SpecOf(TutorialType::Normal).intervals;
-    auto* note = ZelkorGames::ObjectPoolManager::GetObject<NoteBehaviour>(NoteTemplate(), engine::Vector3{},
-                                                                         engine::Quaternion::Identity(), nullptr);
+    auto* note = NoteTemplate() ? ZelkorGames::ObjectPoolManager::GetObject<NoteBehaviour>(
+                                      NoteTemplate(), engine::Vector3{}, engine::Quaternion::Identity(), nullptr)
+                                : nullptr;
     if (note) {
         note->Init(Clock() + 2.f, NormalNoteData::GetDestinationPointByNoteTrack(randomTrackPool[trackIndex_ % randomTrackPool.size()]));
         note->SetIsTutorialUse(true);
@@ -378,8 +387,9 @@ void TutorialManager::SpawnNormal() {
 
 void TutorialManager::SpawnTap() {
     const std::vector<float>& intervals = SpecOf(TutorialType::Tap).intervals;
-    auto* note = ZelkorGames::ObjectPoolManager::GetObject<NoteBehaviour_Tap>(TapTemplate(), engine::Vector3{},
-                                                                             engine::Quaternion::Identity(), nullptr);
+    auto* note = TapTemplate() ? ZelkorGames::ObjectPoolManager::GetObject<NoteBehaviour_Tap>(
+                                     TapTemplate(), engine::Vector3{}, engine::Quaternion::Identity(), nullptr)
+                               : nullptr;
     if (note) {
         note->Init(Clock() + 2.f, engine::Vector3{});
         note->SetIsTutorialUse(true);

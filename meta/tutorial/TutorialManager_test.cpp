@@ -221,6 +221,18 @@ TEST_F(TutorialManagerTest, APathPatternWithoutACompleteRoadIsRefusedAndTheLesso
     EXPECT_TRUE(capture.Contains("Tutorial: the path lesson has no complete road to practise on; it is skipped"));
 }
 
+// A lesson that has nothing to spawn its practice notes from is skipped with a logged error (and stays due).
+TEST_F(TutorialManagerTest, ALessonWithoutItsNoteTemplateIsSkipped) {
+    play.noteObjectTemplate = nullptr;
+    Sheet(false, false);
+    engine::LogCapture capture;
+    auto routine = tutorial->TryShowTutorial();
+    ASSERT_TRUE(RunToEnd(routine, 60 * 10));
+    EXPECT_FALSE(tutorial->isInTutorial);
+    EXPECT_FALSE(TutorialManager::CheckIfTutorialShowed(Type::Normal));
+    EXPECT_TRUE(capture.Contains("Tutorial: the Normal lesson made nothing to practise on; it is skipped"));
+}
+
 // The shipped pattern is a complete road.
 TEST_F(TutorialManagerTest, TheShippedPatternHasACompleteRoad) {
     tutorial->pathNoteDatas.clear();
