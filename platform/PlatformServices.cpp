@@ -14,6 +14,7 @@ struct Installed {
     std::unique_ptr<RemoteConfig> remote;
     std::unique_ptr<LocalNotifications> notifications;
     std::unique_ptr<DeviceInfo> device;
+    std::unique_ptr<PushMessaging> push;
 };
 
 Installed& State() {
@@ -38,6 +39,7 @@ void PlatformServices::Open(const std::string& dataFolder) {
     s.remote = std::make_unique<RemoteConfig>((folder / kRemoteConfigFile).string());
     s.notifications = std::make_unique<LocalNotifications>((folder / kNotificationsFile).string());
     s.device = std::make_unique<DeviceInfo>(dataFolder);
+    s.push = std::make_unique<PushMessaging>(PushMessaging::GenerateToken());
 }
 
 void PlatformServices::Close() { State() = Installed{}; }
@@ -50,5 +52,6 @@ AdNetwork* PlatformServices::Ads() { return State().ads.get(); }
 RemoteConfig* PlatformServices::Remote() { return State().remote.get(); }
 LocalNotifications* PlatformServices::Notifications() { return State().notifications.get(); }
 DeviceInfo* PlatformServices::Device() { return State().device.get(); }
+PushMessaging* PlatformServices::Push() { return State().push.get(); }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/native/NativePlugin.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/push/PushMessaging.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ public:
     static RemoteConfig* Remote();
     static LocalNotifications* Notifications();
     static DeviceInfo* Device();
+    // Push messaging with a fresh token of this run.
+    static PushMessaging* Push();
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kRemoteConfigFile = "remote_config.json";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <random>
 #include <cstdint>
 #include <exception>
 
@@ -13,9 +15,15 @@
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/World.h"
 #include "game/audio/AudioController.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "framework/GameSystem/ApplicationController.h"
+#include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/GlobalTimer.h"
+#include "framework/Utility/MainThreadDispatcher.h"
+#include "game/play/NoteBehaviour.h"
+#include "game/play/Player.h"
 #include "meta/ads/AdFactory.h"
 #include "meta/ads/ApplovinAdManager.h"
 #include "meta/ads/AppOpenAdManagerBehaviour.h"
@@ -25,8 +33,11 @@
 #include "meta/services/AnalyticsManager.h"
 #include "meta/services/CloudSaveAndAuthManager.h"
 #include "meta/services/ServiceIds.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/localization/Localization.h"
+#include "platform/social/SocialPlatform.h"
+#include "platform/web/WebView.h"
 #include "viewsystem/ViewController.h"
 
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
@@ -71,24 +82,74 @@ void EngineAnalyticsEvent(const std::string& name, const AnalyticsParameters& pa
 
 }  // namespace
 
+ServiceAPI::~ServiceAPI() = default;
+
 void ServiceAPI::VisitInjections(engine::Injector& injector) {
     injector.Field(audioController);
     injector.Field(playerSystem);
 }
 
-void ServiceAPI::Init() {
-    RemoteConfig();
-    RegisterAnalyticsImpl();
-    AnalyticsManager::StoreLaunchTimeIfAbsent();
-    LogUserProperty();
-    AppOpenAdManagerBehaviour::AppTime = ZelkorGames::GlobalTimer::CurrentTimeStamp();
-    AnalyticsManager::LogCustomEvent(AnalysicDefine::Event::app_start, {});
-    auto* device = PlatformServices::Device();
-    AnalyticsManager::LogCustomEvent(AnalysicDefine::Event::Ram,
-                                     {{AnalysicDefine::EventParameters::Ram, GroupRam(device ? device->SystemMemorySize() : 0)}});
-    MakeNotification();
-    SetupAdFactory();
-    AnalyticsManager::CountPlayTimes();
+void ServiceAPI::Init() { startUp_ = Run(); }
+
+void ServiceAPI::RunStep(std::string_view name, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        engine::Log::Error(fmt::format("[ServiceAPI] Start-up step {} failed: {}", name, e.what()));
+    } catch (...) {
+        engine::Log::Error(fmt::format("[ServiceAPI] Start-up step {} failed", name));
+    }
+}
+
+engine::Task<> ServiceAPI::Run() {
+    // The sequence outlives no services object: after each wait it checks that its object is still there.
+    std::weak_ptr<int> alive = alive_;
+    engine::Task<> firebase;
+    RunStep("CheckFirebaseAbaiity", [&] { firebase = CheckFirebaseAbaiity(); });
+    if (firebase.Valid()) {
+        try {
+            co_await std::move(firebase);
+        } catch (const std::exception& e) {
+            engine::Log::Error(fmt::format("[ServiceAPI] Start-up step CheckFirebaseAbaiity failed: {}", e.what()));
+        }
+        if (alive.expired()) co_return;
+    }
+    RunStep("RegisterAnalyticsImpl", [this] { RegisterAnalyticsImpl(); });
+    RunStep("LogUserProperty", [this] { LogUserProperty(); });
+    RunStep("AppTime", [] {
+        AnalyticsManager::StoreLaunchTimeIfAbsent();
+        AppOpenAdManagerBehaviour::AppTime = ZelkorGames::GlobalTimer::CurrentTimeStamp();
+    });
+    RunStep("app_start", [] { AnalyticsManager::LogCustomEvent(AnalysicDefine::Event::app_start, {}); });
+    RunStep("Ram", [] {
+        auto* device = PlatformServices::Device();
+        AnalyticsManager::LogCustomEvent(AnalysicDefine::Event::Ram,
+                                         {{AnalysicDefine::EventParameters::Ram, GroupRam(device ? device->SystemMemorySize() : 0)}});
+    });
+    RunStep("MakeNotification", [this] { MakeNotification(); });
+    RunStep("SetupAdFactory", [this] { SetupAdFactory(); });
+    RunStep("SetIsSimpleTutorial", [] { TutorialManager::SetIsSimpleTutorial(true); });
+    RunStep("IsIndicateNextNote", [] { NoteBehaviour::SetIsIndicateNextNote(true); });
+    RunStep("CountPlayTimes", [] { AnalyticsManager::CountPlayTimes(); });
+}
+
+engine::Task<> ServiceAPI::CheckFirebaseAbaiity() {
+    std::weak_ptr<int> alive = alive_;
+    auto* push = PlatformServices::Push();
+    const platform::DependencyStatus status =
+        push ? co_await push->CheckAndFixDependenciesAsync() : platform::DependencyStatus::UnavailableMissing;
+    if (alive.expired()) co_return;
+    if (status != platform::DependencyStatus::Available)
+        engine::Log::Error(fmt::format("Could not resolve all Firebase dependencies: {}", platform::DependencyStatusName(status)));
+    RunStep("RemoteMessage", [this] { RemoteMessage(); });
+    RunStep("RemoteConfig", [this] { RemoteConfig(); });
+}
+
+void ServiceAPI::RemoteMessage() {
+    auto* push = PlatformServices::Push();
+    if (!push) return;
+    tokenConnection_ = push->SubscribeTokenReceived([](const std::string& token) { OnTokenReceived(token); });
+    messageConnection_ = push->SubscribeMessageReceived([](const std::string& from) { OnMessageReceived(from); });
 }
 
 void ServiceAPI::RegisterAnalyticsImpl() {
@@ -198,12 +259,136 @@ void ServiceAPI::RemoteConfig() {
                          {"IsInvincibleWhileEasy", "true"},
                          {PP_SongBadge, "[]"},
                          {PP_AdProvider, 0}});
-    remote->FetchAndActivate();
-    engine::PlayerPrefs::SetString("Camera_Type", remote->GetValue("Camera_Type").StringValue());
+    // Fetching and applying follow on later frames; start-up does not wait for them.
+    ZelkorGames::MainThreadDispatcher::Instance();
+    std::weak_ptr<int> alive = alive_;
+    ZelkorGames::MainThreadDispatcher::Enqueue([this, alive] {
+        if (alive.expired()) return;
+        if (auto* r = platform::PlatformServices::Remote()) r->FetchAndActivate();
+        ZelkorGames::MainThreadDispatcher::Enqueue([this, alive] {
+            if (alive.expired()) return;
+            try {
+                ApplyRemoteConfig();
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("[ServiceAPI] The remote configuration could not be applied: ") + e.what());
+            }
+        });
+    });
+}
+
+void ServiceAPI::ApplyRemoteConfig() {
+    auto* remote = platform::PlatformServices::Remote();
+    if (!remote) return;
+    const std::string camera = remote->GetValue("Camera_Type").StringValue();
+    engine::PlayerPrefs::SetString("Camera_Type", camera);
+    AnalyticsManager::LogUserProperties("Camera_Type", camera);
     // Remote numbers are outside input: keep them inside the stored types' ranges.
-    double cd = remote->GetValue("InterstitialCD").DoubleValue();
-    VIPManager::SetInterstitialCD(static_cast<float>(std::clamp(cd, -3.4e38, 3.4e38)));
+    const double cd = std::clamp(remote->GetValue("InterstitialCD").DoubleValue(), -3.4e38, 3.4e38);
+    VIPManager::SetInterstitialCD(static_cast<float>(cd));
+    // The nearest whole number, a half to the even neighbour.
+    AnalyticsManager::LogUserProperties("InterstitialCD", fmt::format("{:.0f}", std::nearbyint(cd)));
+    const std::string invincible = remote->GetValue("IsInvincibleWhileEasy").StringValue();
+    Player::SetIsInvincibleWhileEasy(invincible);
+    AnalyticsManager::LogUserProperties("IsInvincibleWhileEasy", invincible);
     PlayerPrefsProvider::SetString(PP_SongBadge, remote->GetValue(PP_SongBadge).StringValue());
     std::int64_t provider = remote->GetValue(PP_AdProvider).LongValue();
     engine::PlayerPrefs::SetInt(PP_AdProvider, static_cast<std::int32_t>(std::clamp<std::int64_t>(provider, INT32_MIN, INT32_MAX)));
+}
+
+bool ServiceAPI::GAMESERVICE() { return engine::PlayerPrefs::GetInt(PP_GAMESERVICE, 0) == 0; }
+void ServiceAPI::SetGAMESERVICE(bool value) { engine::PlayerPrefs::SetInt(PP_GAMESERVICE, value ? 0 : 1); }
+
+void ServiceAPI::SignInSocialPlatform(bool forceLogin) {
+    // The stand-in needs no configuration: saved games, e-mail and tokens are what it always offers.
+    if (!GAMESERVICE() && !forceLogin) return;
+    platform::SocialPlatform::Authenticate(forceLogin, [](bool success) {
+        SetGAMESERVICE(success);
+        if (success) {
+            if (auto* runner = ZelkorGames::CoroutineManager::Instance()) runner->StartRoutine(LoadGooglePlayAvatar());
+            return;
+        }
+        engine::Log::Info("force signout user");
+        try {
+            platform::SocialPlatform::localUser().authenticated = false;
+        } catch (...) {
+        }
+    });
+}
+
+engine::Routine ServiceAPI::LoadGooglePlayAvatar() {
+    const auto& user = platform::SocialPlatform::localUser();
+    (void)user.userName;
+    (void)user.id;
+    for (int waits = 0; !platform::SocialPlatform::localUser().image && waits < 10; ++waits)
+        co_await engine::WaitForSecondsRealtime{1.f};
+    auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
+    if (auto* players = app ? app->GetDataAssetLifeCycle<PlayerSystem>() : nullptr) players->OnPlayerIconLoaded.Invoke();
+}
+
+namespace {
+void OpenLink(const std::string& url) {
+    if (!engine::World::HasCurrent()) {
+        engine::Log::Warning("[ServiceAPI] No scene to open a link from: " + url);
+        return;
+    }
+    try {
+        engine::World& world = engine::World::Current();
+        engine::GameObject* host = world.CreateGameObject("OpenURL");
+        auto* view = host->AddComponent<platform::WebView>();
+        view->Load(url);
+        view->Show(0.f);
+        world.Destroy(host);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[ServiceAPI] The link could not be opened: ") + e.what());
+    }
+}
+}  // namespace
+
+void ServiceAPI::OpenFacebook() { OpenLink(links.facebook); }
+void ServiceAPI::OpenTwitter() { OpenLink(links.twitter); }
+void ServiceAPI::OpenDiscord() { OpenLink(links.discord); }
+void ServiceAPI::OpenGoogleForm() { OpenLink(links.googleForm); }
+
+int ServiceAPI::ABTesting() {
+    const int stored = engine::PlayerPrefs::GetInt(PP_TutorialTesting, 0);
+    auto select = [](int group) {
+        TutorialManager::SetIsSimpleTutorial(group == 1);
+        return group;
+    };
+    if (stored == 1 || stored == 2) return select(stored);
+    if (stored != 0) return stored;
+    static std::mt19937 random{std::random_device{}()};
+    const int group = std::uniform_int_distribution<int>(0, 999)(random) > 500 ? 1 : 2;
+    engine::PlayerPrefs::SetInt(PP_TutorialTesting, group);
+    return select(group);
+}
+
+void ServiceAPI::DeferredDeeplinkCallback(const std::map<std::string, std::string>& data) {
+    const std::string prefix = "===> DeferredDeeplinkCallback ---> ";
+    auto find = [&](const char* key) -> const std::string* {
+        auto it = data.find(key);
+        return it == data.end() ? nullptr : &it->second;
+    };
+    if (auto* v = find("clicked_tenjin_link")) {
+        [[maybe_unused]] const bool clicked = *v == "true";
+        engine::Log::Info(prefix + "clicked_tenjin_link: " + *v);
+    }
+    if (auto* v = find("is_first_session")) {
+        [[maybe_unused]] const bool first = *v == "true";
+        engine::Log::Info(prefix + "is_first_session: " + *v);
+    }
+    const struct {
+        const char* key;
+        const char* label;
+        const char* property;
+    } ids[] = {{"ad_network", "adNetwork: ", "tenjin_ad_network"},
+               {"campaign_id", "campaignId: ", "tenjin_campaignId"},
+               {"advertising_id", "advertisingId: ", "tenjin_advertising_id"}};
+    for (const auto& id : ids) {
+        if (auto* v = find(id.key)) {
+            engine::Log::Info(prefix + id.label + *v);
+            AnalyticsManager::LogUserProperties(id.property, *v);
+        }
+    }
+    if (auto* v = find("deferred_deeplink_url")) engine::Log::Info(prefix + "deferredDeeplink: " + *v);
 }

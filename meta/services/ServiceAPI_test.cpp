@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "game/play/NoteBehaviour.h"
+#include "game/play/Player.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "platform/social/SocialPlatform.h"
+#include "platform/web/WebView.h"
+
 #include "engine/core/PlayerPrefs.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -96,7 +103,11 @@ TEST_F(ServiceAPITest, CreatedAsResolveTargetAndInitialisedAfterEveryOtherLifeCy
 }
 
 TEST_F(ServiceAPITest, RemoteDefaultsAreAppliedWhenThereIsNoFile) {
-    ServiceAPI().RemoteConfig();
+    ServiceAPI api;
+    api.RemoteConfig();
+    // Fetching and applying follow on later frames; until then the values of earlier starts stand.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Camera_Type", "unset"), "unset");
+    Frames(2);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Camera_Type"), "Default");
     EXPECT_EQ(PlayerPrefsProvider::GetString("PP_SongBadge", "unset"), "[]");
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("InterstitialCD"), 30.f);
@@ -109,7 +120,9 @@ TEST_F(ServiceAPITest, RemoteDefaultsAreAppliedWhenThereIsNoFile) {
 
 TEST_F(ServiceAPITest, RemoteFileValuesWinAndMissingKeysKeepTheirDefaults) {
     WriteRemoteConfig(R"({"Camera_Type": "HugeMotion", "PP_SongBadge": "[{\"id\":\"s1\"}]", "InterstitialCD": 42.5})");
-    ServiceAPI().RemoteConfig();
+    ServiceAPI api;
+    api.RemoteConfig();
+    Frames(2);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Camera_Type"), "HugeMotion");
     EXPECT_EQ(PlayerPrefsProvider::GetString("PP_SongBadge"), R"([{"id":"s1"}])");
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("InterstitialCD"), 42.5f);
@@ -118,9 +131,40 @@ TEST_F(ServiceAPITest, RemoteFileValuesWinAndMissingKeysKeepTheirDefaults) {
 
 TEST_F(ServiceAPITest, OutOfRangeRemoteNumbersAreKeptInRange) {
     WriteRemoteConfig(R"({"InterstitialCD": 1e300, "PP_AdProvider": 99999999999})");
-    ServiceAPI().RemoteConfig();
+    ServiceAPI api;
+    api.RemoteConfig();
+    Frames(2);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("InterstitialCD"), 3.4e38f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_AdProvider"), INT32_MAX);
+}
+
+TEST_F(ServiceAPITest, AppliedRemoteValuesReachTheirReadersAndUserProperties) {
+    // InterstitialCD's property is the nearest whole number, a half going to the even neighbour.
+    const struct {
+        const char* file;
+        const char* camera;
+        const char* cd;
+        const char* invincible;
+    } cases[] = {
+        {R"({"InterstitialCD": 42.5})", "Default", "42", "true"},
+        {R"({"InterstitialCD": 43.5, "Camera_Type": "SmallRotation"})", "SmallRotation", "44", "true"},
+        {R"({"InterstitialCD": 7.6, "IsInvincibleWhileEasy": "false"})", "Default", "8", "false"},
+    };
+    for (const auto& c : cases) {
+        WriteRemoteConfig(c.file);
+        ServiceAPI api;
+        api.RegisterAnalyticsImpl();
+        api.RemoteConfig();
+        Frames(2);
+        std::map<std::string, std::string> properties;
+        for (const auto& l : AnalyticsLines("firebase"))
+            if (l["type"] == "user_property") properties[l["name"]] = l["value"];
+        EXPECT_EQ(properties["Camera_Type"], c.camera) << c.file;
+        EXPECT_EQ(properties["InterstitialCD"], c.cd) << c.file;
+        EXPECT_EQ(properties["IsInvincibleWhileEasy"], c.invincible) << c.file;
+        EXPECT_EQ(engine::PlayerPrefs::GetString("Camera_Type"), c.camera) << c.file;
+        EXPECT_EQ(Player::GetIsInvincibleWhileEasy(), std::string(c.invincible) == "true") << c.file;
+    }
 }
 
 class ServiceStartUpTest : public meta_testing::ServicesFixture {
@@ -176,6 +220,15 @@ TEST_F(ServiceStartUpTest, EachStartMovesTheTwoRemindersWithoutDuplicates) {
     SetNow(start + std::chrono::hours(5));
     StartServices();
     ASSERT_EQ(Notifications().Pending().size(), 2u);
+    // Each start schedules each reminder once, 22222 before 77777.
+    std::vector<std::pair<int, std::chrono::system_clock::time_point>> schedules;
+    for (const auto& change : Notifications().Changes())
+        if (change.scheduled) schedules.emplace_back(change.id, change.due);
+    EXPECT_EQ(schedules, (std::vector<std::pair<int, std::chrono::system_clock::time_point>>{
+                             {22222, start + std::chrono::hours(24)},
+                             {77777, start + std::chrono::hours(144)},
+                             {22222, start + std::chrono::hours(5 + 24)},
+                             {77777, start + std::chrono::hours(5 + 144)}}));
     EXPECT_EQ(Notifications().Find(22222)->due, start + std::chrono::hours(5 + 24));
     EXPECT_EQ(Notifications().Find(77777)->due, start + std::chrono::hours(5 + 144));
     EXPECT_EQ(Notifications().Find(22222)->channel, "ChannelId");
@@ -234,6 +287,161 @@ TEST_F(ServiceStartUpTest, APushTokenReachesTheCloudSaveButNotTheLog) {
     EXPECT_TRUE(capture.Contains("Received Registration Token: "));
     EXPECT_FALSE(capture.Contains(token));
     EXPECT_FALSE(capture.Contains(token.substr(0, 12)));
+}
+
+// Notes each start-up step and makes one of them fail.
+class FailingStepServiceAPI : public ServiceAPI {
+public:
+    std::string failing;
+    std::vector<std::string> steps;
+
+protected:
+    void RunStep(std::string_view name, const std::function<void()>& step) override {
+        steps.emplace_back(name);
+        ServiceAPI::RunStep(name, [&] {
+            if (name == failing) throw std::runtime_error("broken service");
+            step();
+        });
+    }
+};
+
+TEST_F(ServiceStartUpTest, AFailingStepIsLoggedAndEveryLaterStepStillRuns) {
+    const std::vector<std::string> order = {"CheckFirebaseAbaiity", "RemoteMessage", "RemoteConfig", "RegisterAnalyticsImpl",
+                                            "LogUserProperty", "AppTime", "app_start", "Ram", "MakeNotification",
+                                            "SetupAdFactory", "SetIsSimpleTutorial", "IsIndicateNextNote", "CountPlayTimes"};
+    // The advertising front outlives a start: the one without it goes first.
+    for (const std::string& failing : {std::string("SetupAdFactory"), std::string("RemoteConfig"),
+                                       std::string("LogUserProperty"), std::string("MakeNotification")}) {
+        ResetStatics();
+        engine::PlayerPrefs::DeleteAll();
+        TutorialManager::SetIsSimpleTutorial(false);
+        NoteBehaviour::SetIsIndicateNextNote(false);
+        engine::LogCapture capture;
+        FailingStepServiceAPI api;
+        api.failing = failing;
+        api.Init();
+        ASSERT_TRUE(api.StartUp().IsCompletedSuccessfully()) << failing;
+        EXPECT_EQ(api.steps, order) << failing;
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "[ServiceAPI] Start-up step " + failing + " failed: broken service"))
+            << failing;
+        // What the game needs from every start, whatever broke before it.
+        EXPECT_EQ(AdFactory::Instance()->CheckInit(), failing != "SetupAdFactory") << failing;
+        EXPECT_TRUE(TutorialManager::IsSimpleTutorial()) << failing;
+        EXPECT_TRUE(NoteBehaviour::IsIndicateNextNote) << failing;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_ISNEWPLAYER"), 1) << failing;
+    }
+}
+
+TEST_F(ServiceStartUpTest, AMissingDependencyIsLoggedAndTheStartGoesOn) {
+    platform::PlatformServices::Push()->dependencyStatus = platform::DependencyStatus::UnavailableUpdaterequired;
+    engine::LogCapture capture;
+    StartServices();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdaterequired"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_ISNEWPLAYER"), 1);
+    EXPECT_EQ(Notifications().Pending().size(), 2u);
+}
+
+TEST_F(ServiceStartUpTest, PushTokensOfTheMessagingServiceReachTheCloudSave) {
+    auto* push = platform::PlatformServices::Push();
+    const std::string first = push->Token();
+    ASSERT_EQ(first.size(), 32u);
+    StartServices();
+    EXPECT_EQ(CloudSaveAndAuthManager::Instance()->FCM_Token, first);
+    // A refreshed token replaces it; messages change nothing.
+    push->SetToken("second-token");
+    push->DeliverMessage("sender-1");
+    EXPECT_EQ(CloudSaveAndAuthManager::Instance()->FCM_Token, "second-token");
+    // Once the services are gone nothing listens any more.
+    api.reset();
+    push->SetToken("third-token");
+    EXPECT_EQ(CloudSaveAndAuthManager::Instance()->FCM_Token, "second-token");
+}
+
+class SocialSignInTest : public meta_testing::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        platform::SocialPlatform::Reset();
+    }
+    void TearDown() override {
+        platform::SocialPlatform::Reset();
+        ServicesFixture::TearDown();
+    }
+};
+
+TEST_F(SocialSignInTest, AFailedSignInTurnsAutomaticSignInOffUntilForced) {
+    EXPECT_TRUE(ServiceAPI::GAMESERVICE());
+    platform::SocialPlatform::signInSucceeds = false;
+    ServiceAPI::SignInSocialPlatform(false);
+    EXPECT_FALSE(ServiceAPI::GAMESERVICE());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("auto_login_gameservice"), 1);
+
+    const struct {
+        bool force;
+        bool succeeds;
+        int attempts;
+        bool automatic;
+    } steps[] = {
+        {false, true, 1, false},  // no prompt while automatic sign-in is off
+        {true, true, 2, true},    // forced: prompts, and success turns it back on
+        {false, true, 3, true},
+    };
+    for (const auto& s : steps) {
+        platform::SocialPlatform::signInSucceeds = s.succeeds;
+        ServiceAPI::SignInSocialPlatform(s.force);
+        EXPECT_EQ(platform::SocialPlatform::signInAttempts(), s.attempts);
+        EXPECT_EQ(ServiceAPI::GAMESERVICE(), s.automatic);
+    }
+}
+
+TEST_F(ServiceAPITest, TheAvatarEventComesAfterAtMostTenWaits) {
+    platform::SocialPlatform::Reset();
+    ApplicationController* app = Boot();
+    ASSERT_EQ(ApplicationController::Instance, app);
+    int raised = 0;
+    auto connection = app->GetDataAssetLifeCycle<PlayerSystem>()->OnPlayerIconLoaded.Connect([&] { ++raised; });
+    ServiceAPI::SignInSocialPlatform(true);
+    Frames(95);  // 9.5 s: the picture never came
+    EXPECT_EQ(raised, 0);
+    Frames(10);
+    EXPECT_EQ(raised, 1);
+    platform::SocialPlatform::Reset();
+}
+
+TEST_F(SocialSignInTest, TheOutsideLinksOpenTheirConfiguredAddresses) {
+    platform::WebView::ResetRecord();
+    const ServiceAPI::Links saved = ServiceAPI::links;
+    ServiceAPI::links.discord = "https://chat.example/invite";
+    ServiceAPI::links.twitter = "javascript:alert(1)";
+    ServiceAPI::OpenFacebook();
+    ServiceAPI::OpenTwitter();
+    ServiceAPI::OpenDiscord();
+    ServiceAPI::OpenGoogleForm();
+    ServiceAPI::links = saved;
+    std::vector<std::string> urls;
+    for (const auto& o : platform::WebView::opened()) urls.push_back(o.url);
+    EXPECT_EQ(urls, (std::vector<std::string>{saved.facebook, "javascript:alert(1)", "https://chat.example/invite", saved.googleForm}));
+    for (const auto& o : platform::WebView::opened()) EXPECT_FALSE(o.launched);  // headless: recorded only
+    platform::WebView::ResetRecord();
+}
+
+TEST_F(ServiceAPITest, TheTutorialSplitKeepsItsStoredGroup) {
+    const struct {
+        int stored;
+        int answer;
+        bool simple;
+    } cases[] = {{1, 1, true}, {2, 2, false}, {7, 7, false}};
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::SetInt("PP_TutorialTesting", c.stored);
+        TutorialManager::SetIsSimpleTutorial(false);
+        EXPECT_EQ(ServiceAPI().ABTesting(), c.answer) << c.stored;
+        EXPECT_EQ(TutorialManager::IsSimpleTutorial(), c.simple) << c.stored;
+    }
+    engine::PlayerPrefs::DeleteKey("PP_TutorialTesting");
+    const int drawn = ServiceAPI().ABTesting();
+    EXPECT_TRUE(drawn == 1 || drawn == 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PP_TutorialTesting"), drawn);
+    EXPECT_EQ(TutorialManager::IsSimpleTutorial(), drawn == 1);
 }
 
 }  // namespace
