@@ -30,6 +30,10 @@ function(tuneway_layer_tests)
     if(NOT tests)
       continue()
     endif()
+    # Every test program reads the assets of the source tree (engine/testing is globbed into the engine's own).
+    if(NOT name STREQUAL "engine")
+      list(APPEND helpers ${CMAKE_SOURCE_DIR}/engine/testing/SourceAssetsDir.cpp)
+    endif()
     add_executable(${name}_tests ${tests} ${helpers})
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest GTest::gtest_main PkgConfig::HTTPLIB)
     target_compile_definitions(${name}_tests PRIVATE
@@ -41,7 +45,7 @@ function(tuneway_layer_tests)
   # The app's own test drives the binary end to end.
   file(GLOB_RECURSE app_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*_test.cpp)
   if(app_tests)
-    add_executable(app_tests ${app_tests})
+    add_executable(app_tests ${app_tests} ${CMAKE_SOURCE_DIR}/engine/testing/SourceAssetsDir.cpp)
     target_link_libraries(app_tests PRIVATE app GTest::gmock GTest::gtest GTest::gtest_main)
     target_compile_definitions(app_tests PRIVATE
       TUNEWAY_BINARY="$<TARGET_FILE:tuneway>"
