@@ -18,6 +18,7 @@
 #include "ui/common/UI_Notify.h"
 #include "ui/common/UiAssets.h"
 #include "ui/common/UiScreens.h"
+#include "ui/economy/UI_NotifySceneObject.h"
 #include "ui/rewards/UI_GetReward.h"
 #include "ui/skins/UI_SkinList.h"
 #include "ui/navigation/UI_InitLoading.h"
@@ -63,7 +64,10 @@ void InstallGameServiceHooks() {
         auto* app = ApplicationController::Instance;
         if (auto* ui = app ? app->GetSceneLifeCycle<UIManager>() : nullptr) ui->ShowCurrencyNotEnoughBubble();
     };
-    songs.refreshNotify = [] { UI_Notify::Refresh(); };
+    songs.refreshNotify = [] {
+        UI_Notify::Refresh();
+        UI_NotifySceneObject::Refresh();
+    };
     songs.setInitLoadingText = [](const std::string& text) { UI_InitLoading::DisplayText = text; };
     songs.showToastMessage = [](const std::string& message) { CZ_APIController::ShowToastMessage(message); };
     songs.internetReachable = [] { return AdFactory::IsInternetAvaliable(); };
@@ -103,7 +107,10 @@ void InstallGameServiceHooks() {
                              BtnWrapper{ScriptLocalization::Confirm(), std::move(onConfirm), BtnColor::Green, true}},
                             picture, nullptr, BtnLayout::Horizon);
     };
-    RewardScreens::refreshNotify = [] { UI_Notify::Refresh(); };
+    RewardScreens::refreshNotify = [] {
+        UI_Notify::Refresh();
+        UI_NotifySceneObject::Refresh();
+    };
     // The skin screen's draw button; the screen says which kind is shown.
     UIManager::skinDraw.price = [](int kind) {
         auto* skins = DataAsset<PlayerSkinData>();
