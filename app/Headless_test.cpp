@@ -243,8 +243,9 @@ TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogg
         if (j["type"] == "user_property") properties.push_back(name);
         else if (name == "app_start" || name == "app_end" || name == "Ram") events.push_back(name);
     }
+    // The start-up's seven, then those of the applied remote configuration.
     EXPECT_EQ(properties, (std::vector<std::string>{"Ram", "is_firstopen", "os", "network_type", "version", "country_id",
-                                                    "a/b_test"}));
+                                                    "a/b_test", "Camera_Type", "InterstitialCD", "IsInvincibleWhileEasy"}));
     EXPECT_EQ(events, (std::vector<std::string>{"app_start", "Ram", "app_end", "app_start"}));
     auto reminders = nlohmann::json::parse(std::ifstream(data + "/notifications.json"));
     ASSERT_EQ(reminders["pending"].size(), 2u);
