@@ -49,6 +49,8 @@ void UI_StoreScrollView::InstallStoreView() {
 
 void UI_StoreScrollView::OnStartShow() {
     ViewElementLifeCycle::OnStartShow();
+    // The tab strip raises no change when its tab was already on: show that tab's content alone.
+    OnTabChange();
     if (!pendingScrollToBottom_) return;
     pendingScrollToBottom_ = false;
     if (auto* r = scrollRect.get()) r->SetVerticalNormalizedPosition(0.f);
