@@ -169,6 +169,16 @@ TEST_F(StoreTest, TheAdvertGiftPaysOnlyForAWatchedAdvert) {
     EXPECT_EQ(Network().Shows().size(), shows);
 }
 
+TEST_F(StoreTest, AnAdvertThatRewardsTwicePaysOnce) {
+    using platform::AdStep;
+    Network().ScriptShow("reward_unit", {0.001, {{AdStep::Reward, 1}, {AdStep::Reward, 1}, {AdStep::Hidden, 2}, {AdStep::Hidden, 3}}});
+    video->button->onClick.Invoke();
+    Frames(20);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(prizes.size(), 1u);
+    EXPECT_FALSE(video->CheckIsAvailable());
+}
+
 TEST_F(StoreTest, AnAdvertThatAnswersAfterItsGiftIsGonePaysNothing) {
     Network().ScriptResult(AdFormat::Rewarded, AdOutcome::Success);
     video->button->onClick.Invoke();
