@@ -29,6 +29,7 @@
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     engine::Log::Info("Data folder: " + dataDir);
     engine::PlayerPrefs::UseDataFolder(dataDir);
     platform::PlatformServices::Open(dataDir);
+    platform::Localization::UseChosenLanguage();
     ServiceIds::Load(dataDir);
     engine::Time::Reset();
     engine::Application::ResetQuit();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,9 @@ State& S() {
     static State state;
     return state;
 }
+
+// The player's choice of language, kept on the device for the next start.
+constexpr const char* kLanguageKey = "InterfaceLanguage";
 
 void EnsureLoaded() {
     if (!S().loaded) Localization::Load(engine::Paths::InAssets("terms"));
@@ -64,7 +68,20 @@ void Localization::SetTerms(const std::string& language, std::map<std::string, s
 
 const std::string& Localization::CurrentLanguage() { return S().language; }
 
+void Localization::UseChosenLanguage() {
+    EnsureLoaded();
+    const std::string chosen = engine::PlayerPrefs::GetString(kLanguageKey);
+    if (chosen.empty() || S().language == chosen) return;
+    if (!S().tables.count(chosen)) {
+        engine::Log::Warning("[Localization] The chosen language " + chosen + " has no table; staying with " + S().language);
+        return;
+    }
+    S().language = chosen;
+    S().onLocalize.Invoke();
+}
+
 void Localization::SetCurrentLanguage(const std::string& language) {
+    engine::PlayerPrefs::SetString(kLanguageKey, language);
     if (S().language == language) return;
     S().language = language;
     S().onLocalize.Invoke();

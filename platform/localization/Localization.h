@@ -17,7 +17,9 @@ public:
     static void SetTerms(const std::string& language, std::map<std::string, std::string> terms);
 
     static const std::string& CurrentLanguage();
-    // Raises OnLocalize when the language changes.
+    // Goes to the language chosen last (start-up); nothing when none was chosen or its table is gone.
+    static void UseChosenLanguage();
+    // Keeps the choice for the next start; raises OnLocalize when the language changes.
     static void SetCurrentLanguage(const std::string& language);
 
     // The text of the term in the current language; empty when it has none. Before any Load, the tables of

@@ -432,6 +432,7 @@ bool TextEngine::ShapeAndBreak(const TextSettings& s, float size, bool recordRun
         if (recordRuns && out) out->runs.push_back({face, px, i, j - i});
         FaceData* f = face >= 0 ? Use(face, px) : nullptr;
         if (!f) {
+            if (recordRuns && out) out->missingGlyphs += j - i;
             i = j;
             continue;
         }
@@ -447,6 +448,7 @@ bool TextEngine::ShapeAndBreak(const TextSettings& s, float size, bool recordRun
             const int cluster = static_cast<int>(info[g].cluster);
             const Style& sc = styles_[chars_[cluster].style];
             Item it{Char::Glyph, face, px, info[g].codepoint, pos[g].x_advance / 64.f, pos[g].x_offset / 64.f, pos[g].y_offset / 64.f, cluster};
+            if (info[g].codepoint == 0 && recordRuns && out) ++out->missingGlyphs;
             it.advance += sc.cspace * size * scale;
             items_.push_back(it);
         }

@@ -77,10 +77,12 @@ struct TextLayout {
     int lineCount = 0;
     float fontSize = 0.f;  // the size used (best fit may shrink it)
     float width = 0.f, height = 0.f;  // of the laid-out block, local units
+    int missingGlyphs = 0;            // characters no face has a glyph for (drawn as the empty box)
     void Clear() {
         quads.clear();
         runs.clear();
         lineCount = 0;
+        missingGlyphs = 0;
         fontSize = width = height = 0.f;
     }
 };

@@ -40,6 +40,19 @@ protected:
     TextEngine text;
 };
 
+TEST_F(TextEngineTest, CountsCharactersThatNoFaceHas) {
+    if (!text.FaceAvailable(TextEngine::CjkRegular)) GTEST_SKIP() << "no CJK face installed";
+    const struct {
+        const char* text;
+        int missing;
+    } cases[] = {
+        {"Русский Ελληνικά Tiếng Việt", 0},
+        {"日本語 한국어 繁體中文", 0},
+        {"a\xF3\xBF\xBF\xBD b", 1},  // a private-use character
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lay(c.text).missingGlyphs, c.missing) << c.text;
+}
+
 TEST_F(TextEngineTest, ColourIsAppliedPerClusterWithoutSplittingTheRun) {
     TextLayout l = Lay("ab<color=#FF0000>cd</color>ef");
     ASSERT_EQ(l.runs.size(), 1u);
