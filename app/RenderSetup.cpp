@@ -24,6 +24,7 @@
 #include "engine/ui/Texture2D.h"
 #include "framework/Utility/TextureAndScreenUtility.h"
 #include "meta/settings/SettingController.h"
+#include "platform/userreport/UserReportingClient.h"
 
 using namespace engine::render;
 
@@ -40,6 +41,7 @@ struct RenderSetup::Impl {
 
     ~Impl() {
         ZelkorGames::TextureAndScreenUtility::SetScreenReader(nullptr);
+        platform::userreport::UserReporting::SetFrameSource(nullptr);
         VisualEffects::SetLevelSource(nullptr);
         // The renderer frees its GPU objects while the context still lives.
         renderer.reset();
@@ -126,6 +128,8 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
+    platform::userreport::UserReporting::SetFrameSource(
+        [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.renderer->ReadFrame(w, h, rgba); });
     // Until the play clock is handed in: the frame clock's time since start (steps of --fixed-dt add up exactly).
     s.playTime = [] { return static_cast<float>(engine::Time::time()); };
     return setup;

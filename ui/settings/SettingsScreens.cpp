@@ -2,6 +2,7 @@
 
 #include "ui/settings/UI_LanguageBox.h"
 #include "ui/settings/UI_SettingBox.h"
+#include "ui/settings/UI_UserReportingScript.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
 namespace {
@@ -16,4 +17,5 @@ void Screen(engine::reflect::TypeRegistry& r, const char* name) {
 void RegisterSettingsScreens(engine::reflect::TypeRegistry& r) {
     Screen<UI_SettingBox, ZelkorGames::ViewSystem::ViewElementLifeCycle>(r, "UI_SettingBox");
     Screen<UI_LanguageBox>(r, "UI_LanguageBox");
+    Screen<UI_UserReportingScript>(r, "UI_UserReportingScript");
 }
