@@ -1,0 +1,187 @@
+// The skin screen through its own buttons: the grid's order and selection, trying on and equipping by a tap,
+// the draw button's price, stock and payment (what was drawn is stored once), the shared ad button and the
+// preview character following the skins.
+#include "ui/skins/UI_SkinList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "meta/services/AnalyticsManager.h"
+#include "platform/localization/Localize.h"
+#include "ui/common/UI_TabControl.h"
+#include "ui/common/UiScreens.h"
+#include "ui/skins/PlayerSkinView.h"
+#include "ui/testing/EconomyFixture.h"
+
+namespace {
+
+class SkinScreenTest : public ui_testing::EconomyFixture {
+protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        AnalyticsManager::LogCustomEventImpl = [this](const std::string& name, const AnalyticsParameters&) {
+            events.push_back(name);
+        };
+        BootEconomy();
+        ShowFull(UI_SkinList::kPage);
+        list = UiScreens::Find<UI_SkinList>();
+    }
+    void TearDown() override {
+        AnalyticsManager::LogCustomEventImpl = nullptr;
+        EconomyFixture::TearDown();
+    }
+    std::vector<std::string> Ids() {
+        std::vector<std::string> out;
+        for (auto* item : list->shownItems()) out.push_back(item->id);
+        return out;
+    }
+    engine::ui::Button* DrawButton() { return list->btnGacha.get(); }
+    std::string DrawLabel() {
+        auto* label = DrawButton()->transform()->Find("Label")->gameObject()->GetComponent<platform::Localize>();
+        return label->shownText();
+    }
+    bool Notify() { return DrawButton()->transform()->Find("notify")->gameObject()->activeSelf(); }
+    void Tab(int index) {
+        list->tabControl->ChangeTo(index);
+        Frames(3);
+    }
+    UI_SkinItem* Cell(const std::string& id) {
+        const auto& items = list->shownItems();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i]->id == id) return list->CellOf(static_cast<int>(i));
+        return nullptr;
+    }
+    int OwnedHeads() {
+        int n = 0;
+        for (auto& h : skins->headDatas) n += h->unlockMethod == PlayerSkinItemData::UnlockMethod::Normal && h->IsUnlock();
+        return n;
+    }
+    std::string Translated(const char* term) { return platform::Localization::GetTranslation(term); }
+
+    std::vector<std::string> events;
+    UI_SkinList* list = nullptr;
+};
+
+TEST_F(SkinScreenTest, GivenItemsHeadTheGridThenOwnedThenLockedAndTheWornOneIsSelected) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Head_03", "Head_00", "Head_01", "Head_02"}));
+    EXPECT_EQ(list->context.SelectedIndex, 1);
+    auto* worn = Cell("Head_00");
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->selectHintEquip->activeSelf());
+    EXPECT_FALSE(worn->lockedView->activeSelf());
+    EXPECT_TRUE(Cell("Head_01")->lockedView->activeSelf());
+    EXPECT_TRUE(Cell("Head_03")->isNew->activeSelf());
+
+    Tab(1);
+    EXPECT_EQ(events.back(), "show_Shop");
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"BodyPaint_00", "BodyPaint_01"}));
+    EXPECT_EQ(list->context.SelectedIndex, 0);
+    EXPECT_TRUE(Cell("BodyPaint_01")->typeIcon->gameObject()->activeSelf());
+    EXPECT_FALSE(Cell("BodyPaint_01")->isOnHint->activeSelf());
+}
+
+TEST_F(SkinScreenTest, ATapTriesALockedItemOnAndEquipsAnOwnedOneAtOnce) {
+    PlayerSkinView* preview = list->playerSkinPreview.get();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->currentShownHead, "Head_00");
+    EXPECT_EQ(preview->headRenderer->gameObject()->layer(), PlayerSkinView::kPreviewLayer);
+
+    Press(Cell("Head_01")->button.get());
+    EXPECT_EQ(preview->currentShownHead, "Head_01");
+    EXPECT_EQ(preview->headRenderer->color, skins->GetHeadData("Head_01")->color);
+    EXPECT_TRUE(Cell("Head_01")->selectHintPreview->activeSelf());
+    EXPECT_EQ(skins->playerStatus.CurrentHead(), "Head_00");
+    Tab(1);  // another tab takes the tried-on head off again
+    EXPECT_EQ(preview->currentShownHead, "Head_00");
+
+    Tab(0);
+    Press(Cell("Head_03")->button.get());
+    EXPECT_EQ(skins->playerStatus.CurrentHead(), "Head_03");
+    EXPECT_EQ(Stored("__entity.PlayerSkinItemData_Head.Head_03.isNew"), "__bool.False");
+    EXPECT_EQ(Stored("__entity.PlayerStatus.__single.head"), "Head_03");
+    EXPECT_FALSE(Cell("Head_03")->isNew->activeSelf());
+}
+
+TEST_F(SkinScreenTest, TheDrawButtonTakesThePriceOnceAndStoresTheDrawnHeadOnce) {
+    ASSERT_NE(DrawButton(), nullptr);
+    EXPECT_EQ(DrawLabel(), Translated("Purchase/Gacha") + " <sprite=0>" + Translated("Free") + "!");
+    EXPECT_TRUE(Notify());
+
+    Press(DrawButton());  // free: no coins, no advert
+    Frames(3);
+    ASSERT_TRUE(DialogLive());
+    EXPECT_EQ(OwnedHeads(), 1);
+    TapDialog();
+    ASSERT_NE(UI_MessageBox::Current(), nullptr);
+    EXPECT_TRUE(UI_MessageBox::Click(1));  // wear it
+    Frames(10);
+    const std::string drawn = skins->playerStatus.CurrentHead();
+    EXPECT_NE(drawn, "Head_00");
+    EXPECT_EQ(Stored("__entity.PlayerSkinItemData_Head." + drawn + ".isUnlock"), "__bool.True");
+    EXPECT_EQ(Ids().size(), 4u);
+
+    // 300 now; one coin short the cost is the advert, and the advert declined draws nothing.
+    SetCoins(299);
+    list->RefreshGachaBtn();
+    EXPECT_EQ(DrawLabel(), Translated("Purchase/Gacha") + " <sprite=1>");
+    EXPECT_FALSE(Notify());
+    ads->answers.push_back(RewardResult::Declined);
+    Press(DrawButton());
+    Frames(5);
+    EXPECT_FALSE(DialogLive());
+    EXPECT_EQ(OwnedHeads(), 1);
+
+    SetCoins(300);
+    list->RefreshGachaBtn();
+    EXPECT_EQ(DrawLabel(), Translated("Purchase/Gacha") + " <sprite=0>300");
+    Press(DrawButton());
+    Frames(3);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(OwnedHeads(), 2);
+    TapDialog();
+    UI_MessageBox::Click(0);  // keep the worn head
+    Frames(10);
+    EXPECT_EQ(skins->playerStatus.CurrentHead(), drawn);
+
+    // Every head owned: sold out, nothing spent by a press, interactable again when the page leaves.
+    SetCoins(1000);
+    EXPECT_FALSE(DrawButton()->interactable());
+    EXPECT_EQ(DrawLabel(), Translated("Purchase/SoldOut"));
+    ui->OnGachaSkinClick(DrawButton());
+    Frames(3);
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_FALSE(DialogLive());
+    ShowFull("Home");
+    EXPECT_TRUE(DrawButton() == nullptr || DrawButton()->interactable());
+}
+
+TEST_F(SkinScreenTest, TheSharedAdButtonWatchesForTheItemOfItsCell) {
+    Tab(1);
+    Press(Cell("BodyPaint_01")->button.get());  // selected and locked: the ad button comes to its cell
+    auto* ad = UI_SkinItem::adBtnInstance.get();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->transform()->parent(), Cell("BodyPaint_01")->btnRoot.get());
+    for (int watched = 1; watched <= 3; ++watched) {
+        ads->answers.push_back(RewardResult::Success);
+        Press(ad->GetComponent<engine::ui::Button>());
+        Frames(5);
+        EXPECT_EQ(Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider::GetInt(
+                      "__entity.PlayerSkinItemData_BodyPaint.BodyPaint_01.watchAdTimes"),
+                  watched);
+        if (watched < 3) {
+            EXPECT_EQ(UI_SkinItem::localizationParamsManager->GetParameterValue("time"),
+                      "<size=90%>" + std::to_string(watched) + "/3");
+        }
+    }
+    ASSERT_TRUE(DialogLive());
+    TapDialog();
+    EXPECT_EQ(skins->playerStatus.CurrentBody(), "BodyPaint_01");
+    EXPECT_EQ(list->playerSkinPreview->currentShownBodyPaint, "BodyPaint_01");
+    list->RefreshView();
+    EXPECT_NE(ad->transform()->parent(), Cell("BodyPaint_01")->btnRoot.get());
+}
+
+}  // namespace
