@@ -12,6 +12,7 @@
 #include "meta/economy/RewardScreens.h"
 #include "meta/services/AnalyticsManager.h"
 #include "meta/services/CZ_APIController.h"
+#include "meta/services/ServiceAPI.h"
 #include "ui/UIManager.h"
 #include "ui/common/ScriptLocalization.h"
 #include "ui/common/UI_MessageBox.h"
@@ -20,6 +21,8 @@
 #include "ui/common/UiScreens.h"
 #include "ui/economy/UI_NotifySceneObject.h"
 #include "ui/rewards/UI_GetReward.h"
+#include "ui/settings/UI_SettingBox.h"
+#include "ui/settings/UI_UserReportingScript.h"
 #include "ui/skins/UI_SkinList.h"
 #include "ui/navigation/UI_InitLoading.h"
 
@@ -36,6 +39,10 @@ T* DataAsset() {
 }  // namespace
 
 void InstallGameServiceHooks() {
+    UI_SettingBox::actions.openFacebook = [] { ServiceAPI::OpenFacebook(); };
+    UI_SettingBox::actions.openTwitter = [] { ServiceAPI::OpenTwitter(); };
+    UI_SettingBox::actions.openDiscord = [] { ServiceAPI::OpenDiscord(); };
+    UI_SettingBox::actions.createUserReport = [] { UI_UserReportingScript::StartReport(); };
     auto& songs = SongServices::Current();
     songs.verifyCoinEnough = [](int amount) {
         auto* c = DataAsset<CurrencySystem>();
