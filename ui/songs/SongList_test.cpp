@@ -16,6 +16,8 @@
 #include "game/songs/SongSaveDataManager.h"
 #include "game/songs/SongServices.h"
 #include "meta/economy/CurrencySystem.h"
+#include "meta/services/ServiceAPI.h"
+#include "platform/web/WebView.h"
 #include "ui/GameServiceHooks.h"
 #include "ui/common/UI_TabControl.h"
 #include "platform/localization/Localize.h"
@@ -232,6 +234,16 @@ TEST_F(SongListPageTest, EveryVisibleFeedbackCardShowsItsContent) {
     }
     EXPECT_FALSE(Active(Cell(1)->feedback));
     EXPECT_TRUE(Cell(1)->songItem->gameObject()->activeSelf());
+
+    // The card's two links: the chat server and the feedback form, through the web stand-in.
+    platform::WebView::ResetRecord();
+    auto* card = Cell(2)->feedback->GetComponent<UI_SongItemFeedback>();
+    ASSERT_NE(card, nullptr);
+    card->discordBtn->onClick.Invoke();
+    card->mailBtn->onClick.Invoke();
+    ASSERT_EQ(platform::WebView::opened().size(), 2u);
+    EXPECT_EQ(platform::WebView::opened()[0].url, ServiceAPI::links.discord);
+    EXPECT_EQ(platform::WebView::opened()[1].url, ServiceAPI::links.googleForm);
 
     list->UpdateData({{SongItemType::Song, song}, {SongItemType::Song, song}, {SongItemType::Song, song}});
     for (int i : {0, 1, 2}) EXPECT_FALSE(Active(Cell(i)->feedback));

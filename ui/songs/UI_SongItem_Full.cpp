@@ -3,6 +3,7 @@
 #include "engine/core/Injector.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "meta/economy/CurrencySystem.h"
+#include "meta/services/ServiceAPI.h"
 #include "ui/songs/UI_SongItem.h"
 
 using ZelkorGames::GameSystem::ApplicationController;
@@ -68,6 +69,8 @@ void UI_SongItemFeedback::Awake() {
     paths_.Bind(*this, "discordBtn", discordBtn);
     paths_.Bind(*this, "mailBtn", mailBtn);
     buttons_.Clear();
+    if (auto* b = discordBtn.get()) buttons_ += b->onClick.Connect([] { ServiceAPI::OpenDiscord(); });
+    if (auto* b = mailBtn.get()) buttons_ += b->onClick.Connect([] { ServiceAPI::OpenGoogleForm(); });
 }
 
 void UI_SongItemFeedback::OnDestroy() { buttons_.Clear(); }
