@@ -234,6 +234,53 @@ TEST_F(UiDrawListTest, CanvasesDrawInSortOrderAndNestedOverrideCanvasesByTheirOw
     EXPECT_EQ(QuadColours(Build()), (std::vector<std::uint32_t>{kGreen, kYellow, kRed}));
 }
 
+
+// What a mask clips stays in its canvas's place: an overlay on a higher canvas covers it, whichever was
+// made first and whether the canvases are roots or pages nested in one with override sorting.
+TEST_F(UiDrawListTest, MaskedContentDrawsInItsCanvasOrder) {
+    struct Case {
+        bool nested, overlayFirst, maskOnImage;
+    };
+    const Case cases[] = {
+        {false, false, false}, {false, true, false}, {true, false, false},
+        {true, true, false},   {true, false, true},  {false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "nested " << c.nested << " overlayFirst " << c.overlayFirst << " maskOnImage " << c.maskOnImage);
+        auto makeCanvas = [&](const char* name, int order) {
+            engine::GameObject* go = c.nested ? Box(world, canvas->transform(), 0, 0, kW, kH, name) : world.CreateGameObject(name);
+            auto* cv = go->AddComponent<Canvas>();
+            cv->overrideSorting = c.nested;
+            cv->sortingOrder = order;
+            return cv;
+        };
+        auto makeOverlay = [&] {
+            Canvas* overlay = makeCanvas("Overlay", 10);
+            AddImage(overlay->transform(), 0, 0, kW, kH, kGreen);
+            return overlay;
+        };
+        Canvas* overlay = c.overlayFirst ? makeOverlay() : nullptr;
+        Canvas* page = makeCanvas("Page", 0);
+        AddImage(page->transform(), 0, 0, 50, 50, kBlue);
+        engine::GameObject* line = Box(world, page->transform(), 20, 100, 200, 60, "Line");
+        if (c.maskOnImage) {
+            line->AddComponent<RectMask2D>();
+            line->AddComponent<Image>()->SetColor(FromRgba(kRed));
+        } else {
+            line->AddComponent<RectMask2D>();
+            AddImage(line->transform(), -20, 0, 400, 60, kRed);
+        }
+        if (!overlay) overlay = makeOverlay();
+
+        const UiDrawData& d = Build();
+        EXPECT_EQ(QuadColours(d), (std::vector<std::uint32_t>{kBlue, kRed, kGreen}));
+        ASSERT_EQ(d.cmds.size(), 3u);
+        EXPECT_EQ(d.cmds[1].clip, (engine::Rect{20, 100, 200, 60}));
+        EXPECT_EQ(d.cmds[2].clip, (engine::Rect{0, 0, kW, kH}));
+        world.DestroyImmediate(page->gameObject());
+        world.DestroyImmediate(overlay->gameObject());
+    }
+}
 TEST_F(UiDrawListTest, GroupAlphaMultipliesIntoPremultipliedColoursAndZeroDrawsNothing) {
     struct Case {
         float outer, inner;
