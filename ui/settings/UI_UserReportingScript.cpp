@@ -28,8 +28,8 @@ std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text(
 void SetTextOf(engine::Ref<engine::ui::Text>& t, const std::string& value) {
     if (auto* text = t.get(); text && text->text() != value) text->SetText(value);
 }
-void EnableCanvas(engine::Ref<engine::ui::Canvas>& c, bool on) {
-    if (auto* canvas = c.get(); canvas && canvas->enabled() != on) canvas->SetEnabled(on);
+void EnableCanvas(engine::Ref<engine::GameObject>& g, bool on) {
+    if (auto* go = g.get(); go && go->activeSelf() != on) go->SetActive(on);
 }
 void Interactable(engine::Ref<engine::ui::Button>& b, bool on) {
     if (auto* button = b.get()) button->SetInteractable(on);
@@ -205,6 +205,7 @@ void UI_UserReportingScript::SetThumbnail() {
     sprite->pivot = {0.5f, 0.5f};
     viewer->SetSprite(sprite.get());
     viewer->preserveAspect = true;
+    viewer->SetColor({1.f, 1.f, 1.f, 1.f});  // hidden until there is a picture
     // The old picture goes only once the viewer shows the new one.
     thumbnailSprite_ = std::move(sprite);
     thumbnailTexture_ = std::move(texture);

@@ -14,7 +14,6 @@
 #include "ui/common/ScreenFields.h"
 
 namespace engine::ui {
-class Canvas;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -42,7 +41,8 @@ public:
     int categoryValue = 0;
     // The texts the player entered.
     engine::Ref<engine::ui::Text> SummaryInput, DescriptionInput, EmailInput;
-    engine::Ref<engine::ui::Canvas> UserReportForm, SubmittingPopup, ErrorPopup;
+    // The form and the two notices, shown by switching their objects on and off.
+    engine::Ref<engine::GameObject> UserReportForm, SubmittingPopup, ErrorPopup;
     engine::Ref<engine::ui::Text> ProgressText;
     engine::Ref<engine::ui::Image> ThumbnailViewer;
     engine::Ref<engine::ui::Button> UserReportButton, UploadButton, CancelButton, CategoryButton;

@@ -62,9 +62,9 @@ TEST_F(UserReportFormTest, TheUploadButtonWaitsForSummaryDescriptionAndEmail) {
     UI_UserReportingScript* form = OpenReport();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->State(), UserReportingState::ShowingForm);
-    EXPECT_TRUE(form->UserReportForm->enabled());
-    EXPECT_FALSE(form->SubmittingPopup->enabled());
-    EXPECT_FALSE(form->ErrorPopup->enabled());
+    EXPECT_TRUE(form->UserReportForm->activeSelf());
+    EXPECT_FALSE(form->SubmittingPopup->activeSelf());
+    EXPECT_FALSE(form->ErrorPopup->activeSelf());
     const struct {
         const char *summary, *description, *email;
         bool enabled;
@@ -83,7 +83,7 @@ TEST_F(UserReportFormTest, TheUploadButtonWaitsForSummaryDescriptionAndEmail) {
     }
     if (const char* dir = std::getenv("TUNEWAY_UI_PREVIEW_DIR")) {
         std::string error;
-        EXPECT_TRUE(ui_testing::WritePagePng(world, 540, 960, std::string(dir) + "/UserReport.png", error)) << error;
+        EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/UserReport.png", error)) << error;
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(UserReportFormTest, ASentReportIsWrittenWithTheFormsFieldsAndScreenshots)
     Frame();
     EXPECT_EQ(form->State(), UserReportingState::Idle);
     EXPECT_EQ(form->ProgressText->text(), "100.00%");
-    EXPECT_FALSE(form->ErrorPopup->enabled());
+    EXPECT_FALSE(form->ErrorPopup->activeSelf());
 
     const fs::path dir = dataDir / "user_reports" / id;
     const auto json = nlohmann::json::parse(std::ifstream(dir / "report.json"));
@@ -163,7 +163,7 @@ TEST_F(UserReportFormTest, TheErrorNoticeGoesTenSecondsAfterTheFirstOfTwoFailure
     ASSERT_NE(form, nullptr);
     form->SubmitUserReport();
     Frame();  // failed at t0
-    EXPECT_TRUE(form->ErrorPopup->enabled());
+    EXPECT_TRUE(form->ErrorPopup->activeSelf());
     EXPECT_EQ(form->CurrentUserReport, nullptr);  // dropped, not retried
     Frames(50);  // 5 s
     form->CreateUserReport();
@@ -171,9 +171,9 @@ TEST_F(UserReportFormTest, TheErrorNoticeGoesTenSecondsAfterTheFirstOfTwoFailure
     form->SubmitUserReport();
     Frame();  // the second failure
     Frames(46);  // t0 + 9.9 s
-    EXPECT_TRUE(form->ErrorPopup->enabled());
+    EXPECT_TRUE(form->ErrorPopup->activeSelf());
     Frames(2);  // past t0 + 10 s
-    EXPECT_FALSE(form->ErrorPopup->enabled());
+    EXPECT_FALSE(form->ErrorPopup->activeSelf());
 }
 
 }  // namespace
