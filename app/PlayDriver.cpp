@@ -149,7 +149,9 @@ void PlayDriver::OnApplicationUpdate() {
             engine::Application::Quit();
         }
     }
-    if (!ownSongPending_) StartFromIdleLobby();
+    // In a window the player picks from the song list; unattended runs and a song named on the command line
+    // start by themselves.
+    if (!ownSongPending_ && (options.quitAfterResult || !options.songName.empty())) StartFromIdleLobby();
 }
 
 bool PlayDriver::StartOwnSong(const std::string& path) {
@@ -159,8 +161,8 @@ bool PlayDriver::StartOwnSong(const std::string& path) {
     return true;
 }
 
-// The lobby has no song list to pick from yet, so a lobby that started nothing by itself (a returning player's)
-// starts the next song after a moment, as the player's press would.
+// A lobby that started nothing by itself (a returning player's) starts the next song after a moment, as the
+// player's press on the song list would.
 void PlayDriver::StartFromIdleLobby() {
     auto* play = mainGamePlayData;
     auto* app = play->applicationController();
