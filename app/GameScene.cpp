@@ -93,7 +93,9 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     AddService<BPMController>(world, services, "BPMController");
     AddService<SettingController>(world, services, "SettingController");
     AddService<TutorialManager>(world, services, "TutorialManager");
-    AddService<GifManager>(world, services, "GifManager");
+    // The play clip's viewpoints: behind the rider, beside it and from above.
+    AddService<GifManager>(world, services, "GifManager")->cameraPresets = {
+        {{0.f, 3.f, -6.f}, {15.f, 0.f, 0.f}, true}, {{-5.f, 2.f, 0.f}, {10.f, 90.f, 0.f}, true}, {{0.f, 8.f, -2.f}, {60.f, 0.f, 0.f}, false}};
     AddService<UIManager>(world, services, "UIManager");
     AddService<BackButtonController>(world, services, "BackButtonController");
     AddTemplate(world, services, "TransitionCover");

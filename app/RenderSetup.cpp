@@ -24,6 +24,7 @@
 #include "engine/ui/Texture2D.h"
 #include "framework/Utility/TextureAndScreenUtility.h"
 #include "meta/settings/SettingController.h"
+#include "platform/gif/GifRecorder.h"
 #include "platform/userreport/UserReportingClient.h"
 
 using namespace engine::render;
@@ -41,6 +42,7 @@ struct RenderSetup::Impl {
 
     ~Impl() {
         ZelkorGames::TextureAndScreenUtility::SetScreenReader(nullptr);
+        platform::GifRecorder::SetFrameSource(nullptr);
         platform::userreport::UserReporting::SetFrameSource(nullptr);
         VisualEffects::SetLevelSource(nullptr);
         // The renderer frees its GPU objects while the context still lives.
@@ -126,6 +128,10 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     AddDefaultRenderFeatures(*s.renderer);
     s.renderer->SetUiSource([&s](engine::World& world, int w, int h) { return &s.uiBuilder.Build(world, w, h); });
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
+    // The null renderer's frames are blank: headless runs record no clips.
+    if (settings.mode != RenderSettings::Mode::Headless)
+        platform::GifRecorder::SetFrameSource(
+            [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.renderer->ReadFrame(w, h, rgba); });
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
     platform::userreport::UserReporting::SetFrameSource(
