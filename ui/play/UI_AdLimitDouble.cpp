@@ -13,6 +13,7 @@
 #include "platform/localization/Localize.h"
 #include "ui/UIManager.h"
 #include "ui/common/LocalizeExtensions.h"
+#include "ui/common/ScreenFields.h"
 #include "ui/common/UI_SkewedImage.h"
 #include "viewsystem/PageChanger.h"
 #include "viewsystem/ViewController.h"
@@ -24,32 +25,6 @@ using ZelkorGames::ViewSystem::ViewController;
 namespace {
 
 std::string T(const char* term) { return platform::Localization::GetTranslation(term); }
-
-// {"path", "component", "property", "type", "value"} entries as stored property overrides.
-ZelkorGames::ViewSystem::ViewElementOverride ReadOverride(const nlohmann::json& fields, const char* name) {
-    using ZelkorGames::ViewSystem::PropertyOverride;
-    ZelkorGames::ViewSystem::ViewElementOverride out;
-    auto it = fields.find(name);
-    if (it == fields.end() || !it->is_array()) return out;
-    static const std::pair<const char*, PropertyOverride::S_Type> types[] = {
-        {"bool", PropertyOverride::S_Type::_bool},     {"float", PropertyOverride::S_Type::_float},
-        {"int", PropertyOverride::S_Type::_int},       {"color", PropertyOverride::S_Type::_color},
-        {"string", PropertyOverride::S_Type::_string}, {"vector3", PropertyOverride::S_Type::_vector3},
-        {"vector2", PropertyOverride::S_Type::_vector2}};
-    for (const auto& e : *it) {
-        if (!e.is_object()) continue;
-        ZelkorGames::ViewSystem::ViewElementPropertyOverrideData d;
-        d.targetTransformPath = e.value("path", "");
-        d.targetComponentType = e.value("component", "");
-        d.targetPropertyName = e.value("property", "");
-        const std::string type = e.value("type", "string");
-        for (const auto& [n, t] : types)
-            if (type == n) d.Value.s_Type = t;
-        d.Value.StringValue = e.value("value", "");
-        out.Add(std::move(d));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -69,9 +44,9 @@ void UI_AdLimitDoubleBtn::VisitInjections(engine::Injector& injector) {
 
 void UI_AdLimitDoubleBtn::Configure(const nlohmann::json& fields) {
     paths_.Read(fields, {"countTextLocalizeParam", "countTextLocalize"});
-    doubleingOverride = ReadOverride(fields, "doubleingOverride");
-    normalOverride = ReadOverride(fields, "normalOverride");
-    freeDoubleOverride = ReadOverride(fields, "freeDoubleOverride");
+    doubleingOverride = screen_fields::ReadOverride(fields, "doubleingOverride");
+    normalOverride = screen_fields::ReadOverride(fields, "normalOverride");
+    freeDoubleOverride = screen_fields::ReadOverride(fields, "freeDoubleOverride");
 }
 
 void UI_AdLimitDoubleBtn::Awake() {
