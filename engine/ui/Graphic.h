@@ -68,6 +68,8 @@ public:
 
     Color color() const { return color_; }
     void SetColor(Color c);
+    // The colour with another alpha.
+    void SetAlpha(float a) { SetColor({color_.r, color_.g, color_.b, a}); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on);
     const std::string& material() const { return material_; }

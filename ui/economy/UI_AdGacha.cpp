@@ -28,13 +28,6 @@ T* At(std::vector<engine::Ref<T>>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-void SetAlpha(engine::ui::Image* image, float a) {
-    if (!image) return;
-    engine::Color c = image->color();
-    c.a = a;
-    image->SetColor(c);
-}
-
 }  // namespace
 
 UI_AdGacha::UI_AdGacha(const UI_AdGacha& o)
@@ -235,7 +228,9 @@ void UI_AdGacha::PlayMineAnim(bool isFinal) {
     if (flash_) flash_->Kill();
     engine::Ref<engine::ui::Image> white(minerBoxWhite.get());
     flash_ = engine::ui::TweenSequence::Create();
-    flash_->Append(0.7f, [white](float p) { SetAlpha(white.get(), 1.f - p); });
+    flash_->Append(0.7f, [white](float p) {
+        if (auto* i = white.get()) i->SetAlpha(1.f - p);
+    });
     flash_->Play();
 
     if (!isFinal) {

@@ -48,13 +48,6 @@ void SetScaleX(engine::ui::Image* image, float x) {
     image->transform()->SetLocalScale(s);
 }
 
-void SetAlpha(engine::ui::Image* image, float a) {
-    if (!image) return;
-    engine::Color c = image->color();
-    c.a = a;
-    image->SetColor(c);
-}
-
 }  // namespace
 
 // ---- UI_NavSlide ----
@@ -292,8 +285,8 @@ void UI_NavSlideHint::Awake() {
     rectTransform = engine::Ref<engine::ui::RectTransform>(dynamic_cast<engine::ui::RectTransform*>(transform()));
     if (auto* a = hintArrows_Left.get()) arrowOriginX_Left = a->transform()->localPosition().x;
     if (auto* a = hintArrows_Right.get()) arrowOriginX_Right = a->transform()->localPosition().x;
-    SetAlpha(hintArrows_Left.get(), 0.f);
-    SetAlpha(hintArrows_Right.get(), 0.f);
+    for (auto* arrow : {hintArrows_Left.get(), hintArrows_Right.get()})
+        if (arrow) arrow->SetAlpha(0.f);
     for (auto* g : {bobCanvasGroup_Left.get(), bobCanvasGroup_Right.get()})
         if (g) g->alpha = 0.5f;
     if (auto* c = canvas.get()) c->SetEnabled(false);
@@ -370,7 +363,9 @@ void UI_NavSlideHint::TweenBackArror() {
         if (!a) continue;
         engine::Ref<engine::ui::Image> ref(a);
         const float start = a->color().a;
-        seq->Append(0.15f, [ref, start](float t) { SetAlpha(ref.get(), start + (0.f - start) * t); },
+        seq->Append(0.15f, [ref, start](float t) {
+            if (auto* image = ref.get()) image->SetAlpha(start + (0.f - start) * t);
+        },
                     UiAssets::Ease(EaseStyle::SineEaseOut))
             .Play();
     }
@@ -420,7 +415,9 @@ void UI_NavSlideHint::TweenOut(float) {
         if (!arrows[i]) continue;
         engine::Ref<engine::ui::Image> ref(arrows[i]);
         const float start = arrows[i]->color().a;
-        seq->Append(tweenOutDuration, [ref, start](float t) { SetAlpha(ref.get(), start + (0.f - start) * t); },
+        seq->Append(tweenOutDuration, [ref, start](float t) {
+            if (auto* image = ref.get()) image->SetAlpha(start + (0.f - start) * t);
+        },
                     UiAssets::Ease(EaseStyle::CubicEaseIn))
             .Play();
     }

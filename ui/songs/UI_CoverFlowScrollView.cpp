@@ -19,13 +19,6 @@ using ZelkorGames::ViewSystem::ViewController;
 
 namespace {
 
-void SetAlpha(engine::ui::Graphic* g, float alpha) {
-    if (!g) return;
-    engine::Color c = g->color();
-    c.a = alpha;
-    g->SetColor(c);
-}
-
 void LeaveLoadingPage() {
     auto* views = ViewController::Instance.get();
     if (views && views->IsOverPageLive(UI_CoverFlowItem::kLoadingPage, false))
@@ -116,13 +109,13 @@ void UI_CoverFlowItem::RefreshCover(const std::shared_ptr<RuntimeSongData>& song
     if (auto* root = coverRoot.get()) root->SetLocalScale(engine::Vector3::One());
     engine::ui::RawImage* first = cover.empty() ? nullptr : cover.front().get();
     if (song && song->HasCover()) {
-        SetAlpha(first, 1.f);
+        if (first) first->SetAlpha(1.f);
         auto texture = UiAssets::CoverTexture(song->cover());
         for (auto& image : cover)
             if (auto* i = image.get()) i->SetTexture(texture);
         if (auto* l = loading.get()) l->SetActive(false);
     } else {
-        SetAlpha(first, 0.f);
+        if (first) first->SetAlpha(0.f);
         if (auto* l = loading.get()) l->SetActive(true);
         if (song && songLoads.loadImage) {
             engine::Ref<UI_CoverFlowItem> self(this);
