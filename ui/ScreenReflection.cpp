@@ -34,12 +34,6 @@ namespace {
 
 using engine::reflect::TypeRegistry;
 
-// A component that templates make by name and configure through its own field reading.
-template <class T, class Base = engine::Component>
-void Screen(TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
 // The UI manager's handlers, which buttons of the page configuration name.
 void RegisterUIManagerHandlers(TypeRegistry& r) {
     using Handler = void (UIManager::*)(engine::Component*);

@@ -8,15 +8,6 @@
 #include "ui/common/UI_WelcomeBG.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterCommonWidgetScreens(engine::reflect::TypeRegistry& r) {
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_TabControl, ViewElementLifeCycle>(r, "UI_TabControl");

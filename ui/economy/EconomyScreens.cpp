@@ -11,15 +11,6 @@
 #include "ui/songs/UI_SongWidgets.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterEconomyScreens(engine::reflect::TypeRegistry& r) {
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_SkinList, ViewElementLifeCycle>(r, "UI_SkinList");

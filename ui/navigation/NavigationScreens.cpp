@@ -9,15 +9,6 @@
 #include "ui/navigation/UI_NavigationBar.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterNavigationScreens(engine::reflect::TypeRegistry& r) {
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<LoadingManager>(r, "LoadingManager");

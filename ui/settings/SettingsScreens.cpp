@@ -6,15 +6,6 @@
 #include "ui/settings/UI_UserReportingScript.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterSettingsScreens(engine::reflect::TypeRegistry& r) {
     Screen<UI_SettingBox, ZelkorGames::ViewSystem::ViewElementLifeCycle>(r, "UI_SettingBox");
     Screen<UI_LanguageBox>(r, "UI_LanguageBox");

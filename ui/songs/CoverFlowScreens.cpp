@@ -4,15 +4,6 @@
 #include "ui/songs/UI_CoverFlowScrollView.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterCoverFlowScreens(engine::reflect::TypeRegistry& r) {
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_AISongBar>(r, "UI_AISongBar");

@@ -6,15 +6,6 @@
 #include "ui/songs/UI_SongListFull.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
-namespace {
-
-template <class T, class Base = engine::Component>
-void Screen(engine::reflect::TypeRegistry& r, const char* name) {
-    r.Register<T>(name).template Base<Base>().Factory().Configurable();
-}
-
-}  // namespace
-
 void RegisterSongListScreens(engine::reflect::TypeRegistry& r) {
     using ZelkorGames::ViewSystem::ViewElementLifeCycle;
     Screen<UI_SongItem, ViewElementLifeCycle>(r, "UI_SongItem");
