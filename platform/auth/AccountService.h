@@ -4,8 +4,12 @@
 // session file in the data folder holding the account's id and nothing secret). Sign-in takes a provider
 // token that the TokenIssuer really issued; a provider identity belongs to at most one account. Every
 // operation answers on the worker thread.
+// A sign-in also issues a session token, the credential that the account's requests to the cloud store
+// carry: the device keeps it in a file of its own beside the session file (readable by the owner only), the
+// accounts file only its SHA-256, and it never reaches the log.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +75,13 @@ public:
     void SignInWithProvider(IdentityProvider& provider, Done done);
     void SignOut();
 
+    // The session token of the signed-in account when that is `uid`; none otherwise.
+    std::optional<std::string> IdTokenFor(const std::string& uid) const;
+    // The server's side: the account whose session a token is, if any.
+    std::optional<std::string> VerifyIdToken(const std::string& token) const;
+    // Sessions an account keeps at most (one per device); the oldest goes first.
+    static constexpr std::size_t kMaxSessions = 8;
+
     // The account that holds the provider identity, if any (tests and tools).
     std::optional<AccountUser> FindAccount(const std::string& providerId, const std::string& subject) const;
 
@@ -80,6 +91,9 @@ private:
     void Load();
     bool SaveAccounts() const;
     void SaveSession() const;
+    // Issues a session token for the current account (mutex held); false when it could not be stored.
+    bool StartSessionLocked();
+    std::filesystem::path TokenFile() const;
     void NotifyChanged();
     AccountUser* FindByIdentity(const std::string& providerId, const std::string& subject);
     AccountUser* FindByUid(const std::string& uid);
@@ -91,6 +105,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<AccountUser> accounts_;
     std::optional<std::string> currentUid_;
+    std::optional<std::string> sessionToken_;
+    // SHA-256 (hex) of each account's live session tokens, by uid.
+    std::map<std::string, std::vector<std::string>> sessions_;
     std::function<void()> stateChanged_;
 };
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace platform::auth {
 namespace {
 
@@ -131,6 +133,55 @@ TEST_F(AccountServiceTest, ProviderSignInAnswersAsScriptedAndLinksWhileSignedIn)
     ASSERT_EQ(linked.outcome, AuthOutcome::Success);
     EXPECT_EQ(linked.user->uid, service_->CurrentUser()->uid);
     EXPECT_EQ(linked.user->providers.size(), 2u);
+}
+
+TEST_F(AccountServiceTest, ASignInIssuesASessionTokenThatOnlyItsAccountsRequestsCarry) {
+    engine::LogCapture capture;
+    const auto tokenFile = root_ / "data" / "session.token";
+    const std::string uid = SignIn(kGoogleProviderId, "g1").user->uid;
+    const auto token = service_->IdTokenFor(uid);
+    ASSERT_TRUE(token);
+    EXPECT_GE(token->size(), 43u);
+    EXPECT_EQ(service_->VerifyIdToken(*token), uid);
+    EXPECT_FALSE(service_->IdTokenFor("someone-else"));
+    for (const char* wrong : {"", "forged", "x"}) EXPECT_FALSE(service_->VerifyIdToken(wrong)) << wrong;
+    // The device keeps it for its owner alone; the server keeps only its hash; the log never sees it.
+    EXPECT_EQ(fs::status(tokenFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Slurp(root_ / "server" / "accounts.json").find(*token), std::string::npos);
+    EXPECT_EQ(Slurp(root_ / "data" / "session.json").find(*token), std::string::npos);
+
+    Reopen();
+    EXPECT_EQ(service_->IdTokenFor(uid), token) << "kept across starts";
+
+    // A wiped device signs in again: a new session, and the other device's one still holds.
+    fs::remove_all(root_ / "data");
+    Reopen();
+    EXPECT_FALSE(service_->IdTokenFor(uid));
+    ASSERT_EQ(SignIn(kGoogleProviderId, "g1").user->uid, uid);
+    const auto second = service_->IdTokenFor(uid);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, token);
+    EXPECT_EQ(service_->VerifyIdToken(*second), uid);
+    EXPECT_EQ(service_->VerifyIdToken(*token), uid);
+
+    // Signing out ends the device's session.
+    service_->SignOut();
+    worker_->WaitIdle();
+    EXPECT_FALSE(service_->IdTokenFor(uid));
+    EXPECT_FALSE(service_->VerifyIdToken(*second));
+    EXPECT_FALSE(fs::exists(tokenFile));
+
+    // A session kept from before tokens were issued is given one at start.
+    fs::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "session.json") << "{\"uid\": \"" << uid << "\"}";
+    Reopen();
+    ASSERT_TRUE(service_->CurrentUser());
+    const auto migrated = service_->IdTokenFor(uid);
+    ASSERT_TRUE(migrated);
+    EXPECT_EQ(service_->VerifyIdToken(*migrated), uid);
+
+    for (const auto& line : capture.Lines())
+        for (const auto& t : {*token, *second, *migrated}) EXPECT_EQ(line.text.find(t), std::string::npos) << line.text;
 }
 
 }  // namespace
