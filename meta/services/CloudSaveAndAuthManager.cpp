@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/Utility/GlobalTimer.h"
@@ -95,6 +96,10 @@ CloudSaveAndAuthManager::~CloudSaveAndAuthManager() {
 void CloudSaveAndAuthManager::OnDestroy() {
     if (services_.auth) services_.auth->SetStateChanged(nullptr);
     SceneSingleton::OnDestroy();
+}
+
+void CloudSaveAndAuthManager::Update() {
+    if (services_.storage) services_.storage->Poll(engine::Time::unscaledDeltaTime());
 }
 
 void CloudSaveAndAuthManager::OnMain(std::function<void(CloudSaveAndAuthManager&)> action) {

@@ -113,6 +113,8 @@ public:
     std::function<void()> reboot;
 
     void OnDestroy() override;
+    // Stores that answer through Poll (the HTTP store) get it once per frame here.
+    void Update() override;
 
 private:
     void OnMain(std::function<void(CloudSaveAndAuthManager&)> action);
