@@ -10,7 +10,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/net/WebRequest.h"
 #include "engine/ui/Texture2D.h"
+#include "platform/net/HttpCall.h"
 
 namespace platform::userreport {
 namespace {
@@ -128,6 +130,17 @@ nlohmann::json UserReport::ToJson() const {
             {"thumbnail", {{"width", thumbnail.width}, {"height", thumbnail.height}}}};
 }
 
+nlohmann::json UserReport::ToJsonWithData() const {
+    nlohmann::json out = ToJson();
+    auto& list = out["attachments"];
+    for (std::size_t i = 0; i < attachments.size() && i < list.size(); ++i)
+        list[i]["dataBase64"] = Base64(std::vector<unsigned char>(attachments[i].data.begin(), attachments[i].data.end()));
+    auto& shots = out["screenshots"];
+    for (std::size_t i = 0; i < screenshots.size() && i < shots.size(); ++i) shots[i]["dataBase64"] = screenshots[i].dataBase64;
+    out["thumbnail"]["dataBase64"] = thumbnail.dataBase64;
+    return out;
+}
+
 std::string FolderUserReportingPlatform::Folder() const {
     return folder_.empty() ? engine::Paths::InData("user_reports") : folder_;
 }
@@ -178,6 +191,70 @@ void FolderUserReportingPlatform::SendUserReport(const UserReport& report, std::
     }
     if (ok && progress) progress(1.f, 1.f);
     if (done) done(ok);
+}
+
+namespace {
+// scheme://host[:port] of an address.
+std::string OriginOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    return url.substr(0, url.find('/', scheme + 3));
+}
+}  // namespace
+
+HttpUserReportingPlatform::HttpUserReportingPlatform(std::string endpoint, std::string folder)
+    : endpoint_(std::move(endpoint)), folder_(std::move(folder)), client_(std::make_unique<engine::WebClient>(1)) {}
+
+HttpUserReportingPlatform::~HttpUserReportingPlatform() = default;
+
+std::size_t HttpUserReportingPlatform::pendingCount() const { return client_->pendingCount(); }
+
+void HttpUserReportingPlatform::Update() { client_->Poll(0.f); }
+
+void HttpUserReportingPlatform::Post(const std::string& endpoint, const std::string& contentType, const std::string& body,
+                                     std::function<void(float, float)> progress,
+                                     std::function<void(bool, const std::string&)> done) {
+    net::HttpCall call;
+    call.method = "POST";
+    call.url = endpoint.starts_with("/") ? OriginOf(endpoint_) + endpoint : endpoint;
+    call.headers = {"Content-Type: " + contentType};
+    call.body = body;
+    call.maxResponseBytes = 1 << 20;
+    auto request = client_->Submit(call.url, [call](engine::WebJobContext& context) {
+        return net::Perform(call, context).response;
+    });
+    if (progress) request->onProgress = [progress](float p) { progress(p, 0.f); };
+    request->onComplete = [done](engine::WebRequest& r) {
+        if (done) done(r.succeeded(), r.text());
+    };
+}
+
+void HttpUserReportingPlatform::SendUserReport(const UserReport& report, std::function<void(float, float)> progress,
+                                               std::function<void(bool)> done) {
+    net::HttpCall call;
+    call.method = "POST";
+    call.url = endpoint_;
+    call.headers = {"Content-Type: application/json", "Accept: application/json"};
+    call.body = report.ToJsonWithData().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    call.maxResponseBytes = 1 << 20;
+    auto request = client_->Submit(call.url, [call](engine::WebJobContext& context) {
+        return net::Perform(call, context).response;
+    });
+    if (progress) request->onProgress = [progress](float p) { progress(p, 0.f); };
+    request->onComplete = [this, report, progress, done](engine::WebRequest& r) {
+        if (r.succeeded()) {
+            if (progress) progress(1.f, 1.f);
+            if (done) done(true);
+            return;
+        }
+        // Not lost: the report waits in the folder, and the player is told that it was not sent.
+        const std::string why = r.responseCode() > 0 ? "status " + std::to_string(r.responseCode()) : r.error();
+        folder_.SendUserReport(report, nullptr, [why](bool kept) {
+            engine::Log::Error("[UserReporting] The report could not be posted (" + why + ")" +
+                               (kept ? "; it is kept in the reports folder" : ""));
+        });
+        if (done) done(false);
+    };
 }
 
 UserReportingClient::UserReportingClient(std::unique_ptr<IUserReportingPlatform> platform,
@@ -235,6 +312,11 @@ void UserReportingClient::SendUserReport(std::shared_ptr<UserReport> report, std
 }
 
 void UserReportingClient::Update() {
+    try {
+        platform_->Update();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[UserReporting] ") + e.what());
+    }
     auto due = std::move(due_);
     due_.clear();
     for (auto& action : due) {
@@ -247,7 +329,28 @@ void UserReportingClient::Update() {
 }
 
 void UserReporting::Configure(std::unique_ptr<IUserReportingPlatform> platform, UserReportingClientConfiguration configuration) {
+    if (!platform) platform = DefaultPlatform();
     S().client = std::make_unique<UserReportingClient>(std::move(platform), configuration);
+}
+
+std::unique_ptr<IUserReportingPlatform> UserReporting::DefaultPlatform() {
+    const std::string file = engine::Paths::InData(kSettingsFile);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        const std::string endpoint = doc.is_object() && doc.contains("endpoint") && doc["endpoint"].is_string()
+                                         ? doc["endpoint"].get<std::string>()
+                                         : std::string();
+        if (!endpoint.empty() && !net::HostOf(endpoint).empty() &&
+            (endpoint.starts_with("https://") || endpoint.starts_with("http://"))) {
+            engine::Log::Info("[UserReporting] Reports are posted to " + OriginOf(endpoint));
+            return std::make_unique<HttpUserReportingPlatform>(endpoint);
+        }
+        engine::Log::Error(std::string("[UserReporting] ") + kSettingsFile +
+                           " names no http or https endpoint; reports stay in the data folder");
+    }
+    return std::make_unique<FolderUserReportingPlatform>();
 }
 
 UserReportingClient* UserReporting::CurrentClient() { return S().client.get(); }

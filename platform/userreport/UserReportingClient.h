@@ -1,9 +1,11 @@
 #pragma once
 // Stand-in for the user-report service's client: screenshots of the renderer's last frame, reports with the
-// device's data, and sending. This desktop build has no report server: a sent report is written to
+// device's data, and sending. By default there is no report server: a sent report is written to
 // "user_reports/<report id>/" in the data folder (the report as "report.json", the screenshots and the
 // thumbnail as PNG files, the attachments by their file names), and web posts to the service are recorded and
-// answered as failed. Answers come in the client's per-frame update step, on the main thread.
+// answered as failed. With a report endpoint set ("user_reporting.json" in the data folder: {"endpoint":
+// "https://host/path"}), reports are posted there as JSON instead, and kept in the folder when a post fails.
+// Answers come in the client's per-frame update step, on the main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class WebClient;
+}
 
 namespace platform::userreport {
 
@@ -44,6 +50,8 @@ struct UserReport {
     UserReportScreenshot thumbnail;
 
     nlohmann::json ToJson() const;
+    // ToJson with the attachments' bytes, the screenshots and the thumbnail as base64 ("dataBase64").
+    nlohmann::json ToJsonWithData() const;
 };
 
 struct UserReportingClientConfiguration {
@@ -59,6 +67,8 @@ public:
                       std::function<void(bool success, const std::string& answer)> done) = 0;
     virtual void SendUserReport(const UserReport& report, std::function<void(float upload, float download)> progress,
                                 std::function<void(bool success)> done) = 0;
+    // Runs the answers that have arrived; the client's update step calls it, on the main thread.
+    virtual void Update() {}
 };
 
 class FolderUserReportingPlatform : public IUserReportingPlatform {
@@ -76,6 +86,29 @@ public:
 
 private:
     std::string folder_;
+};
+
+// Posts each report to the endpoint as JSON (ToJsonWithData) from a web worker; a report whose post fails
+// (no answer, or a status of 400 or above) is written into the folder as the folder platform does, and
+// reported as not sent. Web posts to the service go to the endpoint's own scheme, host and port.
+class HttpUserReportingPlatform : public IUserReportingPlatform {
+public:
+    explicit HttpUserReportingPlatform(std::string endpoint, std::string folder = "");
+    ~HttpUserReportingPlatform() override;
+    void Post(const std::string& endpoint, const std::string& contentType, const std::string& body,
+              std::function<void(float, float)> progress, std::function<void(bool, const std::string&)> done) override;
+    void SendUserReport(const UserReport& report, std::function<void(float, float)> progress,
+                        std::function<void(bool)> done) override;
+    void Update() override;
+
+    const std::string& endpoint() const { return endpoint_; }
+    FolderUserReportingPlatform& folder() { return folder_; }
+    std::size_t pendingCount() const;
+
+private:
+    std::string endpoint_;
+    FolderUserReportingPlatform folder_;
+    std::unique_ptr<engine::WebClient> client_;
 };
 
 class UserReportingClient {
@@ -115,8 +148,13 @@ private:
 // The client of this run and its settings.
 class UserReporting {
 public:
+    // Without a platform: DefaultPlatform().
     static void Configure(std::unique_ptr<IUserReportingPlatform> platform = nullptr,
                           UserReportingClientConfiguration configuration = {});
+    // The endpoint platform when the data folder's "user_reporting.json" names an http or https endpoint,
+    // else the folder platform.
+    static std::unique_ptr<IUserReportingPlatform> DefaultPlatform();
+    static constexpr const char* kSettingsFile = "user_reporting.json";
     // Null until configured.
     static UserReportingClient* CurrentClient();
     static void Reset();

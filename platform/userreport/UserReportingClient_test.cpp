@@ -4,8 +4,17 @@
 #include <fstream>
 #include <random>
 
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 namespace platform::userreport {
 namespace {
@@ -150,6 +159,173 @@ TEST_F(UserReportingClientTest, PostsAreRecordedAndAnsweredAsNotSent) {
                              [&](bool ok, const std::string&) { answer = ok; });
     EXPECT_EQ(answer, false);
     EXPECT_EQ(folderPlatform->posts, (std::vector<std::string>{"/api/userreporting/projects/p/ping"}));
+}
+
+// ---- posting to a report endpoint ----
+
+// A report endpoint on 127.0.0.1 that answers with the status it is set to and keeps what it was sent.
+class ReportServer {
+public:
+    ReportServer() {
+        server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            posts_.push_back({req.path, req.get_header_value("Content-Type"), req.body});
+            res.status = status_;
+            res.set_content("{}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ReportServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    void SetStatus(int status) {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+    }
+    struct Post {
+        std::string path, contentType, body;
+    };
+    std::vector<Post> Posts() const {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    int status_ = 200;
+    std::vector<Post> posts_;
+};
+
+class ReportEndpointTest : public UserReportingClientTest {
+protected:
+    void UseEndpoint(const std::string& url) {
+        auto platform = std::make_unique<HttpUserReportingPlatform>(url, folder.string());
+        http = platform.get();
+        UserReporting::Configure(std::move(platform));
+    }
+    // Sends and runs the client's update step until the answer; none may come outside it.
+    std::optional<bool> Send(std::shared_ptr<UserReport> report, float* uploaded = nullptr) {
+        std::optional<bool> result;
+        Client().SendUserReport(
+            report, [&](float up, float) { if (uploaded) *uploaded = up; },
+            [&](bool ok, std::shared_ptr<UserReport>) { result = ok; });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!result && std::chrono::steady_clock::now() < limit) {
+            Client().Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return result;
+    }
+    std::shared_ptr<UserReport> ReportWithPicture() {
+        UseFrame(64, 32);
+        Client().TakeScreenshot(16, 16, nullptr);
+        auto report = MakeReport();
+        report->summary = "Notes freeze";
+        report->fields.push_back({"EmailInput", "rider@example.com"});
+        report->attachments.push_back({"Sample Attachment.txt", "SampleAttachment.txt", "text/plain", "This is a sample attachment."});
+        return report;
+    }
+    bool KeptInFolder(const UserReport& report) const { return fs::exists(folder / report.identifier / "report.json"); }
+
+    ReportServer server;
+    HttpUserReportingPlatform* http = nullptr;
+};
+
+TEST_F(ReportEndpointTest, AReportIsPostedAsJsonWithItsAttachmentsAndPictures) {
+    UseEndpoint(server.Url("/reports/new"));
+    auto report = ReportWithPicture();
+    float uploaded = 0.f;
+    ASSERT_EQ(Send(report, &uploaded), true);
+    EXPECT_FLOAT_EQ(uploaded, 1.f);
+    const auto posts = server.Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].path, "/reports/new");
+    EXPECT_EQ(posts[0].contentType, "application/json");
+    const auto json = nlohmann::json::parse(posts[0].body);
+    EXPECT_EQ(json["identifier"], report->identifier);
+    EXPECT_EQ(json["summary"], "Notes freeze");
+    EXPECT_EQ(json["fields"][0], (nlohmann::json{{"name", "EmailInput"}, {"value", "rider@example.com"}}));
+    EXPECT_EQ(json["attachments"][0]["fileName"], "SampleAttachment.txt");
+    EXPECT_EQ(json["attachments"][0]["dataBase64"], "VGhpcyBpcyBhIHNhbXBsZSBhdHRhY2htZW50Lg==");
+    EXPECT_EQ(json["screenshots"][0]["dataBase64"], report->screenshots[0].dataBase64);
+    EXPECT_EQ(json["thumbnail"]["dataBase64"], report->thumbnail.dataBase64);
+    EXPECT_FALSE(report->thumbnail.dataBase64.empty());
+    // Posted, so not kept.
+    EXPECT_FALSE(KeptInFolder(*report));
+}
+
+TEST_F(ReportEndpointTest, AFailedPostKeepsTheReportInTheFolderAndSaysNotSent) {
+    const struct {
+        const char* what;
+        int status;  // 0: nobody listens
+    } cases[] = {{"a server error", 500}, {"a refusal", 403}, {"no server", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.status != 0) {
+            server.SetStatus(c.status);
+            UseEndpoint(server.Url("/reports"));
+        } else {
+            UseEndpoint("http://127.0.0.1:1/reports");
+        }
+        auto report = ReportWithPicture();
+        engine::LogCapture capture;
+        EXPECT_EQ(Send(report), false);
+        EXPECT_TRUE(KeptInFolder(*report));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "kept in the reports folder"));
+    }
+}
+
+TEST_F(ReportEndpointTest, PingsGoToTheEndpointsOwnServer) {
+    UseEndpoint(server.Url("/reports/new"));
+    std::optional<bool> answer;
+    Client().Platform().Post("/api/userreporting/projects/p/ping", "application/json", "\"Ping\"", nullptr,
+                             [&](bool ok, const std::string&) { answer = ok; });
+    EXPECT_FALSE(answer);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answer && std::chrono::steady_clock::now() < limit) {
+        Client().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answer, true);
+    ASSERT_EQ(server.Posts().size(), 1u);
+    EXPECT_EQ(server.Posts()[0].path, "/api/userreporting/projects/p/ping");
+    EXPECT_EQ(server.Posts()[0].body, "\"Ping\"");
+}
+
+TEST_F(ReportEndpointTest, TheEndpointIsASettingOfTheDataFolderNoneByDefault) {
+    const std::string previous = engine::Paths::DataDir();
+    engine::Paths::SetDataDir(folder.string());
+    fs::create_directories(folder);
+    const struct {
+        const char* what;
+        std::optional<std::string> file;
+        bool posts;
+    } cases[] = {
+        {"no setting", std::nullopt, false},
+        {"an endpoint", R"({"endpoint": "https://reports.example.com/new"})", true},
+        {"an empty one", R"({"endpoint": ""})", false},
+        {"another scheme", R"({"endpoint": "file:///tmp/reports"})", false},
+        {"not JSON", "endpoint=x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / UserReporting::kSettingsFile);
+        if (c.file) std::ofstream(folder / UserReporting::kSettingsFile) << *c.file;
+        auto platform = UserReporting::DefaultPlatform();
+        auto* posting = dynamic_cast<HttpUserReportingPlatform*>(platform.get());
+        EXPECT_EQ(posting != nullptr, c.posts);
+        if (posting) {
+            EXPECT_EQ(posting->endpoint(), "https://reports.example.com/new");
+        }
+    }
+    engine::Paths::SetDataDir(previous);
 }
 
 }  // namespace
