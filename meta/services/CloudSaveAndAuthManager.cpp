@@ -15,6 +15,7 @@
 #include "framework/Utility/Utility.h"
 #include "meta/services/CZ_APIController.h"
 #include "platform/cloud/DirectoryCloudStorage.h"
+#include "platform/cloud/HttpCloudStorage.h"
 #include "platform/localization/Localization.h"
 #include "viewsystem/ViewController.h"
 
@@ -80,6 +81,16 @@ CloudSaveAndAuthManager::Services CloudSaveAndAuthManager::DefaultServices(const
     const std::filesystem::path cloud(cloudFolder);
     s.auth = std::make_shared<AccountService>(cloud / "accounts.json",
                                               std::filesystem::path(dataFolder) / "account_session.json", issuer, worker);
+    platform::cloud::HttpCloudStorage::Options http;
+    http.credentials = [auth = std::weak_ptr<AccountService>(s.auth)](const std::string& uid) -> std::optional<std::string> {
+        auto service = auth.lock();
+        return service ? service->IdTokenFor(uid) : std::nullopt;
+    };
+    if (auto remote = platform::cloud::HttpCloudStorage::FromSettingsFile(
+            std::filesystem::path(dataFolder) / HttpStoreSettingsFile, std::move(http))) {
+        s.storage = std::move(remote);
+        return s;
+    }
     platform::cloud::CloudStorageSettings settings;
     settings.bucket = "tuneway-saves";
     auto store = std::make_shared<platform::cloud::DirectoryCloudStorage>(settings, cloud / "files");

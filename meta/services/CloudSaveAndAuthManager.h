@@ -39,12 +39,15 @@ public:
     // Installs the services for the next Init (app or tests).
     static void SetServices(Services services);
     // The local stand-ins: accounts and save files in `cloudFolder` (the server's side, which outlives the data
-    // folder), the signed-in account in the data folder's "account_session.json".
+    // folder), the signed-in account in the data folder's "account_session.json". A "cloud_save.json" in the data
+    // folder puts the save files on an HTTP store instead (see HttpCloudStorage::FromSettingsFile), whose
+    // requests carry the account's session token.
     static Services DefaultServices(const std::string& cloudFolder, const std::string& dataFolder);
     // Beside the data folder: "<data folder>-cloud".
     static std::string DefaultCloudFolder(const std::string& dataFolder);
 
     static constexpr const char* SaveFileName = "data.zelk";
+    static constexpr const char* HttpStoreSettingsFile = "cloud_save.json";
     static constexpr const char* FCM_TokenKey = "FCM_Token";
     static constexpr const char* LastDownloadTimeKey = "LastDownloadTime";
     static constexpr std::int64_t uploadCdTime = 1800;

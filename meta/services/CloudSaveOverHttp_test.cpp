@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
@@ -198,6 +201,28 @@ TEST_F(CloudSaveOverHttpTest, ADeniedFetchIsNoMissingFileAndStartsNoUpload) {
     ASSERT_EQ(seen.size(), before + 1);
     EXPECT_EQ(seen.back().method, "GET");
     EXPECT_FALSE(server.Find(save));
+}
+
+TEST_F(CloudSaveOverHttpTest, ASettingInTheDataFolderPutsTheSavesOnTheServer) {
+    // The game's own choice of store in place of the fixture's.
+    world.DestroyImmediate(manager->gameObject());
+    const auto settings = server.Settings();
+    std::ofstream(dataDir / CloudSaveAndAuthManager::HttpStoreSettingsFile)
+        << nlohmann::json{{"serviceAddress", settings.serviceAddress}, {"bucket", settings.bucket}}.dump();
+    services = CloudSaveAndAuthManager::DefaultServices(cloudDir.string(), dataDir.string());
+    store = std::dynamic_pointer_cast<platform::cloud::HttpCloudStorage>(services.storage);
+    ASSERT_TRUE(store);
+    {
+        std::lock_guard lock(authorityMutex);
+        authority = services.auth;
+    }
+    CloudSaveAndAuthManager::SetServices(services);
+    manager = CloudSaveAndAuthManager::Instance();
+    manager->Init();
+    Settle();
+    SignIn("g-new");
+    EXPECT_TRUE(server.Find(CloudSaveAndAuthManager::SaveFilePath(manager->firebaseUser->uid)));
+    EXPECT_FALSE(fs::exists(cloudDir / "files" / "save_datas"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
@@ -91,6 +92,32 @@ HttpCloudStorage::HttpCloudStorage(const CloudStorageSettings& settings, Options
     : bucket_(settings.bucket), base_(settings.BaseUrl()), options_(std::move(options)) {}
 
 HttpCloudStorage::~HttpCloudStorage() = default;
+
+std::shared_ptr<HttpCloudStorage> HttpCloudStorage::FromSettingsFile(const std::filesystem::path& file, Options options) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    CloudStorageSettings settings;
+    const auto text = [&](const char* key, std::string& out) {
+        if (auto it = doc.find(key); it != doc.end() && it->is_string()) out = it->get<std::string>();
+    };
+    if (doc.is_object()) {
+        text("serviceAddress", settings.serviceAddress);
+        text("bucket", settings.bucket);
+        if (auto it = doc.find("allowPlainHttp"); it != doc.end() && it->is_boolean()) options.allowPlainHttp = it->get<bool>();
+    }
+    if (!doc.is_object() || net::HostOf(settings.serviceAddress).empty() || settings.bucket.empty()) {
+        engine::Log::Error(std::string(kTag) + "The store setting " + file.filename().string() + " is unreadable");
+        return nullptr;
+    }
+    auto store = std::make_shared<HttpCloudStorage>(settings, std::move(options));
+    engine::Log::Info(std::string(kTag) + "Account files: " + store->baseUrl());
+    if (!store->MaySendCredentials())
+        engine::Log::Error(std::string(kTag) + "The account store is plain http on another machine; its requests are refused "
+                                               "unless \"allowPlainHttp\" is set");
+    return store;
+}
 
 void HttpCloudStorage::Poll(float frameDeltaSeconds) {
     client_.Poll(frameDeltaSeconds);

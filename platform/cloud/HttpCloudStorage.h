@@ -12,7 +12,9 @@
 // Unlike the embedded store, answers and progress come through Poll, on the thread that polls (the main
 // thread); the transfers run on the web workers. An object outside the account's folder, an account without a
 // token, or a base address that may not carry a token are refused before any request is made.
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ public:
         // Tokens travel over plain http only to this machine (loopback) unless this is set; https always.
         bool allowPlainHttp = false;
     };
+
+    // The account store that a settings file names: {"serviceAddress": "https://host:port", "bucket": "name",
+    // "allowPlainHttp": false}; none when the file is missing or unreadable (logged).
+    static std::shared_ptr<HttpCloudStorage> FromSettingsFile(const std::filesystem::path& file, Options options);
 
     explicit HttpCloudStorage(const CloudStorageSettings& settings);
     HttpCloudStorage(const CloudStorageSettings& settings, Options options);

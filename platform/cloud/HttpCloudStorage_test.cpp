@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -323,6 +327,36 @@ TEST(HttpCloudStorageCredentials, PlainHttpCarriesATokenOnlyToThisMachineUnlessA
         EXPECT_EQ(answer->status, StoreStatus::Failed);
         EXPECT_EQ(asked, 0);
     }
+}
+
+TEST(HttpCloudStorageSettings, AFileNamesTheStoreAndWhetherPlainHttpMayCarryATokenThere) {
+    const auto file = std::filesystem::temp_directory_path() / ("cloud_save_" + std::to_string(::getpid()) + ".json");
+    const struct {
+        const char* what;
+        std::optional<std::string> content;  // none: no file
+        bool made;
+        bool mayCarry;
+    } cases[] = {
+        {"no file", std::nullopt, false, false},
+        {"not JSON", "serviceAddress=x", false, false},
+        {"no address", R"({"serviceAddress": "", "bucket": "b"})", false, false},
+        {"https", R"({"serviceAddress": "https://saves.example.com", "bucket": "b"})", true, true},
+        {"plain http elsewhere", R"({"serviceAddress": "http://saves.example.com", "bucket": "b"})", true, false},
+        {"plain http allowed", R"({"serviceAddress": "http://saves.example.com", "bucket": "b", "allowPlainHttp": true})",
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.content) std::ofstream(file) << *c.content;
+        const auto store = HttpCloudStorage::FromSettingsFile(file, {});
+        EXPECT_EQ(store != nullptr, c.made);
+        if (store) {
+            EXPECT_EQ(store->MaySendCredentials(), c.mayCarry);
+            EXPECT_EQ(store->baseUrl().find("/v0/b/b/o/"), store->baseUrl().size() - 10);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(HttpCloudStorageMetadata, ReadsTheObjectDescription) {
