@@ -112,7 +112,8 @@ std::shared_ptr<HttpCloudStorage> HttpCloudStorage::FromSettingsFile(const std::
         return nullptr;
     }
     auto store = std::make_shared<HttpCloudStorage>(settings, std::move(options));
-    engine::Log::Info(std::string(kTag) + "Account files: " + store->baseUrl());
+    // The host only: a configured address might hold a user name and password.
+    engine::Log::Info(std::string(kTag) + "Account files on " + net::HostOf(settings.serviceAddress));
     if (!store->MaySendCredentials())
         engine::Log::Error(std::string(kTag) + "The account store is plain http on another machine; its requests are refused "
                                                "unless \"allowPlainHttp\" is set");

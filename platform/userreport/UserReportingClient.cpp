@@ -344,7 +344,8 @@ std::unique_ptr<IUserReportingPlatform> UserReporting::DefaultPlatform() {
                                          : std::string();
         if (!endpoint.empty() && !net::HostOf(endpoint).empty() &&
             (endpoint.starts_with("https://") || endpoint.starts_with("http://"))) {
-            engine::Log::Info("[UserReporting] Reports are posted to " + OriginOf(endpoint));
+            // The host only: a configured address might hold a user name and password.
+            engine::Log::Info("[UserReporting] Reports are posted to " + net::HostOf(endpoint));
             return std::make_unique<HttpUserReportingPlatform>(endpoint);
         }
         engine::Log::Error(std::string("[UserReporting] ") + kSettingsFile +
