@@ -224,6 +224,7 @@ TEST_F(HttpAccountFilesTest, OperationsAnswerOkNotFoundDeniedOrTooLarge) {
         {"metadata of the account's file", metadata(kAliceSave, kAlice), StoreStatus::Ok, true},
         {"metadata of a file not there", metadata("save_datas/alice/token.txt", kAlice), StoreStatus::NotFound, true},
         {"download of a file not there", download("save_datas/alice/token.txt", kAlice, 100), StoreStatus::NotFound, true},
+        {"a file not there, with no room at all", download("save_datas/alice/token.txt", kAlice, 0), StoreStatus::NotFound, true},
         {"update of a file not there", update("save_datas/alice/token.txt", kAlice), StoreStatus::NotFound, true},
         {"download at the cap", download(kAliceSave, kAlice, 2000), StoreStatus::Ok, true},
         {"download above the cap", download(kAliceSave, kAlice, 1999), StoreStatus::TooLarge, true},

@@ -18,6 +18,14 @@ struct Transfer {
     bool tooLarge = false;
 };
 
+// The cap is for the content asked for; an error answer is read whole (it is small and says why).
+bool Capped(const Transfer& t) {
+    if (t.maxBytes < 0) return false;
+    long status = 0;
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+    return status < 400;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
@@ -26,7 +34,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
             if (t->announced) t->announced->store(length);
-            if (t->maxBytes >= 0 && length > t->maxBytes) {
+            if (Capped(*t) && length > t->maxBytes) {
                 t->tooLarge = true;
                 return 0;  // stops the transfer before the body
             }
@@ -38,10 +46,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t->maxBytes >= 0 && static_cast<std::int64_t>(t->body.size() + n) > t->maxBytes) {
+    if (Capped(*t) && static_cast<std::int64_t>(t->body.size() + n) > t->maxBytes) {
         t->tooLarge = true;
         t->body.clear();
         return 0;
+    }
+    // Of an error answer only its start is kept.
+    constexpr std::size_t kErrorBodyBytes = 64 * 1024;
+    if (t->maxBytes >= 0 && !Capped(*t)) {
+        if (t->body.size() < kErrorBodyBytes) t->body.append(data, std::min(n, kErrorBodyBytes - t->body.size()));
+        return n;
     }
     t->body.append(data, n);
     return n;
