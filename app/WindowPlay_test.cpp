@@ -1,17 +1,21 @@
 // The program in a real window on a virtual display: a returning player's lobby shows the song list, a click
-// on a song's play button starts its play, and the frame taken during the play shows the road.
+// on the first song's play button starts its play, and the frame taken during the play shows the road.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,63 +29,109 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using std::chrono::seconds;
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-// A child process with its own arguments and environment, stopped when the test ends.
-class Child {
-public:
-    Child(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-        std::vector<std::string> env(environment);
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        std::vector<char*> argv, envp;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    }
-    ~Child() { Stop(); }
-    void Stop() {
-        if (pid_ <= 0 || exited_) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        exited_ = true;
-    }
-    bool started() const { return pid_ > 0; }
-    // The exit code once the child ended within the time, else -1.
-    int Wait(std::chrono::seconds limit) {
-        const auto until = Clock::now() + limit;
-        while (Clock::now() < until) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool WaitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
-    const auto until = Clock::now() + limit;
-    while (Clock::now() < until) {
-        if (ReadFile(path).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A child process with its own arguments; `environment` (NAME=value entries) replaces the inherited values of
+// those names. Its output goes to `output` when given. Stopped when the test ends.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& environment, const std::string& output = "") {
+        std::vector<std::string> env(environment);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& own : environment) replaced = replaced || own.rfind(name, 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!output.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
-    return false;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    bool started() const { return pid_ > 0; }
+    void Stop() {
+        if (!started() || status_) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = status;
+    }
+    // The wait status once the child has ended, without waiting.
+    std::optional<int> Ended() {
+        int status = 0;
+        if (started() && !status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_;
+    }
+    // The exit code once the child ended within the time; -1 for a signal, nothing when still running.
+    std::optional<int> Wait(seconds limit) {
+        const auto until = Clock::now() + limit;
+        while (!Ended() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!status_) return std::nullopt;
+        return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+std::string Describe(int status) {
+    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "ended";
 }
+
+// The game in its window, with its log and its own output at hand for the failure messages.
+struct Game {
+    std::string log, output;
+    Child* child = nullptr;
+
+    std::string Report() const { return "--- log\n" + ReadFile(log) + "--- output\n" + ReadFile(output); }
+
+    // Polls the log until a line holds `text` and gives the rest of that line; fails at once when the game ends
+    // first. `between` runs between the polls.
+    std::optional<std::string> WaitFor(const std::string& text, seconds limit, const std::function<void()>& between = {}) {
+        const auto until = Clock::now() + limit;
+        for (;;) {
+            const std::string all = ReadFile(log);
+            if (auto at = all.find(text); at != std::string::npos) {
+                at += text.size();
+                return all.substr(at, all.find('\n', at) - at);
+            }
+            if (auto status = child->Ended()) {
+                ADD_FAILURE() << "the game " << Describe(*status) << " before its log showed \"" << text << "\"\n" << Report();
+                return std::nullopt;
+            }
+            if (Clock::now() >= until) {
+                ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << Report();
+                return std::nullopt;
+            }
+            if (between) between();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+};
 
 // The share of the frame's lower half, around its middle, in the road's neon (strong red and blue, little
 // green): the road and its edges recede there.
@@ -103,44 +153,60 @@ double RoadShare(const std::string& png) {
 
 TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/bootstrap installs them)";
-    // Until the player stand-in leaves a window's lobby to the player, its idle start races the click.
-    if (!std::getenv("TUNEWAY_WINDOW_TESTS")) GTEST_SKIP() << "TUNEWAY_WINDOW_TESTS is not set";
     const std::string data = app_testing::TempDir("tuneway_window_", "play");
     // A returning player: the first play (the default song) is behind them, so the lobby opens the list.
-    ASSERT_EQ(app_testing::Launch("--headless --data-dir " + data).code, 0);
+    const auto first = app_testing::Launch("--headless --data-dir " + data, "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(first.code, 0) << first.output;
 
     // Xvfb picks a free display and writes its number to the pipe.
     int fds[2] = {-1, -1};
     ASSERT_EQ(::pipe(fds), 0);
-    Child xvfb({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "600x1000x24", "-nolisten", "tcp"}, {});
+    Child xvfb({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "600x1000x24", "-nolisten", "tcp"}, {},
+               data + "/xvfb.txt");
     ::close(fds[1]);
     ASSERT_TRUE(xvfb.started());
     std::string number;
     char c = 0;
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "the virtual display did not start";
-    const std::string display = ":" + number;
+    ASSERT_FALSE(number.empty()) << "the virtual display did not start\n" << ReadFile(data + "/xvfb.txt");
+    const std::string display = "DISPLAY=:" + number;
 
-    const std::string log = data + "/tuneway.log", shot = data + "/play.png";
-    fs::remove(log);
-    Child game({TUNEWAY_BINARY, "--data-dir", data, "--autoplay", "--screenshot", "2", shot},
-               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
-    ASSERT_TRUE(game.started());
-    // The first song's play button, at the 540 x 960 window's scale of the 1080 x 1920 layout, pressed again
-    // and again from the start: the first press after the list shows starts the song, before the lobby's
-    // idle start of the player stand-in (app/PlayDriver) would.
-    Child clicks({"sh", "-c",
-                  "while :; do xdotool search --name '^tuneway$' mousemove --window %-1 452 231 click 1 >/dev/null 2>&1;"
-                  " sleep 0.03; done"},
-                 {"DISPLAY=" + display});
-    ASSERT_TRUE(clicks.started());
-    ASSERT_TRUE(WaitForText(log, "[SongList] 12 entries", std::chrono::seconds(90))) << ReadFile(log);
-    EXPECT_TRUE(WaitForText(log, "[SongList] Play NightDrive_Easy", std::chrono::seconds(30))) << ReadFile(log);
-    clicks.Stop();
-    EXPECT_EQ(game.Wait(std::chrono::seconds(120)), 0) << ReadFile(log);
-    ASSERT_TRUE(fs::exists(shot)) << ReadFile(log);
+    const std::string shot = data + "/play.png";
+    Game game{data + "/tuneway.log", data + "/output.txt"};
+    fs::remove(game.log);
+    // The window's own video driver, whatever the test run chose for the headless programs. The frame is taken
+    // one second into the play, and the program ends once it is written.
+    Child child({TUNEWAY_BINARY, "--data-dir", data, "--autoplay", "--screenshot", "1", shot},
+                {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, game.output);
+    ASSERT_TRUE(child.started());
+    game.child = &child;
+
+    // The list tells where its first row's play button sits in the window.
+    const auto at = game.WaitFor("[SongList] First Play button at ", seconds(180));
+    ASSERT_TRUE(at);
+    int px = -1, py = -1;
+    ASSERT_EQ(std::sscanf(at->c_str(), "%d %d", &px, &py), 2) << *at;
+    const std::string x = std::to_string(px), y = std::to_string(py);
+    // Clicked until the play starts: a click while the lobby is still fading in may find input switched off.
+    int clicks = 0;
+    auto lastClick = Clock::now() - seconds(10);
+    const auto press = [&] {
+        if (Clock::now() - lastClick < std::chrono::milliseconds(700)) return;
+        lastClick = Clock::now();
+        ++clicks;
+        Child click({"xdotool", "search", "--name", "^tuneway$", "mousemove", "--window", "%1", x, y, "click", "1"},
+                    {display}, data + "/xdotool.txt");
+        click.Wait(seconds(20));
+    };
+    ASSERT_TRUE(game.WaitFor("[SongList] Play NightDrive_Easy", seconds(120), press))
+        << clicks << " clicks at " << x << " " << y;
+
+    const auto code = child.Wait(seconds(180));
+    ASSERT_TRUE(code.has_value()) << "the game did not end after its screenshot\n" << game.Report();
+    EXPECT_EQ(*code, 0) << game.Report();
+    ASSERT_TRUE(fs::exists(shot)) << game.Report();
     const double road = RoadShare(shot);
     EXPECT_GT(road, 0.05) << road;
-    fs::remove_all(data);
+    if (!HasFailure()) fs::remove_all(data);
 }

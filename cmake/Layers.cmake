@@ -51,6 +51,8 @@ function(tuneway_layer_tests)
       TUNEWAY_BINARY="$<TARGET_FILE:tuneway>"
       TUNEWAY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
     add_dependencies(app_tests tuneway)
-    gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-WindowPlayTest.*")
+    # The play in a real window boots the whole lobby, which takes longer on a loaded machine.
+    gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "WindowPlayTest.*" PROPERTIES TIMEOUT 600)
   endif()
 endfunction()

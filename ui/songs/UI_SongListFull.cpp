@@ -1,17 +1,21 @@
 #include "ui/songs/UI_SongListFull.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/audio/AudioController.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "ui/common/UI_TabControl.h"
+#include "ui/songs/UI_SongItem.h"
 #include "ui/songs/UI_SongItem_Full.h"
 #include "viewsystem/ViewController.h"
 #include "viewsystem/ViewSystemSaveData.h"
@@ -70,6 +74,28 @@ void UI_SongListFull::ConnectPageChanges() {
         GenerateDefaultItems();
         isFirst = false;
     });
+}
+
+void UI_SongListFull::LateUpdate() {
+    if (!firstPlayButtonLogged_) LogFirstPlayButton();
+}
+
+// Once the list shows its first row: where that row's play button sits in window pixels (from the top left),
+// for a driver of the real window that clicks it wherever the layout puts it.
+void UI_SongListFull::LogFirstPlayButton() {
+    auto* l = list.get();
+    auto* cell = l ? l->CellFor(0) : nullptr;
+    auto* full = cell ? cell->gameObject()->GetComponent<UI_SongItem_Full>() : nullptr;
+    auto* item = full ? full->songItem.get() : nullptr;
+    auto* button = item ? item->playBtn.get() : nullptr;
+    if (!button || !button->gameObject()->activeInHierarchy()) return;
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(button->transform());
+    if (!rt) return;
+    firstPlayButtonLogged_ = true;
+    const engine::Vector2 c = rt->worldRect().center();
+    const long x = std::lround(c.x), y = std::lround(static_cast<float>(engine::ui::Screen::height()) - c.y);
+    engine::Log::Info(fmt::format("[SongList] First Play button at {} {} of {} x {}", x, y, engine::ui::Screen::width(),
+                                  engine::ui::Screen::height()));
 }
 
 void UI_SongListFull::OnDestroy() {

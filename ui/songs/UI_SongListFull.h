@@ -75,6 +75,7 @@ public:
     void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -82,8 +83,10 @@ private:
     void DoUpdateData(const Entries& items);
     void BindCell(engine::ui::RectTransform& cell, int index);
     void ConnectPageChanges();
+    void LogFirstPlayButton();
 
     ScreenPaths paths_;
     Entries entries_;
     engine::Connection pageChanged_, tabChanged_;
+    bool firstPlayButtonLogged_ = false;
 };
