@@ -168,18 +168,18 @@ void AccountService::Load() {
         if (FindByUid(uid)) currentUid_ = uid;
     }
     if (!currentUid_) return;
-    std::ifstream in(TokenFile(), std::ios::binary);
-    std::string token((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto& live = sessions_[*currentUid_];
-    if (!token.empty() && std::find(live.begin(), live.end(), Sha256Hex(token)) != live.end()) {
-        sessionToken_ = std::move(token);
-    } else {
-        // A session kept from before tokens were issued (or whose token is gone) gets one now.
-        try {
+    try {
+        std::ifstream in(TokenFile(), std::ios::binary);
+        std::string token((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto& live = sessions_[*currentUid_];
+        if (!token.empty() && std::find(live.begin(), live.end(), Sha256Hex(token)) != live.end()) {
+            sessionToken_ = std::move(token);
+        } else {
+            // A session kept from before tokens were issued (or whose token is gone) gets one now.
             StartSessionLocked();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string(kTag) + "No session token: " + e.what());
         }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(kTag) + "No session token: " + e.what());
     }
 }
 
