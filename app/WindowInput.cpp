@@ -53,18 +53,41 @@ void FeedWindowEvent(const SDL_Event& e, SDL_Window* window) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
+            // Text fields take every press of an edit key, repeats included.
+            if (down) {
+                switch (e.key.keysym.sym) {
+                    case SDLK_BACKSPACE: Input::FeedEditKey(engine::EditKey::Backspace); break;
+                    case SDLK_DELETE: Input::FeedEditKey(engine::EditKey::Delete); break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: Input::FeedEditKey(engine::EditKey::Enter); break;
+                    case SDLK_LEFT: Input::FeedEditKey(engine::EditKey::Left); break;
+                    case SDLK_RIGHT: Input::FeedEditKey(engine::EditKey::Right); break;
+                    case SDLK_HOME: Input::FeedEditKey(engine::EditKey::Home); break;
+                    case SDLK_END: Input::FeedEditKey(engine::EditKey::End); break;
+                    default: break;
+                }
+            }
+            if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK: Input::FeedKey(engine::KeyCode::Escape, down); break;
                 case SDLK_SPACE: Input::FeedKey(engine::KeyCode::Space, down); break;
                 case SDLK_RETURN: Input::FeedKey(engine::KeyCode::Return, down); break;
                 case SDLK_BACKSPACE: Input::FeedKey(engine::KeyCode::Backspace, down); break;
+                case SDLK_DELETE: Input::FeedKey(engine::KeyCode::Delete, down); break;
+                case SDLK_LEFT: Input::FeedKey(engine::KeyCode::LeftArrow, down); break;
+                case SDLK_RIGHT: Input::FeedKey(engine::KeyCode::RightArrow, down); break;
+                case SDLK_HOME: Input::FeedKey(engine::KeyCode::Home, down); break;
+                case SDLK_END: Input::FeedKey(engine::KeyCode::End, down); break;
+                case SDLK_LSHIFT: Input::FeedKey(engine::KeyCode::LeftShift, down); break;
+                case SDLK_LALT: Input::FeedKey(engine::KeyCode::LeftAlt, down); break;
+                case SDLK_b: Input::FeedKey(engine::KeyCode::B, down); break;
                 default: break;
             }
             break;
         }
+        case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
         case SDL_DROPFILE:
             // A file dropped on the window becomes an own song at the next lobby.
             if (e.drop.file) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -78,6 +79,8 @@ struct Input::State {
     std::vector<MouseEvent> queuedMouse;
     std::vector<PointerEvent> polled;
     std::vector<KeyEvent> polledKeys;
+    std::vector<TextInputEvent> queuedText;
+    std::vector<TextInputEvent> text;  // this frame's
 
     std::array<Pointer, kPointerSlots> pointers{};
     std::array<Touch, kPointerSlots> touches{};
@@ -191,6 +194,8 @@ bool Input::GetKey(KeyCode key) { return ValidKey(key) && state().keys[static_ca
 bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && state().keys[static_cast<std::size_t>(key)].downNow; }
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && state().keys[static_cast<std::size_t>(key)].upNow; }
 
+const std::vector<TextInputEvent>& Input::textInput() { return state().text; }
+
 Vector2 Input::screenSize() {
     return {static_cast<float>(ui::Screen::width()), static_cast<float>(ui::Screen::height())};
 }
@@ -222,6 +227,35 @@ void Input::FeedMouseMove(Vector2 position) {
 
 void Input::FeedKey(KeyCode key, bool down) {
     if (ValidKey(key)) state().queuedKeys.push_back({key, down});
+}
+
+void Input::FeedText(std::string_view utf8) {
+    std::string clean;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t len = Utf8SequenceLength(utf8, i);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        // C0 controls and DEL; the C1 controls U+0080..U+009F are the two-byte forms after 0xC2.
+        const bool control = (len == 1 && (c < 0x20 || c == 0x7F)) ||
+                             (len == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
+        if (!control) clean.append(utf8.substr(i, len));
+        i += len;
+    }
+    if (clean.empty()) return;
+    State& s = state();
+    // Consecutive text of one frame reads as one piece.
+    if (!s.queuedText.empty() && s.queuedText.back().kind == TextInputEvent::Kind::Text)
+        s.queuedText.back().text += clean;
+    else
+        s.queuedText.push_back({TextInputEvent::Kind::Text, std::move(clean), EditKey::Backspace});
+}
+
+void Input::FeedEditKey(EditKey key) {
+    if (static_cast<int>(key) < 0 || static_cast<int>(key) > static_cast<int>(EditKey::End)) return;
+    state().queuedText.push_back({TextInputEvent::Kind::Key, {}, key});
 }
 
 void Input::CancelAll() {
@@ -266,6 +300,8 @@ void Input::BeginFrame() {
     s.queuedMouse.clear();
     for (const auto& k : s.queuedKeys) s.keys[static_cast<std::size_t>(k.key)].Apply(k.down);
     s.queuedKeys.clear();
+    s.text.swap(s.queuedText);
+    s.queuedText.clear();
     // Apply in place; a feeder called during the loop (none should) would only add to the next frame.
     for (std::size_t i = 0; i < s.queued.size(); ++i) s.Apply(s.queued[i], frame);
     s.queued.clear();
@@ -314,6 +350,8 @@ void Input::Reset() {
     s.queuedMouse.clear();
     s.polled.clear();
     s.polledKeys.clear();
+    s.queuedText.clear();
+    s.text.clear();
     s.pointers.fill(Pointer{});
     s.touchCount = 0;
     s.nextOrder = 1;

@@ -6,6 +6,8 @@
 // Positions are screen pixels with the origin at the bottom-left corner, y up (as the touch API of a phone
 // engine reports them); Input::FromWindow converts a window's top-left position.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,11 +36,25 @@ struct PointerEvent {
     Vector2 position;
 };
 
-enum class KeyCode : int { Escape = 0, Space, Return, Backspace, Count };
+// Keys read as held, pressed and released. Shift, Alt and B make the problem report's shortcut.
+enum class KeyCode : int {
+    Escape = 0, Space, Return, Backspace, Delete, LeftArrow, RightArrow, Home, End, LeftShift, LeftAlt, B, Count
+};
 
 struct KeyEvent {
     KeyCode key = KeyCode::Escape;
     bool down = true;
+};
+
+// What a text field reads: typed text and the edit keys, in the order they happened. A held edit key repeats
+// (as the window's key repeat gives it), which the key states above never show.
+enum class EditKey : int { Backspace = 0, Delete, Enter, Left, Right, Home, End };
+
+struct TextInputEvent {
+    enum class Kind : int { Text = 0, Key = 1 };
+    Kind kind = Kind::Text;
+    std::string text;  // Kind::Text: well-formed UTF-8 without control characters
+    EditKey key = EditKey::Backspace;
 };
 
 // Produces the events of the coming frame (an autoplay, a script in a test or a headless run). It is asked
@@ -74,6 +90,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
+    // This frame's typed text and edit keys, oldest first.
+    static const std::vector<TextInputEvent>& textInput();
+
     // The screen the positions are measured on (engine::ui::Screen), and a position in viewport units (0 to 1).
     static Vector2 screenSize();
     static Vector2 ToViewport(Vector2 screenPosition);
@@ -86,6 +105,10 @@ public:
     static void FeedMouseButton(int button, bool down, Vector2 position);
     static void FeedMouseMove(Vector2 position);
     static void FeedKey(KeyCode key, bool down);
+    // Typed text (UTF-8, as the window's text input reports it). Ill-formed bytes and control characters are
+    // dropped; an edit key comes through FeedEditKey instead.
+    static void FeedText(std::string_view utf8);
+    static void FeedEditKey(EditKey key);
     // Ends every held pointer (the window lost focus).
     static void CancelAll();
 

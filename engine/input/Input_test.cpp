@@ -222,3 +222,63 @@ TEST_F(InputTest, FingersBeyondTheLimitAreIgnored) {
     Frame();
     EXPECT_EQ(Input::touchCount(), Input::kMaxTouches + 1);
 }
+
+// Typed text and edit keys reach one frame in order, cleaned of what a field must never hold.
+TEST_F(InputTest, TypedTextAndEditKeysArriveInOrderForOneFrame) {
+    using engine::EditKey;
+    using engine::TextInputEvent;
+    // A readable form of a frame's stream: text as is, keys as [name].
+    auto read = [] {
+        static const char* names[] = {"Back", "Del", "Enter", "Left", "Right", "Home", "End"};
+        std::string out;
+        for (const TextInputEvent& e : Input::textInput())
+            out += e.kind == TextInputEvent::Kind::Text ? e.text : std::string("[") + names[static_cast<int>(e.key)] + "]";
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;  // fed one after the other; "\b" stands for the Backspace key
+        std::string want;
+    } cases[] = {
+        {"plain ASCII", {"ab", "c"}, "abc"},
+        {"multi-byte characters stay whole", {"é", "日本", "\xF0\x9F\x8E\xB5"}, "é日本\xF0\x9F\x8E\xB5"},
+        {"an edit key keeps its place between texts", {"ab", "\b", "c"}, "ab[Back]c"},
+        {"control characters are dropped", {"a\tb\nc\x7F", "\xC2\x85"}, "abc"},
+        {"ill-formed bytes are dropped, the rest kept", {"a\xFF" "b\xC3", "\xE2\x82", "\xC0\xAF" "c"}, "abc"},
+        {"a surrogate's encoding is refused", {"x\xED\xA0\x80y"}, "xy"},
+        {"nothing but garbage gives nothing", {"\xFF\xFE"}, ""},
+    };
+    for (const auto& c : cases) {
+        for (const auto& t : c.texts) {
+            if (t == "\b")
+                Input::FeedEditKey(EditKey::Backspace);
+            else
+                Input::FeedText(t);
+        }
+        Frame();
+        EXPECT_EQ(read(), c.want) << c.name;
+        Frame();
+        EXPECT_TRUE(Input::textInput().empty()) << c.name << ": kept into the next frame";
+    }
+    for (EditKey k : {EditKey::Delete, EditKey::Enter, EditKey::Left, EditKey::Right, EditKey::Home, EditKey::End, EditKey::Enter})
+        Input::FeedEditKey(k);
+    Input::FeedEditKey(static_cast<EditKey>(42));
+    Frame();
+    EXPECT_EQ(read(), "[Del][Enter][Left][Right][Home][End][Enter]");
+    Input::FeedText("left over");
+    Input::Reset();
+    Frame();
+    EXPECT_TRUE(Input::textInput().empty());
+}
+
+TEST_F(InputTest, ShortcutKeysReadAsHeldTogether) {
+    Input::FeedKey(KeyCode::LeftShift, true);
+    Input::FeedKey(KeyCode::LeftAlt, true);
+    Frame();
+    Input::FeedKey(KeyCode::B, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftAlt));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+}

@@ -63,10 +63,47 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+RectTransform* Slider::ClickRect() const {
+    if (RectTransform* handle = handleRect.get())
+        if (auto* parent = dynamic_cast<RectTransform*>(handle->parent())) return parent;
+    if (RectTransform* fill = fillRect.get())
+        if (auto* parent = dynamic_cast<RectTransform*>(fill->parent())) return parent;
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+void Slider::MoveTo(Vector2 p) {
+    RectTransform* area = ClickRect();
+    if (!area) return;
+    const Rect r = area->worldRect();
+    const float length = Vertical() ? r.height : r.width;
+    if (length <= 0.f) return;
+    float f = ((Vertical() ? p.y - r.y : p.x - r.x)) / length;
+    if (Reversed()) f = 1.f - f;
+    SetNormalizedValue(f);
+}
+
+void Slider::OnPointerDown(const PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    grabOffset_ = {};
+    if (RectTransform* handle = handleRect.get(); handle && handle->worldRect().Contains(e.position)) {
+        // Grabbed by the handle: it stays under the finger where it was taken, so the value does not jump.
+        const Vector2 off = e.position - handle->worldRect().center();
+        grabOffset_ = Vertical() ? Vector2{0.f, off.y} : Vector2{off.x, 0.f};
+        return;
+    }
+    MoveTo(e.position);
+}
+
+void Slider::OnDrag(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    MoveTo(e.position - grabOffset_);
+}
+
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
-    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical = Vertical();
+    const bool reverse = Reversed();
     const int axis = vertical ? 1 : 0;
     auto set = [axis](Vector2 v, float f) {
         (axis == 0 ? v.x : v.y) = f;

@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RawImage.h"
@@ -116,6 +117,17 @@ void RegisterWidgets(TypeRegistry& r) {
         .Property<bool>("wholeNumbers", Get(&Slider::wholeNumbers), Set(&Slider::SetWholeNumbers))
         .Property<float>("value", Get(&Slider::value), Set(&Slider::SetValue))
         .EventWithParameters("onValueChanged", 1);
+    r.RegisterEnum<InputField::LineType>("engine::ui::InputField::LineType", {{"SingleLine", 0}, {"MultiLineNewline", 1}});
+    r.Register<InputField>("engine::ui::InputField")
+        .Base<Selectable>()
+        .Factory()
+        .Property<Text*>("textComponent", GetRef(&InputField::textComponent), SetRef(&InputField::textComponent))
+        .Property<Graphic*>("placeholder", GetRef(&InputField::placeholder), SetRef(&InputField::placeholder))
+        .Field("lineType", &InputField::lineType)
+        .Property<std::int32_t>("characterLimit", Get(&InputField::characterLimit), Set(&InputField::SetCharacterLimit))
+        .Property<std::string>("text", [](InputField& f) { return f.text(); }, [](InputField& f, std::string s) { f.SetText(std::move(s)); })
+        .EventWithParameters("onValueChanged", 1)
+        .EventWithParameters("onEndEdit", 1);
     r.Register<RawImage>("engine::ui::RawImage").Base<Image>().Factory();
     RegisterLayoutGroup<HorizontalLayoutGroup>(r, "engine::ui::HorizontalLayoutGroup");
     RegisterLayoutGroup<VerticalLayoutGroup>(r, "engine::ui::VerticalLayoutGroup");

@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/Texture2D.h"
 #include "framework/Utility/Utility.h"
@@ -24,9 +26,12 @@ using platform::userreport::UserReporting;
 using platform::userreport::UserReportingClient;
 
 namespace {
-std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : std::string(); }
+std::string TextOf(const engine::Ref<engine::ui::InputField>& f) { return f ? f->text() : std::string(); }
 void SetTextOf(engine::Ref<engine::ui::Text>& t, const std::string& value) {
     if (auto* text = t.get(); text && text->text() != value) text->SetText(value);
+}
+void Empty(engine::Ref<engine::ui::InputField>& f) {
+    if (auto* field = f.get()) field->SetText("");
 }
 void EnableCanvas(engine::Ref<engine::GameObject>& g, bool on) {
     if (auto* go = g.get(); go && go->activeSelf() != on) go->SetActive(on);
@@ -146,9 +151,9 @@ std::string UI_UserReportingScript::SelectedCategory() const {
 }
 
 void UI_UserReportingScript::ClearForm() {
-    SetTextOf(SummaryInput, "");
-    SetTextOf(DescriptionInput, "");
-    SetTextOf(EmailInput, "");
+    Empty(SummaryInput);
+    Empty(DescriptionInput);
+    Empty(EmailInput);
 }
 
 void UI_UserReportingScript::CreateUserReport() {
@@ -256,7 +261,10 @@ void UI_UserReportingScript::ShowError() {
 }
 
 void UI_UserReportingScript::Update() {
-    // The engine's keyboard has no Shift, Alt or letter keys, so the report shortcut never fires here.
+    using engine::Input;
+    using engine::KeyCode;
+    if (IsHotkeyEnabled && Input::GetKey(KeyCode::LeftShift) && Input::GetKey(KeyCode::LeftAlt) && Input::GetKeyDown(KeyCode::B))
+        CreateUserReport();
     auto* client = UserReporting::CurrentClient();
     if (client) {
         client->IsSelfReporting = IsSelfReporting;

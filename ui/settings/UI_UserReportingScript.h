@@ -15,6 +15,7 @@
 
 namespace engine::ui {
 class Image;
+class InputField;
 class Text;
 }  // namespace engine::ui
 namespace platform::userreport {
@@ -39,8 +40,8 @@ public:
     engine::Ref<engine::ui::Text> CategoryDropdown;
     std::vector<std::string> categoryOptions;
     int categoryValue = 0;
-    // The texts the player entered.
-    engine::Ref<engine::ui::Text> SummaryInput, DescriptionInput, EmailInput;
+    // The fields the player types into.
+    engine::Ref<engine::ui::InputField> SummaryInput, DescriptionInput, EmailInput;
     // The form and the two notices, shown by switching their objects on and off.
     engine::Ref<engine::GameObject> UserReportForm, SubmittingPopup, ErrorPopup;
     engine::Ref<engine::ui::Text> ProgressText;

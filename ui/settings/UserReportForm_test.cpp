@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "platform/userreport/UserReportingClient.h"
 #include "ui/settings/UI_UserReportingScript.h"
 #include "ui/testing/PagePreview.h"
@@ -32,6 +35,7 @@ public:
 class UserReportFormTest : public ui_testing::ScreenFixture {
 protected:
     void TearDown() override {
+        engine::Input::Reset();
         UserReporting::Reset();
         UserReporting::SetFrameSource(nullptr);
         ScreenFixture::TearDown();
@@ -50,6 +54,34 @@ protected:
         form.SummaryInput->SetText(summary);
         form.DescriptionInput->SetText(description);
         form.EmailInput->SetText(email);
+    }
+    // One frame with what was fed to the input since the last.
+    void Step() {
+        engine::Time::BeginFrame(0.05f);
+        engine::Input::BeginFrame();
+        world.Tick();
+    }
+    // A tap on the middle of a control, as a finger gives it.
+    void TapOn(engine::Component& c) {
+        const engine::Vector2 at = dynamic_cast<engine::ui::RectTransform*>(c.transform())->worldRect().center();
+        engine::Input::FeedPointer(1, engine::PointerPhase::Down, at);
+        Step();
+        engine::Input::FeedPointer(1, engine::PointerPhase::Up, at);
+        Step();
+    }
+    // Taps the field and types into it: text, with "\b" for one Backspace.
+    void TypeInto(engine::ui::InputField& field, const std::vector<std::string>& typed) {
+        if (!field.isFocused()) TapOn(field);
+        for (const auto& t : typed) {
+            if (t == "\b")
+                engine::Input::FeedEditKey(engine::EditKey::Backspace);
+            else if (t == "\n")
+                engine::Input::FeedEditKey(engine::EditKey::Enter);
+            else
+                engine::Input::FeedText(t);
+        }
+        Step();
+        Step();  // the form reads the fields once a frame, possibly before they took this frame's typing
     }
     static std::string PlatformVersion(const UserReport& report) {
         for (const auto& d : report.dimensions)
@@ -85,6 +117,56 @@ TEST_F(UserReportFormTest, TheUploadButtonWaitsForSummaryDescriptionAndEmail) {
         std::string error;
         EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/UserReport.png", error)) << error;
     }
+}
+
+TEST_F(UserReportFormTest, TypingIntoTheFieldsEnablesSendingAndTheSentReportHoldsWhatWasTyped) {
+    UI_UserReportingScript* form = OpenReport();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->State(), UserReportingState::ShowingForm);
+    ASSERT_TRUE(form->SummaryInput && form->DescriptionInput && form->EmailInput);
+    engine::ui::InputField* summary = form->SummaryInput.get();
+    engine::ui::InputField* description = form->DescriptionInput.get();
+    engine::ui::InputField* email = form->EmailInput.get();
+    if (const char* dir = std::getenv("TUNEWAY_UI_PREVIEW_DIR")) {
+        std::string error;
+        EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/UserReportEmpty.png", error)) << error;
+    }
+    const struct {
+        engine::ui::InputField* field;
+        std::vector<std::string> typed;
+        bool enabled;
+    } steps[] = {
+        {summary, {"Fre", "eze"}, false},
+        {description, {"Stopped after", "\n", "the second song"}, false},
+        {email, {"me@example.org"}, true},
+        {email, std::vector<std::string>(14, "\b"), false},  // emptied again by the keyboard
+        {email, {"me@example.org"}, true},
+        {summary, {"\b", "\b", "\b", "\b", "\b", "\b"}, false},
+        {summary, {"Fr\xC3\xB8z\xC3\xA9", "\b", "e"}, true},
+    };
+    for (const auto& s : steps) {
+        TypeInto(*s.field, s.typed);
+        EXPECT_TRUE(s.field->isFocused());
+        EXPECT_EQ(form->UploadButton->interactable(), s.enabled) << summary->text() << "|" << description->text() << "|" << email->text();
+    }
+    EXPECT_EQ(summary->text(), "Fr\xC3\xB8ze");
+    EXPECT_EQ(description->text(), "Stopped after\nthe second song");
+    EXPECT_FALSE(description->isFocused());
+    if (const char* dir = std::getenv("TUNEWAY_UI_PREVIEW_DIR")) {
+        std::string error;
+        EXPECT_TRUE(ui_testing::WritePagePng(world, 1080, 1920, std::string(dir) + "/UserReportTyped.png", error)) << error;
+    }
+
+    // Sent by a tap on the upload button; the report carries the typed texts and the fields empty.
+    const std::string id = form->CurrentUserReport->identifier;
+    TapOn(*form->UploadButton.get());
+    EXPECT_EQ(summary->text(), "");
+    EXPECT_EQ(email->text(), "");
+    Frames(2);
+    const auto json = nlohmann::json::parse(std::ifstream(dataDir / "user_reports" / id / "report.json"));
+    EXPECT_EQ(json["summary"], "Fr\xC3\xB8ze");
+    EXPECT_EQ(json["fields"][1], (nlohmann::json{{"name", "Description"}, {"value", "Stopped after\nthe second song"}}));
+    EXPECT_EQ(json["fields"][2], (nlohmann::json{{"name", "EmailInput"}, {"value", "me@example.org"}}));
 }
 
 TEST_F(UserReportFormTest, PlatformAndVersionComeFromTheLastEntriesOfTheDeviceData) {
