@@ -1,5 +1,6 @@
 #include "app/RenderSetup.h"
 
+#include "app/DeveloperPanelHost.h"
 #include "app/WindowInput.h"
 
 #include <SDL.h>
@@ -38,9 +39,15 @@ struct RenderSetup::Impl {
     std::unique_ptr<Renderer> renderer;
     ui::UiDrawListBuilder uiBuilder;
     std::function<float()> playTime;
+#if defined(TUNEWAY_DEVELOPER)
+    std::unique_ptr<DeveloperPanelHost> panel;
+#endif
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
 
     ~Impl() {
+#if defined(TUNEWAY_DEVELOPER)
+        panel.reset();
+#endif
         ZelkorGames::TextureAndScreenUtility::SetScreenReader(nullptr);
         platform::GifRecorder::SetFrameSource(nullptr);
         platform::userreport::UserReporting::SetFrameSource(nullptr);
@@ -120,6 +127,9 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
         }
         engine::Log::Info("Renderer: OpenGL on " + gl->DeviceName());
         s.backend = std::move(gl);
+#if defined(TUNEWAY_DEVELOPER)
+        if (s.window) s.panel = DeveloperPanelHost::Create(s.window->window());
+#endif
         int w = 0, h = 0;
         s.ScreenSize(w, h);
         engine::ui::Screen::SetResolution(w, h);
@@ -155,6 +165,9 @@ bool RenderSetup::RenderFrame(engine::World& world) {
         engine::ui::Screen::SetResolution(w, h);
     s.renderer->Render(world, w, h, s.window != nullptr);
     if (s.window) {
+#if defined(TUNEWAY_DEVELOPER)
+        if (s.panel) s.panel->Draw(world);
+#endif
         s.window->Present();
         // Without vsync (some virtual displays) keep to about 60 frames a second.
         if (SDL_GL_GetSwapInterval() == 0) {
@@ -194,6 +207,9 @@ bool RenderSetup::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) s.window->ToggleFullscreen();
+#if defined(TUNEWAY_DEVELOPER)
+        if (s.panel && s.panel->HandleEvent(e)) continue;
+#endif
         FeedWindowEvent(e, s.window->window());
     }
     return true;

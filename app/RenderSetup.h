@@ -33,7 +33,8 @@ public:
     // After the frame's update: draws the world. False when the run is done: the screenshot was taken (or
     // could not be written; exitCode() then says 1).
     bool RenderFrame(engine::World& world);
-    // Window events (quit, F11 for fullscreen, resizes); false when the window wants to close.
+    // Window events (quit, F11 for fullscreen, resizes; in developer builds F12 and the pointer over the
+    // developer panel); false when the window wants to close.
     bool PumpEvents();
     // After the run: a screenshot still pending (the run ended before its time) is an error.
     void Finish();
