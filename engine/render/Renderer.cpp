@@ -224,6 +224,7 @@ struct Renderer::Impl {
         std::int64_t lastUsed = 0;
     };
     std::unordered_map<std::uint32_t, UiTexture> uiTextures;
+    std::vector<std::pair<std::uint32_t, TextureHandle>> uiPictures;
     std::int64_t frameNumber = 0;
 
     void Note(const std::string& e) {
@@ -864,6 +865,13 @@ struct Renderer::Impl {
         }
     }
 
+    TextureHandle UiTextureOf(std::uint32_t id) const {
+        for (const auto& [pictureId, handle] : uiPictures)
+            if (pictureId == id) return handle;
+        auto t = uiTextures.find(id);
+        return t != uiTextures.end() && t->second.handle ? t->second.handle : white;
+    }
+
     void DrawUi(World& world, int w, int h) {
         if (!uiSource) return;
         const ui::UiDrawData* data = uiSource(world, w, h);
@@ -896,6 +904,10 @@ struct Renderer::Impl {
                 ++it;
             }
         }
+        // Pictures of cameras: the textures drawn above, earlier in this frame.
+        uiPictures.clear();
+        for (const ui::UiRenderTextureRef& r : data->renderTextures)
+            if (TextureHandle t = SceneTextureFor(r.texture)) uiPictures.emplace_back(r.id, t);
         PipelineHandle pipe = Pipeline(*FindShader(kUiShader), 0);
         if (!pipe) return;
         backend.UpdateBuffer(uiVertices, data->vertices.data(), data->vertices.size() * sizeof(ui::UiVertex));
@@ -921,8 +933,7 @@ struct Renderer::Impl {
             d.tag = InternName("UI");
             frame.AddDraw(d);
             frame.AddUniform(InternName("uProj"), UniformType::Mat4, proj.m, 16);
-            auto t = uiTextures.find(cmd.texture);
-            frame.AddTexture(sampler, t != uiTextures.end() && t->second.handle ? t->second.handle : white);
+            frame.AddTexture(sampler, UiTextureOf(cmd.texture));
         }
         if (frame.passes.back().drawCount == 0) frame.passes.pop_back();
     }

@@ -2,14 +2,23 @@
 
 namespace engine::ui {
 
-RawImage::RawImage(const RawImage& o) : Cloneable<RawImage, Image>(o), texture_(o.texture_), uvRect_(o.uvRect_) {
+RawImage::RawImage(const RawImage& o)
+    : Cloneable<RawImage, Image>(o), texture_(o.texture_), renderTexture_(o.renderTexture_), uvRect_(o.uvRect_) {
     SetSprite(nullptr);
     Rebind();
 }
 
 void RawImage::SetTexture(std::shared_ptr<const Texture2D> texture) {
-    if (texture == texture_) return;
+    if (texture == texture_ && !renderTexture_) return;
     texture_ = std::move(texture);
+    renderTexture_.reset();
+    Rebind();
+}
+
+void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> texture) {
+    if (texture == renderTexture_ && !texture_) return;
+    renderTexture_ = std::move(texture);
+    texture_.reset();
     Rebind();
 }
 
@@ -20,6 +29,7 @@ void RawImage::SetUvRect(Rect r) {
 
 void RawImage::Rebind() {
     if (!texture_) {
+        // A render texture has no pixels here: the draw list maps the plain rectangle onto it.
         sprite_.reset();
         SetSprite(nullptr);
         return;

@@ -1,5 +1,8 @@
 #include "ui/skins/PlayerSkinView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Injector.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -22,7 +25,11 @@ void Paint(engine::MeshRenderer* r, const PlayerSkinItemData* item) {
 
 }  // namespace
 
-PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Transform* parent) {
+namespace {
+constexpr float kPreviewTurn = -25.f;
+}
+
+PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Transform* parent, engine::Vector2 size) {
     // The rider's own build (see Player::CreatePlayer), far below the road so no scene camera meets it.
     engine::GameObject* root = world.CreateGameObject("PreviewRider", parent);
     root->transform()->SetPosition({0.f, -1000.f, 0.f});
@@ -33,13 +40,16 @@ PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Tran
         go->transform()->SetLocalPosition(local);
         return go;
     };
-    engine::GameObject* body = child("Body", root->transform(), {-0.09f, -0.3f, -0.4f});
+    // Turned a little towards the camera, so the board and the figure read apart.
+    engine::GameObject* pose = child("Pose", root->transform(), {});
+    pose->transform()->SetLocalEulerAngles({0.f, kPreviewTurn, 0.f});
+    engine::GameObject* body = child("Body", pose->transform(), {-0.09f, -0.3f, -0.4f});
     auto* bodyMesh = body->AddComponent<engine::MeshRenderer>();
     bodyMesh->mesh = "RiderBody";
     engine::GameObject* head = child("Head", body->transform(), {0.f, 0.45f, 0.f});
     auto* headMesh = head->AddComponent<engine::MeshRenderer>();
     headMesh->mesh = "RiderHead";
-    engine::GameObject* board = child("Board", root->transform(), {});
+    engine::GameObject* board = child("Board", pose->transform(), {});
     board->transform()->SetLocalEulerAngles({0.f, 0.f, -20.f});
     auto* boardMesh = board->AddComponent<engine::MeshRenderer>();
     boardMesh->mesh = "RiderBoard";
@@ -47,13 +57,18 @@ PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Tran
     view->headRenderer = engine::Ref<engine::MeshRenderer>(headMesh);
     view->boardRenderer = engine::Ref<engine::MeshRenderer>(boardMesh);
 
-    engine::GameObject* eye = child("PreviewCamera", root->transform(), {0.f, 0.1f, -3.2f});
+    // A little above the rider and looking down at it, as the play's camera does.
+    engine::GameObject* eye = child("PreviewCamera", root->transform(), {0.f, 0.2f, -3.2f});
+    eye->transform()->SetLocalEulerAngles({4.f, 0.f, 0.f});
     auto* camera = eye->AddComponent<engine::Camera>();
-    camera->fieldOfView = 35.f;
-    camera->backgroundColor = engine::Color::Clear();
-    camera->horizonColor = engine::Color::Clear();
+    camera->fieldOfView = 30.f;
+    // The picture is opaque: its sky is the page's own night gradient, so it sits in its frame as a window.
+    camera->backgroundColor = engine::Color{0.043f, 0.055f, 0.102f, 1.f};
+    camera->horizonColor = engine::Color{0.16f, 0.22f, 0.38f, 1.f};
     camera->cullingMask = 1u << kPreviewLayer;
-    view->previewTexture = std::make_shared<engine::RenderTexture>(512, 640);
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 16, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 16, 2048);
+    view->previewTexture = std::make_shared<engine::RenderTexture>(w, h);
     view->previewTexture->name = "SkinPreview";
     camera->targetTexture = view->previewTexture;
     SetLayerDeep(root, kPreviewLayer);

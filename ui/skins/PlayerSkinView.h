@@ -28,8 +28,10 @@ public:
     // The preview's picture (null for characters of the scene).
     std::shared_ptr<engine::RenderTexture> previewTexture;
 
-    // The preview character: the rider's meshes under `parent`, on the preview layer, with a camera facing it.
-    static PlayerSkinView* CreatePreview(engine::World& world, engine::Transform* parent);
+    // The preview character: the rider's meshes under `parent`, on the preview layer, with a camera facing it
+    // that draws a picture of `size` pixels (the shape of the image that shows it).
+    static PlayerSkinView* CreatePreview(engine::World& world, engine::Transform* parent,
+                                         engine::Vector2 size = {512.f, 640.f});
 
     void VisitInjections(engine::Injector& injector) override;
     void Awake() override;

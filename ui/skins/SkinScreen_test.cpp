@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
 #include "meta/services/AnalyticsManager.h"
 #include "platform/localization/Localize.h"
 #include "ui/common/UI_TabControl.h"
@@ -103,6 +105,47 @@ TEST_F(SkinScreenTest, ATapTriesALockedItemOnAndEquipsAnOwnedOneAtOnce) {
     EXPECT_EQ(Stored("__entity.PlayerSkinItemData_Head.Head_03.isNew"), "__bool.False");
     EXPECT_EQ(Stored("__entity.PlayerStatus.__single.head"), "Head_03");
     EXPECT_FALSE(Cell("Head_03")->isNew->activeSelf());
+}
+
+TEST_F(SkinScreenTest, ThePagesPictureShowsThePreviewRidersCameraAndFollowsEveryTapAtOnce) {
+    PlayerSkinView* preview = list->playerSkinPreview.get();
+    ASSERT_NE(preview, nullptr);
+    engine::ui::RawImage* picture = list->PreviewPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(preview->previewTexture, nullptr);
+    EXPECT_EQ(picture->renderTexture(), preview->previewTexture);
+    EXPECT_TRUE(picture->isActiveAndEnabled());
+    EXPECT_EQ(picture->color().a, 1.f);
+    // The camera films only the preview layer into that texture, in the picture's own shape.
+    auto* camera = preview->gameObject()->GetComponentInChildren<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->targetTexture, preview->previewTexture);
+    EXPECT_EQ(camera->cullingMask, 1u << PlayerSkinView::kPreviewLayer);
+    auto* frame = dynamic_cast<engine::ui::RectTransform*>(picture->transform());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(static_cast<float>(preview->previewTexture->width()) / static_cast<float>(preview->previewTexture->height()),
+                frame->rect().width / frame->rect().height, 0.01f);
+
+    const struct {
+        int tab;
+        const char* id;
+        engine::Ref<engine::MeshRenderer> PlayerSkinView::*renderer;
+        PlayerSkinItemData* item;
+    } cases[] = {
+        {0, "Head_01", &PlayerSkinView::headRenderer, skins->GetHeadData("Head_01")},
+        {1, "BodyPaint_01", &PlayerSkinView::bodyRenderer, skins->GetBodyPaintData("BodyPaint_01")},
+        {2, "BoardPaint_00", &PlayerSkinView::boardRenderer, skins->GetBoardPaintData("BoardPaint_00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.item, nullptr);
+        Tab(c.tab);
+        ASSERT_NE(Cell(c.id), nullptr);
+        Press(Cell(c.id)->button.get());
+        // No frame between the tap and the rider's new look: the next picture already wears it.
+        EXPECT_EQ((preview->*c.renderer)->color, c.item->color);
+        EXPECT_EQ(picture->renderTexture(), preview->previewTexture);
+    }
 }
 
 TEST_F(SkinScreenTest, TheDrawButtonTakesThePriceOnceAndStoresTheDrawnHeadOnce) {

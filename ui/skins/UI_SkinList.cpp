@@ -94,10 +94,11 @@ void UI_SkinList::Awake() {
         g->bind = [this](engine::ui::RectTransform& row, int rowIndex) { BindRow(row, rowIndex); };
     }
     if (!playerSkinPreview) {
-        auto* preview = PlayerSkinView::CreatePreview(gameObject()->world(), transform());
+        auto* preview = PlayerSkinView::CreatePreview(gameObject()->world(), transform(), PreviewPictureSize());
         playerSkinPreview = engine::Ref<PlayerSkinView>(preview);
         preview->LoadSavedSet();
     }
+    ShowPreviewPicture();
     // The UI manager's draw asks the screen which kind is shown.
     UIManager::skinDraw.selectedKind = [] { return instance ? static_cast<int>(instance->currentListStatus) : 0; };
 }
@@ -107,6 +108,26 @@ void UI_SkinList::OnDestroy() {
     if (btnPop_) btnPop_->Kill();
     if (instance == this) instance = nullptr;
     ViewElementLifeCycle::OnDestroy();
+}
+
+engine::ui::RawImage* UI_SkinList::PreviewPicture() const {
+    auto* root = previewRoot.get();
+    return root ? root->gameObject()->GetComponent<engine::ui::RawImage>() : nullptr;
+}
+
+engine::Vector2 UI_SkinList::PreviewPictureSize() const {
+    // The picture's own shape on the design canvas, so the rider is neither squeezed nor stretched.
+    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(previewRoot ? previewRoot.get() : nullptr)) {
+        const engine::Rect r = rt->rect();
+        if (r.width >= 16.f && r.height >= 16.f) return {r.width, r.height};
+    }
+    return {512.f, 640.f};
+}
+
+void UI_SkinList::ShowPreviewPicture() {
+    auto* raw = PreviewPicture();
+    auto* preview = playerSkinPreview.get();
+    if (raw && preview) raw->SetRenderTexture(preview->previewTexture);
 }
 
 UI_SkinItem* UI_SkinList::CellOf(int index) const {

@@ -20,6 +20,9 @@ class CurrencySystem;
 class PlayerSkinData;
 class PlayerSkinView;
 class UI_TabControl;
+namespace engine::ui {
+class RawImage;
+}
 
 class UI_SkinList : public engine::Cloneable<UI_SkinList, ZelkorGames::ViewSystem::ViewElementLifeCycle>,
                     public ZelkorGames::ViewSystem::IViewElementInjectable {
@@ -47,6 +50,9 @@ public:
     SkinItemContext context;
     // The draw button, found on the page each time a page change completes.
     engine::Ref<engine::ui::Button> btnGacha;
+
+    // The raw image under `previewRoot` that shows the preview character's picture (null without one).
+    engine::ui::RawImage* PreviewPicture() const;
 
     // The items of the shown tab, in the order the grid shows them.
     const std::vector<PlayerSkinItemData*>& shownItems() const { return shown_; }
@@ -82,6 +88,8 @@ public:
 
 private:
     void BindRow(engine::ui::RectTransform& row, int rowIndex);
+    engine::Vector2 PreviewPictureSize() const;
+    void ShowPreviewPicture();
     void Relayout();
 
     ScreenPaths paths_;

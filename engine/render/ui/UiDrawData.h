@@ -11,12 +11,17 @@
 //
 // Draws are in painter's order. Every texture a draw names is listed in `textures`; a backend uploads an
 // image when its id is new or its `version` changed. The `rgba` pointers stay valid until the next build.
+// A draw may instead name a picture that a camera draws (`renderTextures`): it has no CPU image, the renderer
+// binds the GPU texture the camera drew earlier in the same frame, and its rows run from the bottom (v = 0 is
+// the picture's bottom edge).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+class RenderTexture;
 class World;
 }
 
@@ -40,11 +45,17 @@ struct UiTextureImage {
     std::uint64_t version;
 };
 
+struct UiRenderTextureRef {
+    std::uint32_t id;
+    std::shared_ptr<engine::RenderTexture> texture;
+};
+
 struct UiDrawData {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiDrawCmd> cmds;
     std::vector<UiTextureImage> textures;
+    std::vector<UiRenderTextureRef> renderTextures;
 
     // Empties the lists and keeps their capacity.
     void Clear() {
@@ -52,6 +63,7 @@ struct UiDrawData {
         indices.clear();
         cmds.clear();
         textures.clear();
+        renderTextures.clear();
     }
 };
 

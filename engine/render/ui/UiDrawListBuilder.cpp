@@ -6,11 +6,13 @@
 #include <unordered_map>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/render/ui/UiAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 
 namespace engine::render::ui {
 
@@ -51,9 +53,11 @@ Affine AffineOf(const engine::Transform& t, float screenHeight) {
 
 // How a mesh's uv0 becomes a texture coordinate.
 struct UvMap {
-    enum Kind { Fixed, Region, Texels, Texture } kind = Fixed;
+    enum Kind { Fixed, Region, Texels, Texture, Picture } kind = Fixed;
     float u = 0.f, v = 0.f;           // Fixed
-    float x = 0.f, y = 0.f, w = 0.f, h = 0.f;  // Region: top-left texels; Texture: bottom-left texels
+    // Region: top-left texels; Texture: bottom-left texels; Picture: bottom-left fractions of a camera's
+    // picture, whose rows run from the bottom as the camera drew them.
+    float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
     float texW = 1.f, texH = 1.f;
     void Map(Vector2 uv, float& ou, float& ov) const {
         switch (kind) {
@@ -61,6 +65,7 @@ struct UvMap {
             case Region: ou = (x + uv.x * w) / texW, ov = (y + (1.f - uv.y) * h) / texH; return;
             case Texels: ou = uv.x / texW, ov = uv.y / texH; return;
             case Texture: ou = (x + uv.x * w) / texW, ov = 1.f - (y + uv.y * h) / texH; return;
+            case Picture: ou = x + uv.x * w, ov = y + uv.y * h; return;
         }
     }
 };
@@ -141,6 +146,12 @@ struct UiDrawListBuilder::Impl {
         std::uint64_t version = 0, lastFrame = 0;
     };
 
+    struct RenderTextureEntry {
+        std::weak_ptr<engine::RenderTexture> texture;
+        std::uint32_t id = 0;
+        std::uint64_t lastFrame = 0;
+    };
+
     Options options;
     SpriteLibrary& sprites;
     UiAtlas atlas;
@@ -148,6 +159,7 @@ struct UiDrawListBuilder::Impl {
     std::unordered_map<const Sprite*, AtlasRegion> spriteRegions;
     std::unordered_map<int, TextEntry> texts;
     std::unordered_map<int, TextureEntry> textures;
+    std::unordered_map<const engine::RenderTexture*, RenderTextureEntry> renderTextures;
     std::uint32_t nextTextureId = kUiAtlasTexture + 1;
     std::uint64_t frame = 0;
 
@@ -243,6 +255,20 @@ struct UiDrawListBuilder::Impl {
         return e.id;
     }
 
+    std::uint32_t RenderTextureId(const std::shared_ptr<engine::RenderTexture>& t) {
+        RenderTextureEntry& e = renderTextures[t.get()];
+        // A new texture at the address of a freed one is a new picture.
+        if (!e.id || e.texture.expired()) {
+            e.texture = t;
+            e.id = nextTextureId++;
+        }
+        if (e.lastFrame != frame) {
+            e.lastFrame = frame;
+            data.renderTextures.push_back({e.id, t});
+        }
+        return e.id;
+    }
+
     void DrawGraphic(Graphic& g, float alpha, const engine::Rect& clip) {
         if (auto* t = dynamic_cast<Text*>(&g)) {
             DrawText(*t, alpha, clip);
@@ -254,7 +280,14 @@ struct UiDrawListBuilder::Impl {
         if (verts.empty()) return;
         UvMap uv = WhiteMap();
         std::uint32_t texture = kUiAtlasTexture;
-        if (auto* image = dynamic_cast<Image*>(&g); image && image->sprite()) {
+        auto* image = dynamic_cast<Image*>(&g);
+        auto* raw = image ? dynamic_cast<engine::ui::RawImage*>(image) : nullptr;
+        if (raw && raw->renderTexture()) {
+            texture = RenderTextureId(raw->renderTexture());
+            const engine::Rect r = raw->uvRect();
+            uv.kind = UvMap::Picture;
+            uv.x = r.x, uv.y = r.y, uv.w = r.width, uv.h = r.height;
+        } else if (image && image->sprite()) {
             const Sprite* s = image->sprite();
             if (s->texture && s->texture->width() > 0 && s->texture->height() > 0) {
                 texture = TextureId(s->texture);
@@ -402,6 +435,9 @@ struct UiDrawListBuilder::Impl {
         if (frame % kForgetAfterFrames != 0) return;
         std::erase_if(texts, [this](const auto& kv) { return frame - kv.second.lastFrame > kForgetAfterFrames; });
         std::erase_if(textures, [this](const auto& kv) { return frame - kv.second.lastFrame > kForgetAfterFrames || !kv.second.texture; });
+        std::erase_if(renderTextures, [this](const auto& kv) {
+            return frame - kv.second.lastFrame > kForgetAfterFrames || kv.second.texture.expired();
+        });
     }
 };
 
