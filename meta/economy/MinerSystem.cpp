@@ -24,9 +24,10 @@ namespace {
 
 using ZelkorGames::ViewSystem::ViewController;
 
+// By the page's name: the controller keys its live overlays by a prefixed key, not by the bare name.
 bool PageLive(const char* page) {
     auto* views = ViewController::Instance.get();
-    return views && views->IsOverPageLive(page);
+    return views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UITemplate.h"
 #include "game/play/MainGamePlayData.h"
 #include "meta/ads/VIPManager.h"
 #include "meta/economy/MinerView.h"
@@ -13,6 +17,9 @@
 #include "meta/services/AnalyticsManager.h"
 #include "meta/testing/ScriptedAds.h"
 #include "meta/testing/ServicesFixture.h"
+#include "viewsystem/ViewController.h"
+#include "viewsystem/ViewElement.h"
+#include "viewsystem/ViewSystemUtilitys.h"
 
 namespace {
 
@@ -269,6 +276,49 @@ TEST_F(MinerSystemTest, ANewBoxComesOnlyForAWatchedAd) {
     EXPECT_EQ(events, (std::vector<std::string>{"ad_click_SettlementBox Times=1", "ad_click_SettlementBox Times=1"}));
     miner.CancelMin();
     run.MoveNext();
+}
+
+// On a real page controller: the run shows the box's overlay and, once the player closes the box, leaves it
+// itself, even with no screen of the overlay doing it (live overlays are looked up by the page's name).
+TEST_F(MinerSystemTest, TheRunLeavesItsOverlayWhenThePlayerClosesTheBox) {
+    using namespace ZelkorGames::ViewSystem;
+    engine::ui::Screen::SetResolution(1080, 1920);
+    ViewSystemUtilitys::ClearRectTransformCache();
+    world.CreateGameObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    auto library = std::make_shared<engine::ui::TemplateLibrary>(world, "");
+    engine::GameObject* box = world.CreateTemplate("Box");
+    engine::ui::EnsureRectTransform(*box);
+    box->AddComponent<ViewElement>();
+    library->Add("Box", box);
+    auto data = std::make_shared<ViewSystemSaveData>();
+    data->globalSetting.ViewControllerObjectPath = "ViewController";
+    ViewPage& page = *data->viewPages.emplace_back().viewPage;
+    page.name = MinerSystem::kPage;
+    page.viewPageType = ViewPageType::Overlay;
+    ViewPageItem& item = page.viewPageItems.emplace_back();
+    item.name = item.viewElementObjectName = "Box";
+    engine::GameObject* host = world.CreateGameObject("ViewController");
+    host->SetActive(false);
+    auto* views = host->AddComponent<ViewController>();
+    views->viewSystemSaveData = data;
+    views->templates = library;
+    host->SetActive(true);
+    Frame(0.f);
+
+    auto ads = meta_testing::ScriptedAds::Install();
+    SetPlays(2);
+    auto run = miner.Mining();
+    ASSERT_TRUE(run.MoveNext());
+    Frames(5);
+    EXPECT_TRUE(views->IsOverPageLive(MinerSystem::kPage, false));
+    miner.CancelMin();
+    EXPECT_FALSE(run.MoveNext());
+    Frames(5);
+    EXPECT_FALSE(views->IsOverPageLive(MinerSystem::kPage, true));
+
+    world.Shutdown();
+    ViewController::Instance.reset();
+    engine::ui::Screen::Reset();
 }
 
 }  // namespace

@@ -143,17 +143,7 @@ std::string UI_AdGacha::GetRewardTypeIcon(const PlayerSkinItemData* item) const 
     return "";
 }
 
-void UI_AdGacha::Update() {
-    auto* m = minerSystem;
-    if (!running_ || !m || !m->miningFinish) return;
-    running_ = false;
-    // The run is over: a box left on the screen would hold the player, so the overlay leaves if still up.
-    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
-    if (views && views->IsOverPageLive(MinerSystem::kPage, false)) views->LeaveOverlayViewPage(MinerSystem::kPage);
-}
-
 void UI_AdGacha::OnStartMine(const std::array<PlayerSkinItemData*, 3>& prizes) {
-    running_ = true;
     SetLabels("TreasureBox_Tutorial");
     if (auto* b = startBtn.get()) b->gameObject()->SetActive(false);
     for (auto* go : {mineBoxBtn ? mineBoxBtn->gameObject() : nullptr, tipObj.get(),

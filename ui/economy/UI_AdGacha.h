@@ -85,7 +85,6 @@ public:
     void OnEquipClick(int i);
 
     void OnBeforeShow() override;
-    void Update() override;
     void Awake() override;
     void OnDestroy() override;
     void Configure(const nlohmann::json& fields) override;
@@ -100,7 +99,5 @@ private:
     std::vector<engine::Connection> clicks_;
     std::shared_ptr<engine::ui::TweenSequence> shake_, flash_, progress_, renew_;
     int boxPicture_ = 2;
-    // A run is on the screen: once it is over the overlay makes sure it goes.
-    bool running_ = false;
     std::array<std::string, 3> equipPalettes_;
 };
