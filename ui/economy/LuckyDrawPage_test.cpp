@@ -1,14 +1,25 @@
 // The lucky draw page through its own buttons: the free first draw, the spin that lands on the drawn prize's
-// tile, the prize paid once when the reward dialog closes, the draws running out, and a game stopped during a
-// spin paying the pending prize once at the next start.
+// tile, the prize paid once when the reward dialog closes, the draws running out, a game stopped during a
+// spin paying the pending prize once at the next start, and the song tiles' previews.
 #include "ui/economy/UI_LuckyDrawPage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/testing/ToneFiles.h"
+#include "engine/core/Paths.h"
+#include "engine/render/ImageFile.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/testing/AudioRig.h"
+#include "game/songs/RuntimeSongData.h"
+#include "game/songs/SongFiles.h"
+#include "game/songs/SongSaveDataManager.h"
 #include "meta/services/AnalyticsManager.h"
 #include "platform/localization/Localize.h"
 #include "ui/testing/EconomyFixture.h"
@@ -150,6 +161,137 @@ TEST_F(LuckyDrawPageTest, TheBackButtonReturnsToThePageBehindAndLeavingStopsTheT
     EXPECT_FALSE(views->IsOverPageLive(UI_LuckyDrawPage::kPage, false));
     EXPECT_EQ(views->currentViewPage->name, "Skin");
     EXPECT_TRUE(std::none_of(page->drawItems.begin(), page->drawItems.end(), [](auto& t) { return t->IsAnimating(); }));
+}
+
+
+// ---- song previews ----
+
+class LuckyDrawPreviewTest : public LuckyDrawPageTest {
+protected:
+    void SetUp() override {
+        LuckyDrawPageTest::SetUp();
+        engine::audio::AudioEngine::SetMain(&audioEngine);
+        std::string error;
+        audioEngine.Start(error);
+        audio = world.CreateGameObject("Audio")->AddComponent<AudioController>();
+        audio->Init();
+        page->audioController = audio;
+        for (auto& tile : page->drawItems) tile->audioController = audio;
+    }
+    void TearDown() override {
+        LuckyDrawPageTest::TearDown();
+        engine::audio::AudioEngine::SetMain(nullptr);
+    }
+    // A song the player does not own, so the day's board offers it.
+    std::shared_ptr<RuntimeSongData> Song(const std::string& id, SongDifficulty difficulty) {
+        auto song = std::make_shared<RuntimeSongData>();
+        song->id = id;
+        song->songSaveDataManager = &songs;
+        song->difficulty = difficulty;
+        song->metadata.title = id;
+        song->metadata.audioPath = id + ".wav";
+        song->metadata.imagePath = id + ".png";
+        song->metadata.previewTime = 2.f;
+        songs.songDatas.push_back(song);
+        return song;
+    }
+    // Puts the song's audio where a finished download leaves it.
+    void OnDevice(const std::shared_ptr<RuntimeSongData>& song) {
+        auto place = SongFiles::PlaceIn(engine::Paths::DataDir() + "/Music", song->songPath());
+        ASSERT_TRUE(place);
+        std::filesystem::create_directories(std::filesystem::path(*place).parent_path());
+        ASSERT_TRUE(engine::audio::testing::WriteTone(*place, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 1, 8000));
+    }
+    // A small cover image where a finished download leaves it.
+    void CoverOnDevice(const std::shared_ptr<RuntimeSongData>& song) {
+        auto place = SongFiles::PlaceIn(engine::Paths::DataDir() + "/Cover", song->metadata.imagePath);
+        ASSERT_TRUE(place);
+        std::filesystem::create_directories(std::filesystem::path(*place).parent_path());
+        ASSERT_TRUE(engine::render::WritePng(*place, 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)));
+    }
+    bool LoadingPage() { return views->IsOverPageLive(UI_DrawItem::kLoadingPage, false); }
+    // Runs frames until the loading page is gone (the storage answers from another thread).
+    void WhileLoading() {
+        for (int i = 0; i < 1000 && LoadingPage(); ++i) Frame(0.05f);
+        Frames(2);
+    }
+    std::shared_ptr<engine::audio::AudioClip> Previewing() const { return audio->lastPreview; }
+
+    engine::audio::AudioEngine audioEngine{std::make_unique<engine::audio::NullAudioDevice>(),
+                                           engine::audio::MixerSettings::Default()};
+    AudioController* audio = nullptr;
+    SongSaveDataManager songs;
+};
+
+TEST_F(LuckyDrawPreviewTest, ASongTilePreviewsItsSongAndLeavingThePageSilencesIt) {
+    auto inMemory = Song("Easy", SongDifficulty::Easy);
+    inMemory->SetSong(game_testing::AudioRig::Clip(30.f, 0.1f, 48000, "Easy"));
+    auto onDevice = Song("Normal", SongDifficulty::Normal);
+    OnDevice(onDevice);
+    Song("Hard", SongDifficulty::Hard)->metadata.audioPath.clear();  // no audio to be had
+    CoverOnDevice(inMemory);
+    songs.IsInit = true;
+    lucky->songSaveDataManager = &songs;
+    lucky->ResetPrize();
+    Frames(2);
+    page->RefreshAllItems();
+    UI_DrawItem* easy = page->drawItems[static_cast<int>(Prize::Song_Easy)].get();
+    UI_DrawItem* normal = page->drawItems[static_cast<int>(Prize::Song_Normal)].get();
+    UI_DrawItem* hard = page->drawItems[static_cast<int>(Prize::Song_Hard)].get();
+    for (UI_DrawItem* tile : {easy, normal, hard}) ASSERT_EQ(tile->layout(), "Song");
+    // Covers come on demand: transparent over the marker until their image is there, which only one has.
+    EXPECT_EQ(easy->songCover->color().a, 0.f);
+    EXPECT_TRUE(easy->loading->activeSelf());
+    for (int i = 0; i < 1000 && easy->loading->activeSelf(); ++i) Frame(0.05f);
+    EXPECT_EQ(easy->songCover->color().a, 1.f);
+    EXPECT_FALSE(easy->loading->activeSelf());
+    EXPECT_NE(easy->songCover->texture(), nullptr);
+    EXPECT_EQ(normal->songCover->color().a, 0.f);
+    EXPECT_TRUE(normal->loading->activeSelf());
+
+    // A coin tile previews nothing.
+    Press(page->drawItems[static_cast<int>(Prize::Coin_Big)].get());
+    Frames(2);
+    EXPECT_EQ(Previewing(), nullptr);
+
+    // Audio in memory: the preview starts at once and the cover pulses; a second press stops both.
+    Press(easy);
+    Frames(3);
+    EXPECT_EQ(Previewing(), inMemory->song());
+    EXPECT_TRUE(easy->isPreviewing());
+    EXPECT_GE(easy->songCover->transform()->localScale().x, 1.1f);
+    EXPECT_FALSE(LoadingPage());
+    Press(easy);
+    Frames(1);
+    EXPECT_EQ(Previewing(), nullptr);
+    EXPECT_FALSE(easy->isPreviewing());
+    EXPECT_FLOAT_EQ(easy->songCover->transform()->localScale().x, 1.f);
+
+    // Audio that has to be loaded: under the loading page, then the preview.
+    Press(normal);
+    EXPECT_TRUE(LoadingPage());
+    EXPECT_EQ(Previewing(), nullptr);
+    WhileLoading();
+    EXPECT_FALSE(LoadingPage());
+    ASSERT_NE(onDevice->song(), nullptr);
+    EXPECT_EQ(Previewing(), onDevice->song());
+    EXPECT_TRUE(normal->isPreviewing());
+
+    // Audio that cannot be had: the loading page goes and the playing preview goes on.
+    Press(hard);
+    EXPECT_TRUE(LoadingPage());
+    WhileLoading();
+    EXPECT_FALSE(LoadingPage());
+    EXPECT_FALSE(hard->isPreviewing());
+    EXPECT_EQ(Previewing(), onDevice->song());
+
+    // Back to the page behind: the preview falls silent and the pulse stops.
+    ASSERT_TRUE(normal->isPreviewing());
+    Press(page->btnBack.get());
+    Frames(10);
+    EXPECT_FALSE(views->IsOverPageLive(UI_LuckyDrawPage::kPage, false));
+    EXPECT_EQ(Previewing(), nullptr);
+    EXPECT_FALSE(normal->isPreviewing());
 }
 
 }  // namespace

@@ -47,6 +47,16 @@ bool IsSkin(LuckyDrawSystem::LuckyDrawPrize p) {
     return p == P::Skin_Head || p == P::Skin_Body || p == P::Skin_Board;
 }
 
+bool IsSong(LuckyDrawSystem::LuckyDrawPrize p) { return !IsCoin(p) && !IsSkin(p); }
+
+void LeaveLoadingPage() {
+    const char* page = UI_DrawItem::kLoadingPage;
+    auto* views = ViewController::Instance.get();
+    if (views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false))
+        // A load that ended while the page was still coming in takes it away once it is in.
+        ViewController::OverlayPageChanger()->SetPage(page).SetWaitPreviousPageFinish(true).Leave();
+}
+
 LuckyDrawSystem* RunningLuckyDraw() {
     auto* app = ApplicationController::Instance;
     return app ? app->GetDataAssetLifeCycle<LuckyDrawSystem>() : nullptr;
@@ -57,14 +67,16 @@ LuckyDrawSystem* RunningLuckyDraw() {
 // ---- Tile ----
 
 void UI_DrawItem::Configure(const nlohmann::json& fields) {
-    paths_.Read(fields, {"loading", "icon_board", "icon_body", "drawedCover", "glow", "skinIcon", "songCover",
-                         "sodaCountText", "hardText", "overrideSkin", "overrideSoda", "overrideSong", "overrideSoldOut"});
+    paths_.Read(fields, {"loading", "icon_board", "icon_body", "previewBtn", "drawedCover", "glow", "skinIcon",
+                         "songCover", "sodaCountText", "hardText", "overrideSkin", "overrideSoda", "overrideSong",
+                         "overrideSoldOut"});
 }
 
 void UI_DrawItem::Awake() {
     paths_.Bind(*this, "loading", loading);
     paths_.Bind(*this, "icon_board", icon_board);
     paths_.Bind(*this, "icon_body", icon_body);
+    paths_.Bind(*this, "previewBtn", previewBtn);
     paths_.Bind(*this, "drawedCover", drawedCover);
     paths_.Bind(*this, "glow", glow);
     paths_.Bind(*this, "skinIcon", skinIcon);
@@ -79,9 +91,18 @@ void UI_DrawItem::Awake() {
         if (!audioController) audioController = app->GetSceneLifeCycle<AudioController>();
         if (!luckyDrawSystem) luckyDrawSystem = app->GetDataAssetLifeCycle<LuckyDrawSystem>();
     }
+    click_.Disconnect();
+    if (auto* b = previewBtn.get())
+        click_ = b->onClick.Connect([this] {
+            if (IsSong(itemType)) PreviewSong();
+        });
 }
 
-void UI_DrawItem::OnDestroy() { StopAnim(); }
+void UI_DrawItem::OnDestroy() {
+    click_.Disconnect();
+    StopAnim();
+    KillCoverPulse();
+}
 
 bool UI_DrawItem::isDrawed() const { return luckyDrawSystem && luckyDrawSystem->IsPrizeDrawed(itemType); }
 
@@ -120,6 +141,7 @@ void UI_DrawItem::RefreshView() {
             t->SetText(info.song && songs ? songs->GetSongTypeDisplayName(info.song->difficulty) : "");
         }
         songData = info.song;
+        KillCoverPulse();
     }
     if (auto* d = drawedCover.get()) d->SetActive(isDrawed());
     ResetAnimState();
@@ -134,6 +156,74 @@ void UI_DrawItem::RefreshCover(const std::shared_ptr<RuntimeSongData>& song) {
     c.a = image ? 1.f : 0.f;
     cover->SetColor(c);
     if (auto* l = loading.get()) l->SetActive(song && !image);
+    if (!song || image) return;
+    engine::Ref<UI_DrawItem> self(this);
+    std::weak_ptr<RuntimeSongData> wanted = song;
+    song->LoadImage([self, wanted] {
+        auto* tile = self.get();
+        auto s = wanted.lock();
+        // Only while the tile still shows that song; a cover that could not be had keeps the marker (asking
+        // again at once would ask for ever).
+        if (tile && s && tile->songData == s && s->HasCover()) tile->RefreshCover(s);
+    });
+}
+
+void UI_DrawItem::PreviewSong() {
+    if (!songData) return;
+    std::shared_ptr<RuntimeSongData> song = songData;
+    engine::Ref<UI_DrawItem> self(this);
+    if (auto clip = song->song()) {
+        LeaveLoadingPage();
+        if (!audioController) return;
+        audioController->PreviewMusic(
+            clip, song->previewTime(),
+            [self] {
+                if (auto* tile = self.get()) tile->StartCoverPulse();
+            },
+            [self] {
+                if (auto* tile = self.get()) tile->KillCoverPulse();
+            });
+        return;
+    }
+    std::weak_ptr<RuntimeSongData> wanted = song;
+    song->LoadSong(
+        nullptr, [] { ViewController::OverlayPageChanger()->SetPage(kLoadingPage).Show(); },
+        [self, wanted] {
+            auto* tile = self.get();
+            auto s = wanted.lock();
+            // A load that brought no audio previews nothing (asking again would keep the screen covered for
+            // ever), nor one for a song the tile no longer shows.
+            if (tile && s && tile->songData == s && s->HasSong()) {
+                tile->PreviewSong();
+                return;
+            }
+            if (s && !s->HasSong()) engine::Log::Warning("[LuckyDraw] No audio came for the preview of " + s->id);
+            LeaveLoadingPage();
+        });
+}
+
+void UI_DrawItem::StartCoverPulse() {
+    KillCoverPulse();
+    auto* cover = songCover.get();
+    if (!cover) return;
+    engine::Ref<engine::Transform> target(cover->transform());
+    // 1.1 to 1.2 over 0.5 s, out-cubic, restarting for as long as the preview plays.
+    coverPulse_ = engine::ui::TweenSequence::Create();
+    coverPulse_
+        ->Append(0.5f, [target](float eased) { SetScale(target.get(), 1.1f + 0.1f * eased); },
+                 UiAssets::Ease(ZelkorGames::EaseStyle::CubicEaseOut))
+        .SetAutoKill(false);
+    std::weak_ptr<engine::ui::TweenSequence> weak = coverPulse_;
+    coverPulse_->OnComplete([weak] {
+        if (auto p = weak.lock(); p && !p->IsKilled()) p->Restart();
+    });
+    coverPulse_->Play();
+}
+
+void UI_DrawItem::KillCoverPulse() {
+    if (coverPulse_) coverPulse_->Kill();
+    coverPulse_ = nullptr;
+    if (auto* cover = songCover.get()) SetScale(cover->transform(), 1.f);
 }
 
 void UI_DrawItem::SetGlow(float alpha) {

@@ -29,6 +29,8 @@ class Localize;
 class UI_DrawItem : public engine::Cloneable<UI_DrawItem> {
 public:
     using Prize = LuckyDrawSystem::LuckyDrawPrize;
+    // Covers the screen while a song's audio for a preview is loaded.
+    static constexpr const char* kLoadingPage = "LazyLoading";
 
     UI_DrawItem() = default;
     UI_DrawItem(const UI_DrawItem& o) : engine::Cloneable<UI_DrawItem>(o), paths_(o.paths_) {}
@@ -37,6 +39,8 @@ public:
     LuckyDrawSystem* luckyDrawSystem = nullptr;
     engine::Ref<engine::GameObject> loading;
     engine::Ref<engine::GameObject> icon_board, icon_body;
+    // The tile's button: previews a song prize.
+    engine::Ref<engine::ui::Button> previewBtn;
     Prize itemType = Prize::Coin_Mini;
     engine::Ref<engine::GameObject> drawedCover;
     engine::Ref<engine::ui::Image> glow;
@@ -53,12 +57,17 @@ public:
     // The layout applied last ("Skin", "Soda", "Song" or "SoldOut").
     const std::string& layout() const { return layout_; }
     bool IsAnimating() const { return sequence_ && sequence_->IsActive(); }
+    // The cover pulses while the tile's song previews.
+    bool isPreviewing() const { return coverPulse_ != nullptr; }
 
     void RefreshView();
     void RefreshCover(const std::shared_ptr<RuntimeSongData>& song);
     void ResetAnimState();
     void StopAnim();
     void PlayBounceAnim(float punchPower, float time, bool loop, float intervalTime, bool isHit, bool soundOn);
+    // Plays the song prize's preview, loading its audio first under the loading page; a second press during
+    // the preview stops it.
+    void PreviewSong();
 
     void Awake() override;
     void OnDestroy() override;
@@ -67,10 +76,13 @@ public:
 private:
     void ApplyLayout(const char* name);
     void SetGlow(float alpha);
+    void StartCoverPulse();
+    void KillCoverPulse();
 
     ScreenPaths paths_;
     std::string layout_;
-    std::shared_ptr<engine::ui::TweenSequence> sequence_;
+    std::shared_ptr<engine::ui::TweenSequence> sequence_, coverPulse_;
+    engine::Connection click_;
 };
 
 class UI_LuckyDrawPage : public engine::Cloneable<UI_LuckyDrawPage, ZelkorGames::ViewSystem::ViewElementLifeCycle>,
