@@ -1,15 +1,19 @@
-// Notify badges by their rules, and the home screen's parts: the header's pinned tabs, the lucky-draw
-// button's count and the side buttons that make way on the store.
+// Notify badges by their rules, and the home screen's parts: the header's pinned tabs (alone and on the song
+// list's own page, scrolled), the lucky-draw button's count and the side buttons that make way on the store.
 #include "ui/economy/UI_HomeParts.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "framework/Utility/Utility.h"
+#include "game/songs/RuntimeSongData.h"
+#include "game/songs/SongSaveDataManager.h"
 #include "meta/economy/CurrencySystem.h"
 #include "meta/economy/LuckyDrawSystem.h"
 #include "ui/economy/UI_NotifySceneObject.h"
 #include "ui/economy/UI_StoreDailyItem.h"
 #include "ui/economy/UI_StoreScrollView.h"
+#include "ui/songs/UI_SongListFull.h"
 #include "ui/testing/ScreenFixture.h"
 
 namespace {
@@ -59,6 +63,9 @@ protected:
 };
 
 TEST_F(HomeAndBadgesTest, BadgesFollowTheirRules) {
+    // Noon UTC: a gift's claim stamp (UTC + 8 hours) falls on the device's date whatever the hour of the run.
+    const auto noon = std::chrono::sys_days{std::chrono::year{2026} / 3 / 5} + std::chrono::hours{12};
+    ZelkorGames::GameSystem::Utility::SetClock([noon] { return noon; });
     enum class Setup { Nothing, DrawsLeft, NoDrawsLeft, GiftWaiting, GiftTaken, StoreWithGift };
     struct Case {
         const char* name;
@@ -164,6 +171,69 @@ TEST_F(HomeAndBadgesTest, TheLuckyDrawButtonCountsTheDrawsLeft) {
         EXPECT_EQ(button->countText->text(), shown);
         EXPECT_EQ(button->countBG->color(), std::string(shown) == "0" ? empty : full);
     }
+}
+
+// The header on the home page itself: the first row starts under it, it scrolls away with the list, and the
+// sort tabs stop under the top bar once their place has passed it, until the list comes back down.
+TEST_F(HomeAndBadgesTest, OnTheSongListPageTheHeaderScrollsWithTheListAndPinsTheTabs) {
+    SongSaveDataManager songs;
+    for (int i = 0; i < 12; ++i) {
+        auto song = std::make_shared<RuntimeSongData>();
+        song->id = "song" + std::to_string(i);
+        song->songSaveDataManager = &songs;
+        song->metadata.imagePath = song->id + ".png";
+        song->metadata.audioPath = song->id + ".wav";
+        song->isUnlockByDefault = true;
+        songs.songDatas.push_back(song);
+    }
+    songs.IsInit = true;
+    auto* list = world.FindObjectsOfType<UI_SongListFull>(true).front();
+    list->songDataManager = &songs;
+    ShowFull("SongList_Full");
+    auto* header = Find<UI_HomeScrollView>();
+    ASSERT_NE(header, nullptr);
+    for (bool linked : {bool(header->ui_SongListFull), bool(header->topRect), bool(header->songScroll),
+                        bool(header->tabs), bool(header->tabLocation), bool(header->tabLocationFloat),
+                        bool(header->btnSkin)})
+        ASSERT_TRUE(linked);
+    ASSERT_EQ(header->ui_SongListFull.get(), list);
+    ASSERT_EQ(list->DataCount(), 12);
+    const float height = header->topRect->rect().height;
+    EXPECT_FLOAT_EQ(list->PaddingTop(), height);
+    auto headerBottom = [&] { return header->topRect->worldRect().yMin(); };
+    // Where the first row's top is, from the first row still kept on screen.
+    auto firstRowTop = [&] {
+        for (int i = 0; i < list->DataCount(); ++i)
+            if (auto* cell = list->list->CellFor(i))
+                return cell->worldRect().yMax() + static_cast<float>(i) * (list->CellSize() + list->Spacing());
+        return 0.f;
+    };
+    const float place = header->tabLocation->position().y;  // at rest
+    const float pin = header->tabLocationFloat->position().y;
+    ASSERT_GT(pin, place);
+    const float pinsAt = pin - place;  // the scroll that brings the tabs' place up to the pin
+
+    struct Step {
+        float scroll;
+        bool pinned;
+    };
+    const Step steps[] = {{0.f, false},         {pinsAt - 10.f, false}, {pinsAt + 10.f, true}, {pinsAt + 400.f, true},
+                          {pinsAt + 20.f, true}, {pinsAt - 40.f, false}, {0.f, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.scroll);
+        header->songScroll->SetContentPosition({0.f, s.scroll});
+        Frame();
+        EXPECT_FLOAT_EQ(header->songScroll->contentPosition().y, s.scroll);
+        EXPECT_FLOAT_EQ(header->topRect->anchoredPosition().y, s.scroll);
+        EXPECT_NEAR(firstRowTop(), headerBottom(), 0.5f);
+        EXPECT_EQ(header->tabs->parent(), s.pinned ? header->tabLocationFloat.get() : header->tabLocation.get());
+        EXPECT_NEAR(header->tabs->position().y, s.pinned ? pin : place + s.scroll, 0.5f);
+    }
+
+    // The header's skin button leads to the skin page.
+    header->btnSkin->Press();
+    Frames(10);
+    EXPECT_EQ(views->currentViewPage->name, "Skin");
 }
 
 }  // namespace

@@ -84,13 +84,15 @@ void UI_HomeScrollView::SongScrollOnValueChanged(float value) {
     if (!t || !at || !pin) return;
     const float here = at->position().y;
     const float there = pin->position().y;
-    if (here > there && t->parent() != pin) {
-        t->SetParent(pin, false);
-        t->SetLocalPosition({0.f, 0.f, 0.f});
-    } else if (here < there && t->parent() != at) {
-        t->SetParent(at, false);
-        t->SetLocalPosition({0.f, 0.f, 0.f});
-    }
+    if (here > there && t->parent() != pin) MoveTabsUnder(*t, *pin);
+    else if (here < there && t->parent() != at) MoveTabsUnder(*t, *at);
+}
+
+void UI_HomeScrollView::MoveTabsUnder(engine::ui::RectTransform& t, engine::ui::RectTransform& place) {
+    t.SetParent(&place, false);
+    t.SetLocalPosition({0.f, 0.f, 0.f});
+    // Keeps the anchored values in step, so a later relayout of the place leaves the tabs where they are.
+    t.AdoptLocalPosition();
 }
 
 // ---- lucky-draw button

@@ -46,6 +46,7 @@ public:
 
 private:
     float ViewportSize() const;
+    static void MoveTabsUnder(engine::ui::RectTransform& tabs, engine::ui::RectTransform& place);
 
     ScreenPaths paths_;
     std::vector<engine::Connection> connections_;
