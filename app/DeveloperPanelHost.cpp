@@ -30,8 +30,7 @@ DeveloperPanelHost::~DeveloperPanelHost() {
     panel_.reset();
 }
 
-bool DeveloperPanelHost::HandleEvent(const SDL_Event& e) {
-    DeveloperPanel& panel = *panel_;
+bool RouteToDeveloperPanel(DeveloperPanel& panel, const SDL_Event& e, SDL_Window* window) {
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym != SDLK_F12) return false;
@@ -59,7 +58,7 @@ bool DeveloperPanelHost::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             int w = 1, h = 1;
-            SDL_GetWindowSize(window_, &w, &h);
+            SDL_GetWindowSize(window, &w, &h);
             const float x = e.tfinger.x * static_cast<float>(w), y = e.tfinger.y * static_cast<float>(h);
             if (e.type == SDL_FINGERMOTION) return panel.FeedPointerMove(x, y);
             // A touch on the panel works as its left button.

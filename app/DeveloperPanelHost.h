@@ -16,6 +16,10 @@ class DebugPanelRenderer;
 }
 }  // namespace engine
 
+// Hands a window event to the panel: F12 opens and closes it, the mouse and touches (as its left button) are
+// the pointer. True when the event was the panel's; the game must not see it.
+bool RouteToDeveloperPanel(DeveloperPanel& panel, const SDL_Event& event, SDL_Window* window);
+
 class DeveloperPanelHost {
 public:
     // Needs the window's GL context current. Null (logged) when the panel's renderer can't start: the game
@@ -24,7 +28,7 @@ public:
     ~DeveloperPanelHost();
 
     // True when the event was the panel's; the game must not see it.
-    bool HandleEvent(const SDL_Event& event);
+    bool HandleEvent(const SDL_Event& event) { return RouteToDeveloperPanel(*panel_, event, window_); }
     // After the frame reached the screen, before the swap.
     void Draw(engine::World& world);
 
