@@ -214,7 +214,8 @@ void UIManager::OnResumePauseGameClick(engine::Component*) {
 void UIManager::OnGetRewardBtnClick(engine::Component*) { (void)UiScreens::Find<UI_GetReward>(); }
 
 void UIManager::OnShareClick(engine::Component*) {
-    const std::string path = gifPath ? gifPath() : std::string();
+    // The clip the GIF manager wrote at the last result, unless a hook says otherwise.
+    const std::string path = gifPath ? gifPath() : gifManager ? gifManager->GetGifPath() : std::string();
     // Nothing recorded yet: a word to the player instead of a share that fails.
     if (path.empty()) {
         CZ_APIController::ShowToastMessage(platform::Localization::GetTranslation("ShareNoGif"));

@@ -61,4 +61,6 @@ void UI_ScreenShotPreview::OnChangePage(bool) {
     auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
     const bool sharing = views && views->IsOverPageLive(std::string(kSharePage), false);
     if (auto* r = rect.get()) r->SetSizeDelta(sharing ? sizeBig : sizeSmall);
+    // The "Share" page has its own share button; the one that opens it would only open it again.
+    if (auto* b = shareButton.get()) b->gameObject()->SetActive(!sharing);
 }

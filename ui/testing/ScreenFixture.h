@@ -15,6 +15,7 @@
 #include "ui/ServiceTypes.h"
 #include "viewsystem/PageChanger.h"
 #include "viewsystem/ViewController.h"
+#include "viewsystem/ViewRuntimeOverride.h"
 #include "viewsystem/ViewSystemLoader.h"
 #include "viewsystem/ViewSystemUtilitys.h"
 
@@ -27,6 +28,8 @@ protected:
         engine::Paths::SetAssetsDir(TUNEWAY_SOURCE_ASSETS);
         engine::ui::Screen::SetResolution(1080, 1920);
         ZelkorGames::ViewSystem::ViewSystemUtilitys::ClearRectTransformCache();
+        // Buttons bound by the page configuration find this test's scripts, not an earlier test's (or none).
+        ZelkorGames::ViewSystem::ViewRuntimeOverride::ClearDelegateCache();
         platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");
         RegisterServiceAndScreenTypes();
     }
