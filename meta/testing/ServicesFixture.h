@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -36,12 +37,16 @@ protected:
         engine::TaskScheduler::Reset();
         ZelkorGames::CoroutineManager::ResetForNewWorld();
         dataDir = std::filesystem::temp_directory_path() / ("services_" + std::to_string(std::random_device{}()));
+        // Services that write through the data folder (caches, GIFs, reports) write into this one too.
+        savedDataDir = engine::Paths::DataDir();
+        engine::Paths::SetDataDir(dataDir.string());
         platform::PlatformServices::Open(dataDir.string());
         ResetStatics();
     }
     void TearDown() override {
         ResetStatics();
         platform::PlatformServices::Close();
+        engine::Paths::SetDataDir(savedDataDir);
         std::filesystem::remove_all(dataDir);
         engine::TaskScheduler::Reset();
     }
@@ -96,6 +101,7 @@ protected:
 
     FreshState fresh;
     std::filesystem::path dataDir;
+    std::string savedDataDir;
     engine::World world;
 };
 
