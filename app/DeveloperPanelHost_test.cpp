@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 
+#include <filesystem>
+
+#include "app/testing/RunProgram.h"
 #include "engine/core/World.h"
 #include "game/play/NoteBehaviour.h"
 #include "meta/devtools/DeveloperPanel.h"
@@ -130,6 +133,20 @@ TEST_F(DeveloperPanelRouting, PointerOverThePanelIsItsOwnAndAClickRunsTheAction)
     Route(Key(SDL_KEYDOWN, SDLK_F12));
     EXPECT_FALSE(Route(Mouse(SDL_MOUSEBUTTONDOWN, x, y)));
     EXPECT_FALSE(Route(Finger(SDL_FINGERDOWN, x, y)));
+}
+
+// Unattended runs have no window to show the panel in: they make none.
+TEST(DeveloperPanelRuns, HeadlessAndOffscreenRunsMakeNoPanel) {
+    for (const char* mode : {"--headless", "--offscreen"}) {
+        SCOPED_TRACE(mode);
+        const std::string data = app_testing::TempDir("tuneway_panel_", mode + 2);
+        const auto r = app_testing::Launch(std::string(mode) + " --frames 5 --data-dir " + data,
+                                           "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy");
+        if (r.code != 0 && r.output.find("no EGL") != std::string::npos) continue;
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("Developer panel"), std::string::npos) << r.output;
+        std::filesystem::remove_all(data);
+    }
 }
 
 }  // namespace
