@@ -64,6 +64,10 @@ bool RouteToDeveloperPanel(DeveloperPanel& panel, const SDL_Event& e, SDL_Window
             // A touch on the panel works as its left button.
             return panel.FeedPointerButton(0, e.type == SDL_FINGERDOWN, x, y);
         }
+        case SDL_WINDOWEVENT:
+            // The game cancels its own touches then; the panel drops its press. Both see the event.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) panel.CancelPointer();
+            return false;
         default: return false;
     }
 }

@@ -129,6 +129,14 @@ TEST_F(DeveloperPanelRouting, PointerOverThePanelIsItsOwnAndAClickRunsTheAction)
     Show();
     EXPECT_TRUE(NoteBehaviour::IsIndicateNextNote) << "the click on the panel ran its action";
 
+    // Losing focus ends the panel's press and is the game's to see as well.
+    EXPECT_TRUE(Route(Mouse(SDL_MOUSEBUTTONDOWN, x, y)));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(Route(focus));
+    EXPECT_FALSE(panel.HoldsPointer());
+
     // Closed, the panel takes no pointer at all.
     Route(Key(SDL_KEYDOWN, SDLK_F12));
     EXPECT_FALSE(Route(Mouse(SDL_MOUSEBUTTONDOWN, x, y)));

@@ -130,6 +130,12 @@ bool DeveloperPanel::FeedWheel(float x, float y, float amount) {
     return true;
 }
 
+void DeveloperPanel::CancelPointer() {
+    for (int b = 0; b < 5; ++b)
+        if (heldButtons_ & (1u << b)) changes_.push_back({b, false, -FLT_MAX, -FLT_MAX});
+    heldButtons_ = 0;
+}
+
 std::optional<DeveloperPanel::Rect> DeveloperPanel::ItemRect(const std::string& label) const {
     auto it = items_.find(label);
     if (it == items_.end()) return std::nullopt;

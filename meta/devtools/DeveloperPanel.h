@@ -38,6 +38,8 @@ public:
     bool FeedPointerMove(float x, float y);
     bool FeedPointerButton(int button, bool down, float x, float y);
     bool FeedWheel(float x, float y, float amount);
+    // The window lost the pointer (its focus went): presses held on the panel end without a click.
+    void CancelPointer();
     // One of the panel's windows lay under the point in its last frame.
     bool Covers(float x, float y) const;
     bool HoldsPointer() const { return heldButtons_ != 0; }

@@ -234,6 +234,16 @@ TEST_F(DeveloperPanelTest, PointerGoesToThePanelOnlyOverItsWindows) {
     Show();
     EXPECT_EQ(coins.GetCurrency(Currency::Type::Coin)->amount(), 30);
 
+    // A press ended by the window losing focus clicks nothing.
+    EXPECT_TRUE(panel.FeedPointerButton(0, true, x, y));
+    Show();
+    panel.CancelPointer();
+    EXPECT_FALSE(panel.HoldsPointer());
+    EXPECT_FALSE(panel.FeedPointerMove(x, y));
+    Show();
+    Show();
+    EXPECT_EQ(coins.GetCurrency(Currency::Type::Coin)->amount(), 30);
+
     // Closing drops a held press: reopened, the button was never clicked, and a closed panel takes nothing.
     EXPECT_TRUE(panel.FeedPointerButton(0, true, x, y));
     Show();
