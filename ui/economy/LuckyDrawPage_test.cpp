@@ -15,6 +15,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/ImageFile.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
+#include "framework/Utility/Gradient.h"
 #include "game/audio/AudioController.h"
 #include "game/audio/testing/AudioRig.h"
 #include "game/songs/RuntimeSongData.h"
@@ -230,6 +231,8 @@ TEST_F(LuckyDrawPreviewTest, ASongTilePreviewsItsSongAndLeavingThePageSilencesIt
     OnDevice(onDevice);
     Song("Hard", SongDifficulty::Hard)->metadata.audioPath.clear();  // no audio to be had
     CoverOnDevice(inMemory);
+    const engine::Color red{1.f, 0.f, 0.f, 1.f}, green{0.f, 1.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+    songs.songListPackTypeGradientColor = {{green, blue}, {blue, red}, {red, green}};  // easy, normal, hard
     songs.IsInit = true;
     lucky->songSaveDataManager = &songs;
     lucky->ResetPrize();
@@ -239,6 +242,14 @@ TEST_F(LuckyDrawPreviewTest, ASongTilePreviewsItsSongAndLeavingThePageSilencesIt
     UI_DrawItem* normal = page->drawItems[static_cast<int>(Prize::Song_Normal)].get();
     UI_DrawItem* hard = page->drawItems[static_cast<int>(Prize::Song_Hard)].get();
     for (UI_DrawItem* tile : {easy, normal, hard}) ASSERT_EQ(tile->layout(), "Song");
+    // Each difficulty's name stands on its own two colours.
+    const std::pair<UI_DrawItem*, ZelkorGames::ColorPair> tags[] = {
+        {easy, {green, blue}}, {normal, {blue, red}}, {hard, {red, green}}};
+    for (const auto& [tile, pair] : tags) {
+        ASSERT_NE(tile->hardTextBg, nullptr);
+        EXPECT_EQ(tile->hardTextBg->Vertex1(), pair.Vertext1);
+        EXPECT_EQ(tile->hardTextBg->Vertex2(), pair.Vertext2);
+    }
     // Covers come on demand: transparent over the marker until their image is there, which only one has.
     EXPECT_EQ(easy->songCover->color().a, 0.f);
     EXPECT_TRUE(easy->loading->activeSelf());

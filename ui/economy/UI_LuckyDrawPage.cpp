@@ -9,6 +9,7 @@
 #include "engine/render/ui/SpriteLibrary.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/CoroutineManager.h"
+#include "framework/Utility/Gradient.h"
 #include "framework/Utility/RandomUtility.h"
 #include "game/audio/AudioController.h"
 #include "game/songs/RuntimeSongData.h"
@@ -68,7 +69,7 @@ LuckyDrawSystem* RunningLuckyDraw() {
 
 void UI_DrawItem::Configure(const nlohmann::json& fields) {
     paths_.Read(fields, {"loading", "icon_board", "icon_body", "previewBtn", "drawedCover", "glow", "skinIcon",
-                         "songCover", "sodaCountText", "hardText", "overrideSkin", "overrideSoda", "overrideSong",
+                         "songCover", "sodaCountText", "hardText", "hardTextBg", "overrideSkin", "overrideSoda", "overrideSong",
                          "overrideSoldOut"});
 }
 
@@ -83,6 +84,7 @@ void UI_DrawItem::Awake() {
     paths_.Bind(*this, "songCover", songCover);
     paths_.Bind(*this, "sodaCountText", sodaCountText);
     paths_.Bind(*this, "hardText", hardText);
+    paths_.Bind(*this, "hardTextBg", hardTextBg);
     paths_.Bind(*this, "overrideSkin", overrideSkin);
     paths_.Bind(*this, "overrideSoda", overrideSoda);
     paths_.Bind(*this, "overrideSong", overrideSong);
@@ -136,9 +138,13 @@ void UI_DrawItem::RefreshView() {
     } else {
         ApplyLayout("Song");
         RefreshCover(info.song);
-        if (auto* t = hardText.get()) {
-            auto* songs = luckyDrawSystem->songSaveDataManager;
+        auto* songs = luckyDrawSystem->songSaveDataManager;
+        if (auto* t = hardText.get())
             t->SetText(info.song && songs ? songs->GetSongTypeDisplayName(info.song->difficulty) : "");
+        if (auto* bg = hardTextBg.get(); bg && info.song && songs) {
+            const ZelkorGames::ColorPair pair = songs->GetSongListPackTypeGradientColor(info.song->difficulty);
+            bg->SetVertex1(pair.Vertext1);
+            bg->SetVertex2(pair.Vertext2);
         }
         songData = info.song;
         KillCoverPulse();

@@ -24,6 +24,9 @@ class AudioClip;
 namespace platform {
 class Localize;
 }
+namespace ZelkorGames {
+class Gradient;
+}
 
 // One tile of the board.
 class UI_DrawItem : public engine::Cloneable<UI_DrawItem> {
@@ -48,6 +51,8 @@ public:
     engine::Ref<engine::ui::RawImage> songCover;
     engine::Ref<engine::ui::Text> sodaCountText;
     engine::Ref<engine::ui::Text> hardText;
+    // The difficulty's two colours behind its name.
+    engine::Ref<ZelkorGames::Gradient> hardTextBg;
     // The four layouts of a tile: skin, coins, song, sold out (one shown at a time).
     engine::Ref<engine::GameObject> overrideSkin, overrideSoda, overrideSong, overrideSoldOut;
     std::shared_ptr<engine::audio::AudioClip> sfxBeep, sfxBeepHit;
