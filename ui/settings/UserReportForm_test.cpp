@@ -169,6 +169,36 @@ TEST_F(UserReportFormTest, TypingIntoTheFieldsEnablesSendingAndTheSentReportHold
     EXPECT_EQ(json["fields"][2], (nlohmann::json{{"name", "EmailInput"}, {"value", "me@example.org"}}));
 }
 
+TEST_F(UserReportFormTest, LeftShiftAltAndBStartAReportOnlyWhereTheShortcutIsOn) {
+    UserReporting::Configure(std::make_unique<FolderUserReportingPlatform>((dataDir / "user_reports").string()));
+    using engine::KeyCode;
+    const struct {
+        bool enabled;
+        std::vector<KeyCode> held;  // pressed a frame before B
+        bool starts;
+    } cases[] = {
+        {true, {KeyCode::LeftShift, KeyCode::LeftAlt}, true},
+        {true, {KeyCode::LeftShift}, false},
+        {true, {KeyCode::LeftAlt}, false},
+        {true, {}, false},
+        {false, {KeyCode::LeftShift, KeyCode::LeftAlt}, false},
+    };
+    for (const auto& c : cases) {
+        auto* form = world.CreateGameObject("Form")->AddComponent<UI_UserReportingScript>();
+        form->IsHotkeyEnabled = c.enabled;
+        Step();
+        for (KeyCode k : c.held) engine::Input::FeedKey(k, true);
+        Step();
+        engine::Input::FeedKey(KeyCode::B, true);
+        Step();
+        Step();
+        EXPECT_EQ(form->CurrentUserReport != nullptr, c.starts) << c.enabled << " " << c.held.size();
+        world.Destroy(form->gameObject());
+        engine::Input::Reset();
+        Step();
+    }
+}
+
 TEST_F(UserReportFormTest, PlatformAndVersionComeFromTheLastEntriesOfTheDeviceData) {
     // A form of its own, outside any page.
     UserReporting::Configure(std::make_unique<FolderUserReportingPlatform>((dataDir / "user_reports").string()));
