@@ -176,7 +176,8 @@ ImDrawData* DeveloperPanel::Frame(engine::World& world, float width, float heigh
     windows_.clear();
     items_.clear();
     BuildOptions(world);
-    for (const std::string& name : DeveloperTestScenes::Names()) BuildTestScene(world, name);
+    for (std::size_t i = 0; i < DeveloperTestScenes::Names().size(); ++i)
+        BuildTestScene(world, DeveloperTestScenes::Names()[i], static_cast<int>(i));
     ImGui::Render();
 
     std::vector<std::function<void()>> pressed;
@@ -222,11 +223,13 @@ void DeveloperPanel::BuildOptions(engine::World& world) {
     ImGui::End();
 }
 
-void DeveloperPanel::BuildTestScene(engine::World& world, const std::string& name) {
+void DeveloperPanel::BuildTestScene(engine::World& world, const std::string& name, int slot) {
     engine::GameObject* root = DeveloperTestScenes::Root(world, name);
     if (!root) return;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - 8.f, 8.f), ImGuiCond_FirstUseEver, ImVec2(1.f, 0.f));
+    // Beside the options, one below the other, so that both scenes can be open at once.
+    ImGui::SetNextWindowPos(ImVec2(display.x - 8.f, 8.f + 280.f * static_cast<float>(slot)), ImGuiCond_FirstUseEver,
+                            ImVec2(1.f, 0.f));
     ImGui::SetNextWindowSize(ImVec2(std::min(300.f, display.x - 16.f), 0.f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin(name.c_str())) {
         if (auto* tester = root->GetComponent<AudioOutputTester>()) {
@@ -246,7 +249,14 @@ void DeveloperPanel::BuildTestScene(engine::World& world, const std::string& nam
                 auto* image = ChildComponent<engine::ui::Image>(root, t.child);
                 const bool lit = image && image->color() != engine::Color::White();
                 if (lit) {
-                    ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(image->color()));
+                    // Lit under the pointer too, a shade brighter or darker.
+                    const engine::Color c = image->color();
+                    auto shade = [c](float f) {
+                        return ImVec4(std::min(c.r * f, 1.f), std::min(c.g * f, 1.f), std::min(c.b * f, 1.f), c.a);
+                    };
+                    ImGui::PushStyleColor(ImGuiCol_Button, shade(1.f));
+                    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, shade(1.15f));
+                    ImGui::PushStyleColor(ImGuiCol_ButtonActive, shade(0.85f));
                     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.f, 0.f, 0.f, 1.f));
                 }
                 engine::Ref<AudioOutputTester> target(tester);
@@ -254,7 +264,7 @@ void DeveloperPanel::BuildTestScene(engine::World& world, const std::string& nam
                 Button(t.child, [target, button, toggle = t.toggle] {
                     if (target) (target.get()->*toggle)(button.get());
                 });
-                if (lit) ImGui::PopStyleColor(2);
+                if (lit) ImGui::PopStyleColor(4);
             }
             if (auto* slider = ChildComponent<engine::ui::Slider>(root, DeveloperTestScenes::kVolume)) {
                 float volume = slider->value();

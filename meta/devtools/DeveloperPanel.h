@@ -57,7 +57,7 @@ public:
 
 private:
     void BuildOptions(engine::World& world);
-    void BuildTestScene(engine::World& world, const std::string& name);
+    void BuildTestScene(engine::World& world, const std::string& name, int slot);
     void Button(const char* label, std::function<void()> action);
 
     ImGuiContext* context_ = nullptr;
