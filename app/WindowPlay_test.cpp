@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -70,9 +69,13 @@ public:
     ~Child() { Stop(); }
 
     bool started() const { return pid_ > 0; }
+    // Asked to end, then killed when it has not within a few seconds (a hung game ignores the request: SDL
+    // turns it into a quit event that only a running loop reads).
     void Stop() {
-        if (!started() || status_) return;
+        if (!started() || Ended()) return;
         ::kill(pid_, SIGTERM);
+        if (Wait(seconds(10))) return;
+        ::kill(pid_, SIGKILL);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         status_ = status;
@@ -110,8 +113,8 @@ struct Game {
     std::string Report() const { return "--- log\n" + ReadFile(log) + "--- output\n" + ReadFile(output); }
 
     // Polls the log until a line holds `text` and gives the rest of that line; fails at once when the game ends
-    // first. `between` runs between the polls.
-    std::optional<std::string> WaitFor(const std::string& text, seconds limit, const std::function<void()>& between = {}) {
+    // first.
+    std::optional<std::string> WaitFor(const std::string& text, seconds limit) {
         const auto until = Clock::now() + limit;
         for (;;) {
             const std::string all = ReadFile(log);
@@ -127,7 +130,6 @@ struct Game {
                 ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << Report();
                 return std::nullopt;
             }
-            if (between) between();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
@@ -182,25 +184,18 @@ TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
     ASSERT_TRUE(child.started());
     game.child = &child;
 
-    // The list tells where its first row's play button sits in the window.
+    // The list tells where its first row's play button sits in the window once it can be pressed.
     const auto at = game.WaitFor("[SongList] First Play button at ", seconds(180));
     ASSERT_TRUE(at);
     int px = -1, py = -1;
     ASSERT_EQ(std::sscanf(at->c_str(), "%d %d", &px, &py), 2) << *at;
     const std::string x = std::to_string(px), y = std::to_string(py);
-    // Clicked until the play starts: a click while the lobby is still fading in may find input switched off.
-    int clicks = 0;
-    auto lastClick = Clock::now() - seconds(10);
-    const auto press = [&] {
-        if (Clock::now() - lastClick < std::chrono::milliseconds(700)) return;
-        lastClick = Clock::now();
-        ++clicks;
-        Child click({"xdotool", "search", "--name", "^tuneway$", "mousemove", "--window", "%1", x, y, "click", "1"},
-                    {display}, data + "/xdotool.txt");
-        click.Wait(seconds(20));
-    };
-    ASSERT_TRUE(game.WaitFor("[SongList] Play NightDrive_Easy", seconds(120), press))
-        << clicks << " clicks at " << x << " " << y;
+    // One click there starts the play: the list names the place only once nothing covers the button.
+    Child click({"xdotool", "search", "--name", "^tuneway$", "mousemove", "--window", "%1", x, y, "click", "1"}, {display},
+                data + "/xdotool.txt");
+    const auto clicked = click.Wait(seconds(60));
+    ASSERT_EQ(clicked, std::optional<int>(0)) << "xdotool could not click the window\n" << ReadFile(data + "/xdotool.txt");
+    ASSERT_TRUE(game.WaitFor("[SongList] Play NightDrive_Easy", seconds(120))) << "after a click at " << x << " " << y;
 
     const auto code = child.Wait(seconds(180));
     ASSERT_TRUE(code.has_value()) << "the game did not end after its screenshot\n" << game.Report();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -80,19 +81,26 @@ void UI_SongListFull::LateUpdate() {
     if (!firstPlayButtonLogged_) LogFirstPlayButton();
 }
 
-// Once the list shows its first row: where that row's play button sits in window pixels (from the top left),
-// for a driver of the real window that clicks it wherever the layout puts it.
+// Once the first row's play button can be pressed (shown, input on, nothing over it): where it sits in window
+// pixels (from the top left), for a driver of the real window that clicks it wherever the layout puts it.
 void UI_SongListFull::LogFirstPlayButton() {
     auto* l = list.get();
     auto* cell = l ? l->CellFor(0) : nullptr;
     auto* full = cell ? cell->gameObject()->GetComponent<UI_SongItem_Full>() : nullptr;
     auto* item = full ? full->songItem.get() : nullptr;
     auto* button = item ? item->playBtn.get() : nullptr;
-    if (!button || !button->gameObject()->activeInHierarchy()) return;
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return;
     auto* rt = dynamic_cast<engine::ui::RectTransform*>(button->transform());
-    if (!rt) return;
-    firstPlayButtonLogged_ = true;
+    auto* events = engine::ui::EventSystem::current();
+    if (!rt || !events || !events->inputEnabled()) return;
     const engine::Vector2 c = rt->worldRect().center();
+    const auto hits = events->RaycastAll(c);
+    bool onTop = false;
+    auto* top = hits.empty() ? nullptr : hits.front().gameObject;
+    for (auto* t = top ? top->transform() : nullptr; t && !onTop; t = t->parent())
+        onTop = t == rt;
+    if (!onTop) return;
+    firstPlayButtonLogged_ = true;
     const long x = std::lround(c.x), y = std::lround(static_cast<float>(engine::ui::Screen::height()) - c.y);
     engine::Log::Info(fmt::format("[SongList] First Play button at {} {} of {} x {}", x, y, engine::ui::Screen::width(),
                                   engine::ui::Screen::height()));
