@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,10 +158,10 @@ TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/bootstrap installs them)";
     const std::string data = app_testing::TempDir("tuneway_window_", "play");
     // A returning player: the first play (the default song) is behind them, so the lobby opens the list.
-    const auto first = app_testing::Launch("--headless --data-dir " + data, "ASAN_OPTIONS=detect_leaks=0");
+    const auto first = app_testing::Launch("--headless --data-dir " + data);
     ASSERT_EQ(first.code, 0) << first.output;
 
-    // Xvfb picks a free display and writes its number to the pipe.
+    // Xvfb picks a free display and writes its number to the pipe (within a minute).
     int fds[2] = {-1, -1};
     ASSERT_EQ(::pipe(fds), 0);
     Child xvfb({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "600x1000x24", "-nolisten", "tcp"}, {},
@@ -169,7 +170,8 @@ TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
     ASSERT_TRUE(xvfb.started());
     std::string number;
     char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
     ASSERT_FALSE(number.empty()) << "the virtual display did not start\n" << ReadFile(data + "/xvfb.txt");
     const std::string display = "DISPLAY=:" + number;
