@@ -31,7 +31,10 @@ protected:
     AssetManagerTest() {
         AssetManager::SetBuiltInCopies(MetaJson({Meta("Packaged")}), ListJson({Entry("Packaged_Easy", "Packaged")}));
     }
-    void UseServer() { AssetManager::SetStorage(std::make_shared<platform::cloud::HttpCloudStorage>(server.Settings())); }
+    void UseServer() {
+        AssetManager::SetStorage(std::make_shared<platform::cloud::HttpCloudStorage>(server.Settings()));
+        gameTimePerRealSecond = 4.0;
+    }
     void ServeCatalogue(const std::string& tag) {
         server.Put(kMetaObject, MetaJson({Meta(tag)}));
         server.Put(kListObject, ListJson({Entry(tag + "_Easy", tag)}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -167,13 +168,23 @@ protected:
         engine::Time::BeginFrame(dt);
         world_->Tick();
     }
+    // When above 0, RunUntil lets game time run at most this many times as fast as real time, so transfers from
+    // a real server, slowed down by a busy machine, still beat the requests' frame-time time-outs.
+    double gameTimePerRealSecond = 0.0;
     // Runs frames until the condition holds (workers deliver between frames); false after the real-time limit.
     bool RunUntil(const std::function<bool()>& done, float dt = 0.02f, double limitSeconds = 10.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        const auto start = std::chrono::steady_clock::now();
+        const auto limit = start + std::chrono::duration<double>(limitSeconds);
+        double simulated = 0.0;
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
             Frame(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            simulated += dt;
+            auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            if (gameTimePerRealSecond > 0.0)
+                next = std::max(next, start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(simulated / gameTimePerRealSecond)));
+            std::this_thread::sleep_until(next);
         }
         return true;
     }
