@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/GlErrorName.h"
 #include "engine/render/HandlePool.h"
 
 namespace engine::render {
@@ -63,17 +64,6 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return s;
 }
 
-const char* ErrorName(GLenum e) {
-    switch (e) {
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        default: return "GL error";
-    }
-}
-
 }  // namespace
 
 struct GlBackend::Impl {
@@ -94,7 +84,7 @@ struct GlBackend::Impl {
         if (errors.size() < 4096) errors += what + "\n";
     }
     void CheckGl(const char* where) {
-        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) Note(std::string(ErrorName(e)) + " in " + where);
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) Note(std::string(GlErrorName(e)) + " in " + where);
     }
 
     void SetBlend(BlendMode mode) {
@@ -505,7 +495,7 @@ bool GlBackend::ReadPixels(TextureHandle target, int& width, int& height, std::v
         std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
-        s.Note(std::string(ErrorName(e)) + " in ReadPixels");
+        s.Note(std::string(GlErrorName(e)) + " in ReadPixels");
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/testing/PointerCanvasTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -27,22 +28,11 @@ struct Typed {
 Typed T(const char* text) { return {text, EditKey::Backspace}; }
 Typed K(EditKey key) { return {nullptr, key}; }
 
-class InputFieldTest : public ::testing::Test {
+class InputFieldTest : public testing::PointerCanvasTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
         Screen::SetResolution(1080, 1920);
-        root = world.CreateGameObject("root");
-        EnsureRectTransform(*root);
-        root->AddComponent<Canvas>();
-        root->AddComponent<EventSystem>();
-        root->AddComponent<PointerInputModule>();
-    }
-    void TearDown() override {
-        CanvasUpdateRegistry::Clear();
-        Input::Reset();
-        Screen::Reset();
+        PointerCanvasTest::SetUp();
     }
     // A 600 x 100 field at `centre` with its text and placeholder, as the report form has them.
     InputField* MakeField(const char* name, Vector2 centre = {540.f, 960.f}) {
@@ -69,11 +59,6 @@ protected:
         field->placeholder = hint;
         return field;
     }
-    void Frame() {
-        Time::BeginFrame(0.05f);
-        Input::BeginFrame();
-        world.Tick();
-    }
     void Type(const std::vector<Typed>& typed) {
         for (const Typed& t : typed) {
             if (t.text)
@@ -84,13 +69,9 @@ protected:
         Frame();
     }
     void Tap(Vector2 at) {
-        Input::FeedPointer(1, PointerPhase::Down, at);
-        Frame();
-        Input::FeedPointer(1, PointerPhase::Up, at);
-        Frame();
+        Touch(PointerPhase::Down, at);
+        Touch(PointerPhase::Up, at);
     }
-    World world;
-    GameObject* root = nullptr;
 };
 
 TEST_F(InputFieldTest, TypingAndEditKeysWorkAtTheCaretOnWholeCharacters) {

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/testing/PointerCanvasTest.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -37,37 +38,8 @@ public:
     void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
 };
 
-class ScrollingTest : public ::testing::Test {
+class ScrollingTest : public testing::PointerCanvasTest {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        root = world.CreateGameObject("root");
-        EnsureRectTransform(*root);
-        root->AddComponent<Canvas>();
-        events = root->AddComponent<EventSystem>();
-        module = root->AddComponent<PointerInputModule>();
-    }
-    void TearDown() override {
-        CanvasUpdateRegistry::Clear();
-        Input::Reset();
-        Screen::Reset();
-    }
-    RectTransform* Rect(const char* name, Vector2 size, Transform* parent) {
-        GameObject* go = world.CreateGameObject(name, parent);
-        RectTransform* rt = EnsureRectTransform(*go);
-        rt->SetSizeDelta(size);
-        return rt;
-    }
-    void Frame(float dt = 0.05f) {
-        Time::BeginFrame(dt);
-        Input::BeginFrame();
-        world.Tick();
-    }
-    void Touch(PointerPhase phase, Vector2 at) {
-        Input::FeedPointer(1, phase, at);
-        Frame();
-    }
     // A 600 x 1000 viewport in the middle of the screen with a top-anchored content, masked.
     ScrollRect* VerticalScroll() {
         RectTransform* view = Rect("view", {600.f, 1000.f}, root->transform());
@@ -83,10 +55,6 @@ protected:
         s->horizontal = false;
         return s;
     }
-    World world;
-    GameObject* root = nullptr;
-    EventSystem* events = nullptr;
-    PointerInputModule* module = nullptr;
     RectTransform* content = nullptr;
     const Vector2 centre{540.f, 960.f};
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/testing/PointerCanvasTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -19,28 +20,11 @@
 namespace engine::ui {
 namespace {
 
-class SliderDragTest : public ::testing::Test {
+class SliderDragTest : public testing::PointerCanvasTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
         Screen::SetResolution(1080, 1920);
-        root = world.CreateGameObject("root");
-        EnsureRectTransform(*root);
-        root->AddComponent<Canvas>();
-        root->AddComponent<EventSystem>();
-        root->AddComponent<PointerInputModule>();
-    }
-    void TearDown() override {
-        CanvasUpdateRegistry::Clear();
-        Input::Reset();
-        Screen::Reset();
-    }
-    RectTransform* Rect(const char* name, Vector2 size, Transform* parent) {
-        GameObject* go = world.CreateGameObject(name, parent);
-        RectTransform* rt = EnsureRectTransform(*go);
-        rt->SetSizeDelta(size);
-        return rt;
+        PointerCanvasTest::SetUp();
     }
     RectTransform* Stretch(const char* name, Transform* parent) {
         RectTransform* rt = Rect(name, {0.f, 0.f}, parent);
@@ -62,17 +46,6 @@ protected:
         slider->handleRect = knob;
         return slider;
     }
-    void Frame() {
-        Time::BeginFrame(0.05f);
-        Input::BeginFrame();
-        world.Tick();
-    }
-    void Touch(PointerPhase phase, Vector2 at) {
-        Input::FeedPointer(1, phase, at);
-        Frame();
-    }
-    World world;
-    GameObject* root = nullptr;
 };
 
 TEST_F(SliderDragTest, PressAndDragMoveTheValueWithinTheRange) {
