@@ -204,15 +204,19 @@ ProceduralMeshes::ProceduralMeshes() {
     });
     shape("NextNoteHint", [&] { b.Ring(0.01f, 0.56f, 0.63f, 32, Gray(1.f), Gray(1.f), 1.f, 0.8f); });
 
-    // The rider: head, body and board as separate shapes, each tinted by its own colour.
+    // The rider: head, body and board as separate shapes, each tinted by its own colour. The body stands with
+    // its feet at its origin (the rider's transforms place it by its feet); the head is centred on its own
+    // origin and sits on the body at kRiderHeadHeight.
     shape("RiderHead", [&] {
         b.Sphere({0, 0, 0}, {0.2f, 0.22f, 0.2f}, 6, 12, [](Vector3) { return Gray(1.f); },
                  [](Vector3 n) { return n.y > 0.05f && n.y < 0.35f ? 1.f : 0.f; });
     });
     shape("RiderBody", [&] {
-        // A torso narrowing towards the waist, with a glowing stripe down the back.
+        // Two legs from the feet up, then a torso narrowing towards the waist, with a glowing stripe down the
+        // back and along the sides.
+        for (float x : {-0.075f, 0.075f}) b.Box({x, 0.13f, 0}, {0.045f, 0.13f, 0.06f}, Gray(0.8f), 0.f, 0.f);
         const Vector3 n[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
-        const float topW = 0.2f, botW = 0.13f, topD = 0.11f, botD = 0.09f, top = 0.25f, bot = -0.25f;
+        const float topW = 0.2f, botW = 0.13f, topD = 0.11f, botD = 0.09f, top = 0.62f, bot = 0.24f;
         Vector3 t[4] = {{-topW, top, -topD}, {topW, top, -topD}, {topW, top, topD}, {-topW, top, topD}};
         Vector3 d[4] = {{-botW, bot, -botD}, {botW, bot, -botD}, {botW, bot, botD}, {-botW, bot, botD}};
         for (int i = 0; i < 4; ++i) {

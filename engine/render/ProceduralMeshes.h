@@ -56,4 +56,7 @@ private:
 
 std::uint32_t PackColor(Color c);
 
+// The rider's body mesh stands with its feet at its origin; its head's origin sits this high above them.
+inline constexpr float kRiderHeadHeight = 0.82f;
+
 }  // namespace engine::render

@@ -94,6 +94,7 @@ int SpriteShape(const std::string& name) {
     if (has("Circle") || has("circle") || has("Dot")) return 1;
     if (has("Glow") || has("glow") || has("Soft") || has("Light")) return 2;
     if (has("Gradient") || has("gradient") || has("Shadow") || has("Fade")) return 3;
+    if (has("Heart") || has("heart")) return 4;
     return 0;
 }
 

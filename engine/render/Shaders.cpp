@@ -187,6 +187,7 @@ out vec4 oColor;
 void main() {
     vec2 d = vUv * 2.0 - 1.0;
     float a;
+    vec3 rgb = vColor.rgb;
     if (vShape == 1) {
         a = 1.0 - smoothstep(0.92, 1.0, length(d));
     } else if (vShape == 2) {
@@ -194,11 +195,25 @@ void main() {
         a = r * r;
     } else if (vShape == 3) {
         a = vUv.y;
+    } else if (vShape == 4) {
+        // A heart, point down, in the game's heart red under the tint (a white tint keeps it red).
+        vec2 q = vec2(abs(d.x) * 0.65, d.y * 0.65 + 0.55);
+        float sd;
+        if (q.x + q.y > 1.0) {
+            sd = length(q - vec2(0.25, 0.75)) - 0.35355;
+        } else {
+            vec2 u = q - vec2(0.0, 1.0);
+            vec2 v = q - vec2(0.5 * max(q.x + q.y, 0.0));
+            sd = sqrt(min(dot(u, u), dot(v, v))) * sign(q.x - q.y);
+        }
+        float w = max(fwidth(sd), 1e-4);
+        a = 1.0 - smoothstep(-w, w, sd);
+        rgb *= vec3(1.0, 0.302, 0.427);
     } else {
         vec2 q = max(abs(d) - vec2(0.8), 0.0);
         a = 1.0 - smoothstep(0.15, 0.2, length(q));
     }
-    oColor = vec4(mix(uFogColor.rgb, vColor.rgb, vFog), vColor.a * a);
+    oColor = vec4(mix(uFogColor.rgb, rgb, vFog), vColor.a * a);
 }
 )";
 

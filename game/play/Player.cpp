@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/ProceduralMeshes.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Screen.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -274,7 +275,10 @@ void Player::SetHeartView(int current, int last, bool instant) {
             vfxHeartBreak->Play();
         }
     }
-    if (gameObject() && gameObject()->activeInHierarchy()) heartFadeRoutine_ = StartRoutine(HeartFadeRoutine(heartViewAutoFadeTime));
+    // The play prepares the hearts while the game's scenery is still hidden: the fade then starts when it shows,
+    // or the hearts would stay up for the whole song.
+    heartFadePending_ = !(gameObject() && gameObject()->activeInHierarchy());
+    if (!heartFadePending_) heartFadeRoutine_ = StartRoutine(HeartFadeRoutine(heartViewAutoFadeTime));
 }
 
 engine::Routine Player::HeartFadeRoutine(float wait) {
@@ -442,6 +446,12 @@ void Player::OnGamePlayUpdate() {
     if (isInvincible()) invincibleTimeCounter -= engine::Time::deltaTime();
     UpdateRoadRiding(engine::Time::deltaTime());
     UpdateTaps();
+}
+
+void Player::OnEnable() {
+    if (!heartFadePending_) return;
+    heartFadePending_ = false;
+    heartFadeRoutine_ = StartRoutine(HeartFadeRoutine(heartViewAutoFadeTime));
 }
 
 void Player::OnDisable() {
@@ -717,12 +727,13 @@ Player* Player::CreatePlayer(engine::World& world, engine::Transform* parent) {
     auto* bodyMesh = body->AddComponent<engine::MeshRenderer>();
     bodyMesh->mesh = "RiderBody";
     player->bodyRenderer = engine::Ref<engine::MeshRenderer>(bodyMesh);
-    engine::GameObject* head = child("Head", body->transform(), {0.f, 0.45f, 0.f});
+    engine::GameObject* head = child("Head", body->transform(), {0.f, engine::render::kRiderHeadHeight, 0.f});
     player->headViewTransform = engine::Ref<engine::Transform>(head->transform());
     auto* headMesh = head->AddComponent<engine::MeshRenderer>();
     headMesh->mesh = "RiderHead";
     player->headRenderer = engine::Ref<engine::MeshRenderer>(headMesh);
-    engine::GameObject* board = child("Board", view->transform(), {});
+    // The board is carried at the body's feet, so the figure stands on it through every move and turn.
+    engine::GameObject* board = child("Board", body->transform(), {});
     board->transform()->SetLocalEulerAngles({0.f, 0.f, -20.f});
     player->boardViewTransform = engine::Ref<engine::Transform>(board->transform());
     auto* boardMesh = board->AddComponent<engine::MeshRenderer>();
@@ -736,6 +747,7 @@ Player* Player::CreatePlayer(engine::World& world, engine::Transform* parent) {
         auto* h = child("Heart", hearts->transform(), {(static_cast<float>(i) - 1.5f) * 0.28f, 1.05f, 0.f})
                       ->AddComponent<engine::SpriteRenderer>();
         h->sprite = "Heart";
+        h->transform()->SetLocalScale({0.24f, 0.24f, 1.f});
         player->heartImages.emplace_back(h);
     }
 

@@ -133,6 +133,7 @@ public:
     void Update() override;
     // Invincibility, road riding and taps: only in frames where the play advances.
     void OnGamePlayUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     // The play's steps.
@@ -209,6 +210,7 @@ private:
     float _moveSensitivity = 10.f;
     std::shared_ptr<engine::RoutineHandle> inputRoutine_;
     std::shared_ptr<engine::RoutineHandle> heartFadeRoutine_;
+    bool heartFadePending_ = false;  // set while the hearts wait for the rider to show before fading
     std::vector<Tween> tweens_;
     std::vector<float> heartAlphaFrom_;
     float lastTiltX_ = 0.f;

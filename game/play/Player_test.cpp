@@ -286,6 +286,19 @@ TEST(PlayerHearts, ALostHeartTurnsEmptyBreaksAndAllFadeAfterTwoSeconds) {
     for (auto& h : rig.player->heartImages) EXPECT_FALSE(h->enabled());
 }
 
+TEST(PlayerHearts, HeartsSetWhileTheRiderIsHiddenFadeTwoSecondsAfterItShows) {
+    // The play prepares the hearts before the game's scenery shows.
+    RiderRig rig;
+    rig.player->gameObject()->SetActive(false);
+    rig.player->ResetHeartView();
+    for (int i = 0; i < 200; ++i) rig.Frame();  // hidden time does not count
+    rig.player->gameObject()->SetActive(true);
+    for (int i = 0; i < 110; ++i) rig.Frame();  // 1.83 s shown
+    for (auto& h : rig.player->heartImages) EXPECT_FLOAT_EQ(h->color.a, 1.f);
+    for (int i = 0; i < 40; ++i) rig.Frame();  // past 2.3 s
+    for (auto& h : rig.player->heartImages) EXPECT_FLOAT_EQ(h->color.a, 0.f);
+}
+
 TEST(PlayerLook, SkinColoursFollowTheWornSetAndTheRiderHasItsThreeMeshes) {
     RiderRig rig;
     EXPECT_EQ(rig.player->headRenderer->mesh, "RiderHead");

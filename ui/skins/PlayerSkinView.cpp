@@ -6,6 +6,7 @@
 #include "engine/core/Injector.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ProceduralMeshes.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "meta/economy/PlayerSkinData.h"
 
@@ -46,10 +47,11 @@ PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Tran
     engine::GameObject* body = child("Body", pose->transform(), {-0.09f, -0.3f, -0.4f});
     auto* bodyMesh = body->AddComponent<engine::MeshRenderer>();
     bodyMesh->mesh = "RiderBody";
-    engine::GameObject* head = child("Head", body->transform(), {0.f, 0.45f, 0.f});
+    engine::GameObject* head = child("Head", body->transform(), {0.f, engine::render::kRiderHeadHeight, 0.f});
     auto* headMesh = head->AddComponent<engine::MeshRenderer>();
     headMesh->mesh = "RiderHead";
-    engine::GameObject* board = child("Board", pose->transform(), {});
+    // The board is carried at the body's feet, so the figure stands on it through every move and turn.
+    engine::GameObject* board = child("Board", body->transform(), {});
     board->transform()->SetLocalEulerAngles({0.f, 0.f, -20.f});
     auto* boardMesh = board->AddComponent<engine::MeshRenderer>();
     boardMesh->mesh = "RiderBoard";
@@ -58,7 +60,7 @@ PlayerSkinView* PlayerSkinView::CreatePreview(engine::World& world, engine::Tran
     view->boardRenderer = engine::Ref<engine::MeshRenderer>(boardMesh);
 
     // A little above the rider and looking down at it, as the play's camera does.
-    engine::GameObject* eye = child("PreviewCamera", root->transform(), {0.f, 0.2f, -3.2f});
+    engine::GameObject* eye = child("PreviewCamera", root->transform(), {0.f, 0.35f, -3.6f});
     eye->transform()->SetLocalEulerAngles({4.f, 0.f, 0.f});
     auto* camera = eye->AddComponent<engine::Camera>();
     camera->fieldOfView = 30.f;
@@ -103,7 +105,7 @@ void PlayerSkinView::SetHead(const std::string& id) {
     Paint(r, item);
     r->mesh = item->obj.empty() ? "RiderHead" : item->obj;
     engine::Transform* t = r->transform();
-    t->SetLocalPosition(engine::Vector3{0.f, 0.45f, 0.f} + item->position);
+    t->SetLocalPosition(engine::Vector3{0.f, engine::render::kRiderHeadHeight, 0.f} + item->position);
     t->SetLocalEulerAngles(item->rotation);
     t->SetLocalScale(item->scale);
     if (isUIPreview) SetLayerDeep(r->gameObject(), kPreviewLayer);
