@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralMeshes.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/features/PlanarReflectionSimple.h"
@@ -91,9 +92,10 @@ public:
         GameObject* rider = world.CreateGameObject("Rider");
         rider->transform()->SetPosition({0.f, -0.9f, 0.f});
         rider_ = rider->transform();
+        // The body stands by its feet on the board; its head sits on top.
         Add("RiderBoard", {0, -0.45f, 0}, {0.2f, 0.9f, 1.f, 1}, {0.1f, 0.4f, 0.5f, 1})->transform()->SetParent(rider_, false);
-        Add("RiderBody", {0, 0.f, 0}, {0.95f, 0.95f, 1.f, 1})->transform()->SetParent(rider_, false);
-        Add("RiderHead", {0, 0.45f, 0}, {1.f, 0.3f, 0.7f, 1})->transform()->SetParent(rider_, false);
+        Add("RiderBody", {0, -0.45f, 0}, {0.95f, 0.95f, 1.f, 1})->transform()->SetParent(rider_, false);
+        Add("RiderHead", {0, -0.45f + render::kRiderHeadHeight, 0}, {1.f, 0.3f, 0.7f, 1})->transform()->SetParent(rider_, false);
 
         GameObject* glow = world.CreateGameObject("Glow");
         glow->transform()->SetPosition({0.f, 4.f, 150.f});
