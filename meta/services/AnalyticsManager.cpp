@@ -125,7 +125,8 @@ std::string AnalyticsManager::Get2LetterISOCodeFromSystemLanguage() {
 std::string AnalyticsManager::GetSceneId() {
     auto* view = ZelkorGames::ViewSystem::ViewController::Instance.get();
     if (!view) return "";
-    if (view->IsOverPageLive("SongList_Overlay")) return "SongList_Overlay";
+    // By the page's name: live overlays are keyed by a prefixed key, not by the bare name.
+    if (view->IsViewPageExsit("SongList_Overlay") && view->IsOverPageLive("SongList_Overlay", false)) return "SongList_Overlay";
     return view->currentViewPage ? view->currentViewPage->name : "";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "meta/services/ServiceAPI.h"
+#include "meta/testing/OverlayPages.h"
 #include "meta/testing/ServicesFixture.h"
 
 namespace {
@@ -147,6 +148,42 @@ TEST_F(AnalyticsManagerTest, HooksThatStartUpLeavesEmptyDoNothing) {
     AnalyticsManager::LogCurrentScreenImpl = [&](const std::string& s) { screen = s; };
     AnalyticsManager::LogCurrentScreen("Result");
     EXPECT_EQ(screen, "Result");
+}
+
+// On a real page controller: the song list's overlay names the scene while it is up (it has no view state, so
+// its live slot is not keyed by its bare name), any other overlay leaves the current page's name.
+TEST_F(AnalyticsManagerTest, TheSceneIsTheSongListOverlayWhileItIsUpElseTheCurrentPage) {
+    meta_testing::OverlayPages pages(world, {"SongList_Overlay", "Dialog"});
+    pages->ChangePage("Home");
+    Frames(10);
+    EXPECT_EQ(AnalyticsManager::GetSceneId(), "Home");
+    struct Step {
+        const char* overlay;
+        bool show;
+        const char* scene;
+    } steps[] = {
+        {"SongList_Overlay", true, "SongList_Overlay"},
+        {"SongList_Overlay", false, "Home"},
+        {"Dialog", true, "Home"},
+        {"SongList_Overlay", true, "SongList_Overlay"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.show ? "show " : "leave ") + s.overlay);
+        if (s.show) pages->ShowOverlayViewPage(s.overlay);
+        else pages->LeaveOverlayViewPage(s.overlay);
+        Frames(10);
+        EXPECT_EQ(AnalyticsManager::GetSceneId(), s.scene);
+    }
+}
+
+// A scene without the song list's overlay asks about it without an error.
+TEST_F(AnalyticsManagerTest, ASceneWithoutTheSongListOverlayGivesThePageQuietly) {
+    meta_testing::OverlayPages pages(world, {"Dialog"});
+    pages->ChangePage("Home");
+    Frames(10);
+    engine::LogCapture capture;
+    EXPECT_EQ(AnalyticsManager::GetSceneId(), "Home");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ void TutorialAutoplay::ClosePages(std::vector<engine::PointerEvent>& out) {
     auto* views = ViewController::Instance.get();
     if (!views) return;
     for (const char* page : kLessonPages) {
-        if (!views->IsOverPageLive(page) || views->IsOverlayTransition()) continue;
+        // By the page's name: live overlays are keyed by a prefixed key, not by the bare name.
+        if (!views->IsViewPageExsit(page) || !views->IsOverPageLive(page, false) || views->IsOverlayTransition()) continue;
         // A tap on the page closes it, as its quick-leave does.
         if (!tapDown_) {
             Emit(out, kTapFinger, engine::PointerPhase::Down, kTapPlace);

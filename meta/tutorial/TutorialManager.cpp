@@ -299,7 +299,7 @@ engine::Routine TutorialManager::Lesson(TutorialType type) {
         // The page counts as live only once its show has begun; a page that never comes up holds nothing.
         auto live = [page = spec.page] {
             auto* v = ViewController::Instance.get();
-            return v && v->IsOverPageLive(page);
+            return v && v->IsViewPageExsit(page) && v->IsOverPageLive(page, false);
         };
         for (float waited = 0.f; !live() && waited < kPageShowTimeout; waited += engine::Time::unscaledDeltaTime())
             co_await engine::NextFrame{};

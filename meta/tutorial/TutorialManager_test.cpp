@@ -14,6 +14,8 @@
 #include "game/testing/PlayNotesScene.h"
 #include "meta/services/AnalyticsManager.h"
 #include "meta/testing/FreshState.h"
+#include "meta/testing/OverlayPages.h"
+#include "meta/tutorial/TutorialAutoplay.h"
 #include "platform/localization/Localization.h"
 
 namespace {
@@ -260,6 +262,73 @@ TEST_F(TutorialManagerTest, TheCounterCountsOnlyInALessonAndAnAbandonedLessonEnd
     EXPECT_FALSE(TutorialManager::CheckIfTutorialShowed(Type::Normal));
     tutorial->ClearView();
     EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "");
+}
+
+const std::initializer_list<std::string> kLessonPages = {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath"};
+
+// On a real page controller (lesson pages have no view state, so their live slots are not keyed by their bare
+// names): a lesson shows its page and begins only once the player has closed it, however long that takes.
+TEST_F(TutorialManagerTest, ALessonBeginsOnlyOnceItsPageIsClosed) {
+    struct Case {
+        const char* page;
+        std::vector<Type> finishedBefore;
+        bool taps, paths;
+        const char* shown;
+        const char* done;
+    } cases[] = {
+        {"Tutorial_NoteHit", {}, false, false, "show_newplayer1", "click_newplayer1"},
+        {"Tutorial_NoteTap", {Type::Normal}, true, false, "show_newplayer3", "click_newplayer3"},
+        {"Tutorial_NotePath", {Type::Normal}, false, true, "show_newplayer2", "click_newplayer2"},
+    };
+    meta_testing::OverlayPages pages(world, kLessonPages);
+    TutorialManager::SetIsSimpleTutorial(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        meta_testing::FreshState state;
+        events.clear();
+        Sheet(c.taps, c.paths);
+        for (Type t : c.finishedBefore) TutorialManager::MarkTutorialShowed(t);
+        auto routine = tutorial->TryShowTutorial();
+        for (int i = 0; i < 60 * 8; ++i) ASSERT_TRUE(Step(routine));
+        EXPECT_TRUE(pages->IsOverPageLive(c.page, false));
+        EXPECT_EQ(events, std::vector<std::string>{c.shown});
+        EXPECT_EQ(tutorial->lessonNotes().size(), 0u);
+
+        pages->LeaveOverlayViewPage(c.page);
+        ASSERT_TRUE(RunToEnd(routine));
+        EXPECT_EQ(events, (std::vector<std::string>{c.shown, c.done}));
+        EXPECT_FALSE(pages->IsOverPageLive(c.page, true));
+    }
+}
+
+// The lesson player closes a lesson page that is up with a tap (let go on its next poll), and no other overlay.
+TEST_F(TutorialManagerTest, TheLessonPlayerClosesEachLessonPageWithATap) {
+    meta_testing::OverlayPages pages(world, {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath", "Dialog"});
+    MainGamePlayData::isGameReady = false;  // only the pages: no steering
+    TutorialAutoplay lessons(*tutorial, nullptr);
+    auto poll = [&] {
+        std::vector<engine::PointerEvent> out;
+        std::vector<engine::KeyEvent> keys;
+        lessons.Poll(0, out, keys);
+        std::vector<engine::PointerPhase> taps;
+        for (const auto& e : out)
+            if (e.id == TutorialAutoplay::kTapFinger) taps.push_back(e.phase);
+        return taps;
+    };
+    using Phases = std::vector<engine::PointerPhase>;
+    for (const std::string& page : kLessonPages) {
+        SCOPED_TRACE(page);
+        pages->ShowOverlayViewPage(page);
+        for (int i = 0; i < 5; ++i) Tick();
+        EXPECT_EQ(poll(), Phases{engine::PointerPhase::Down});
+        for (int i = 0; i < 30; ++i) Tick();
+        EXPECT_FALSE(pages->IsOverPageLive(page, true));
+        EXPECT_EQ(poll(), Phases{engine::PointerPhase::Up});
+    }
+    pages->ShowOverlayViewPage("Dialog");
+    for (int i = 0; i < 30; ++i) Tick();
+    EXPECT_EQ(poll(), Phases{});
+    EXPECT_TRUE(pages->IsOverPageLive("Dialog", false));
 }
 
 }  // namespace

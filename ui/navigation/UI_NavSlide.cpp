@@ -170,7 +170,7 @@ void UI_NavSlide::Update() {
     if (!isNavItemSlideActive || !BarActive()) return;
     UI_NavigationBar* b = Bar();
     auto* views = ViewController::Instance.get();
-    const bool loading = views && views->IsOverPageLive("Loading");
+    const bool loading = views && views->IsViewPageExsit("Loading") && views->IsOverPageLive("Loading", false);
     if (b->CheckIsInAvaliablePage() || !CheckPageBeforeNavProccess() || loading || !allowDrag) {
         ResetDrag();
         return;
