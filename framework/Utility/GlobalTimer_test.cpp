@@ -27,6 +27,9 @@ TEST(TimeStampTest, StampsAreUtcPlusEightHoursWithHalvesToEven) {
     EXPECT_THROW(GameSystem::Utility::GetTimeStamp(At(2147483647.0)), std::overflow_error);
     auto dt = GameSystem::Utility::GetDateTimeFromTimeStamp(28800);
     EXPECT_EQ(dt.time_since_epoch(), seconds(28800));  // 1970-01-01 08:00:00 on the wall clock of UTC+8
+    // Back to the instant: whole seconds come back unchanged, the empty stamp 0 too (8 hours before 1970 UTC).
+    for (double unix : {0.0, 1.0, -28800.0, 1767225600.0})
+        EXPECT_EQ(GameSystem::Utility::GetInstantFromTimeStamp(GameSystem::Utility::GetTimeStamp(At(unix))), At(unix)) << unix;
 }
 
 class GlobalTimerTest : public ::testing::Test {

@@ -49,6 +49,10 @@ std::chrono::local_seconds Utility::GetDateTimeFromTimeStamp(std::int32_t timest
     return std::chrono::local_seconds{std::chrono::seconds{timestamp}};
 }
 
+std::chrono::system_clock::time_point Utility::GetInstantFromTimeStamp(std::int32_t timestamp) {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<std::int64_t>(timestamp) - 8 * 3600));
+}
+
 void Utility::SetClock(Clock clock) {
     std::lock_guard guard(clockLock);
     clockOverride = std::move(clock);

@@ -36,6 +36,8 @@ public:
     static std::int32_t GetTimeStamp();
     // 1970-01-01 00:00:00 plus the stamp's seconds: the wall-clock time on UTC+8, without a zone.
     static std::chrono::local_seconds GetDateTimeFromTimeStamp(std::int32_t timestamp);
+    // The instant a stamp stands for (its seconds less the 8 hours): what the device's own zone reads from.
+    static std::chrono::system_clock::time_point GetInstantFromTimeStamp(std::int32_t timestamp);
     // Tests replace the system clock; an empty clock restores it.
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     static void SetClock(Clock clock);

@@ -19,11 +19,6 @@ namespace {
 
 std::int32_t Now() { return ZelkorGames::GlobalTimer::CurrentTimeStamp(); }
 
-// Stamps run 8 hours ahead of UTC; the instant a stamp stands for.
-std::chrono::system_clock::time_point InstantOf(std::int32_t stamp) {
-    return std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<std::int64_t>(stamp) - 8 * 3600));
-}
-
 }  // namespace
 
 int VIPManager::PassSongTime() { return PlayerPrefsProvider::GetInt(PP_PassSongTime, 0); }
@@ -112,7 +107,7 @@ void VIPManager::StartFreeDouble(float x, float y, float z) {
         n.id = FreeDoublePushId;
         n.title = platform::Localization::GetTranslation("Backend/STORE_SUBTITLE");
         n.body = platform::Localization::GetTranslation("Notification_FreeDouble");
-        n.due = InstantOf(NextAvailableFreeDoubleTime());
+        n.due = ZelkorGames::GameSystem::Utility::GetInstantFromTimeStamp(NextAvailableFreeDoubleTime());
         notifications->Schedule(n);
     } catch (const std::exception&) {
         // A failing notification service leaves the doubling as it is.

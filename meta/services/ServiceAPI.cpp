@@ -22,6 +22,7 @@
 #include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "framework/Utility/MainThreadDispatcher.h"
+#include "framework/Utility/Utility.h"
 #include "game/play/NoteBehaviour.h"
 #include "game/play/Player.h"
 #include "meta/ads/AdFactory.h"
@@ -45,11 +46,6 @@ using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 namespace {
 
 using platform::PlatformServices;
-
-// Stamps run 8 hours ahead of UTC; the instant a stamp stands for.
-std::chrono::system_clock::time_point InstantOf(std::int32_t stamp) {
-    return std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<std::int64_t>(stamp) - 8 * 3600));
-}
 
 // The page an ad request reports: its analytics tag up to the first "_".
 std::string PageOf(const std::string& analysicData) { return analysicData.substr(0, analysicData.find('_')); }
@@ -199,7 +195,8 @@ void ServiceAPI::MakeNotification() {
     try {
         notifications->Cancel(notificationSecondDayId);
         notifications->Cancel(notificationSevenDayId);
-        const auto now = InstantOf(ZelkorGames::GlobalTimer::CurrentTimeStamp());
+        const auto now =
+            ZelkorGames::GameSystem::Utility::GetInstantFromTimeStamp(ZelkorGames::GlobalTimer::CurrentTimeStamp());
         const std::string title = platform::Localization::GetTranslation("Backend/STORE_SUBTITLE");
         const std::string body = platform::Localization::GetTranslation("Notification_SecondDay");
         notifications->Schedule({notificationSecondDayId, title, body, "ChannelId", now + std::chrono::hours(24)});

@@ -1,9 +1,11 @@
 #include "ui/accounts/UI_CloudSaveBox.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "engine/ui/RectTransform.h"
 #include "framework/Utility/GlobalTimer.h"
+#include "framework/Utility/Utility.h"
 #include "game/play/ReferenceLinker.h"
 #include "meta/services/CZ_APIController.h"
 #include "platform/localization/Localization.h"
@@ -199,9 +201,11 @@ void UI_CloudSaveBox::RefreshView() {
     const std::string never = T("CloudSave/CloudSave_NoLastUploadTime");
     const auto& metadata = CloudSaveAndAuthManager::cachedMetadata;
     const std::string uploaded = metadata ? LocalTimeText(metadata->updated) : never;
-    // Download stamps count on the clock 8 hours ahead of UTC.
+    // Download times are kept as time stamps: shown at the stamp's instant.
     const auto last = CloudSaveAndAuthManager::LastDownloadTime();
-    const std::string downloaded = last ? LocalTimeText(static_cast<std::int64_t>(*last) - 8 * 3600) : never;
+    const std::string downloaded =
+        last ? LocalTimeText(std::chrono::system_clock::to_time_t(ZelkorGames::GameSystem::Utility::GetInstantFromTimeStamp(*last)))
+             : never;
     if (auto* p = lastUploadTimeParams.get()) p->SetParameterValue("time", uploaded);
     if (auto* p = lastDownloadTimeParams.get()) p->SetParameterValue("time", downloaded);
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
-#include "framework/Utility/Utility.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "meta/economy/CurrencySystem.h"
@@ -63,9 +62,6 @@ protected:
 };
 
 TEST_F(HomeAndBadgesTest, BadgesFollowTheirRules) {
-    // Noon UTC: a gift's claim stamp (UTC + 8 hours) falls on the device's date whatever the hour of the run.
-    const auto noon = std::chrono::sys_days{std::chrono::year{2026} / 3 / 5} + std::chrono::hours{12};
-    ZelkorGames::GameSystem::Utility::SetClock([noon] { return noon; });
     enum class Setup { Nothing, DrawsLeft, NoDrawsLeft, GiftWaiting, GiftTaken, StoreWithGift };
     struct Case {
         const char* name;

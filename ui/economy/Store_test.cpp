@@ -1,4 +1,4 @@
-// The store page and its daily free gifts on the game's pages: gifts follow the day of the month, pay once
+// The store page and its daily free gifts on the game's pages: gifts follow the device's calendar day, pay once
 // through their buttons (behind an advert or not), remind the player a day later, and the coin counter's add
 // button reaches the store's goods tab.
 #include "ui/economy/UI_StoreScrollView.h"
@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/economy/CurrencySystem.h"
@@ -73,24 +77,67 @@ protected:
     std::function<void()> closeDialog;
 };
 
-TEST_F(StoreTest, GiftsFollowTheDayOfTheMonth) {
+// The wall-clock time of a zone a whole number of hours from UTC (east positive), as an instant.
+system_clock::time_point LocalTime(int zoneHours, int y, unsigned m, unsigned d, int h, int min) {
+    return sys_days{year{y} / month{m} / day{d}} + hours{h - zoneHours} + minutes{min};
+}
+
+// Sets the process's time zone for as long as it lives.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* saved = std::getenv("TZ")) before_ = saved;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (before_) setenv("TZ", before_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+// A gift comes back when the device's calendar day changes, in every zone: the claim's stamp (kept on UTC+8's
+// clock) is read on the device's own calendar.
+TEST_F(StoreTest, GiftsComeBackWhenTheDevicesDayChanges) {
     struct Case {
         const char* name;
+        const char* zone;
+        int zoneHours;
         bool claimed;
         system_clock::time_point claim, open;
         bool available;
     };
     const Case cases[] = {
-        {"never claimed", false, {}, Noon(2026, 3, 5), true},
-        {"never claimed, on the 1st (the empty stamp is 1 January)", false, {}, Noon(2026, 3, 1), false},
-        {"claimed today", true, Noon(2026, 3, 5), Noon(2026, 3, 5, 2), false},
-        {"claimed yesterday", true, Noon(2026, 3, 5), Noon(2026, 3, 6), true},
-        {"claimed on the same day of an earlier month", true, Noon(2026, 3, 5), Noon(2026, 4, 5), false},
-        {"claimed after 16:00 UTC: the stamp's day is already the next one", true, Noon(2026, 3, 5, 5), Noon(2026, 3, 6), false},
+        {"never claimed", "UTC0", 0, false, {}, Noon(2026, 3, 5), true},
+        {"never claimed, on the 1st", "UTC0", 0, false, {}, Noon(2026, 3, 1), true},
+        {"claimed today", "UTC0", 0, true, Noon(2026, 3, 5), Noon(2026, 3, 5, 2), false},
+        {"claimed yesterday", "UTC0", 0, true, Noon(2026, 3, 5), Noon(2026, 3, 6), true},
+        {"claimed on the same day of an earlier month", "UTC0", 0, true, Noon(2026, 3, 5), Noon(2026, 4, 5), true},
+        {"claimed after 16:00 UTC, back the next day", "UTC0", 0, true, Noon(2026, 3, 5, 5), Noon(2026, 3, 6), true},
+        {"claimed after 16:00 UTC, again that evening", "UTC0", 0, true, Noon(2026, 3, 5, 5), Noon(2026, 3, 5, 11), false},
+        {"UTC-10: claimed at 23:30, again at 23:50", "HST10", -10, true, LocalTime(-10, 2026, 3, 5, 23, 30),
+         LocalTime(-10, 2026, 3, 5, 23, 50), false},
+        {"UTC-10: claimed at 23:30, back at 00:10", "HST10", -10, true, LocalTime(-10, 2026, 3, 5, 23, 30),
+         LocalTime(-10, 2026, 3, 6, 0, 10), true},
+        {"UTC-10: claimed at 16:00, again at 23:30", "HST10", -10, true, LocalTime(-10, 2026, 3, 5, 16, 0),
+         LocalTime(-10, 2026, 3, 5, 23, 30), false},
+        {"UTC+9: claimed at 00:30, again at 01:00", "JST-9", 9, true, LocalTime(9, 2026, 3, 6, 0, 30),
+         LocalTime(9, 2026, 3, 6, 1, 0), false},
+        {"UTC+9: claimed at 23:30, back at 00:10", "JST-9", 9, true, LocalTime(9, 2026, 3, 5, 23, 30),
+         LocalTime(9, 2026, 3, 6, 0, 10), true},
+        {"UTC+8: claimed at 23:30, back at 00:10", "CST-8", 8, true, LocalTime(8, 2026, 3, 5, 23, 30),
+         LocalTime(8, 2026, 3, 6, 0, 10), true},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ZoneScope zone(c.zone);
         engine::GameObject* go = world.CreateGameObject("gift");
         go->SetActive(false);
         auto* gift = go->AddComponent<UI_StoreDailyItem>();

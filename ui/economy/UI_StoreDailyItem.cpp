@@ -103,9 +103,8 @@ std::chrono::local_seconds UI_StoreDailyItem::lastOpenDateTime() const {
 }
 
 bool UI_StoreDailyItem::CheckIsAvailable() const {
-    const auto today = Utility::GetLocalDate();
-    const std::chrono::year_month_day opened{std::chrono::floor<std::chrono::days>(lastOpenDateTime())};
-    return today.day() != opened.day();
+    // Both dates on the device's own calendar (the stamp's wall clock is UTC+8's, not the player's).
+    return Utility::GetLocalDate() != Utility::GetLocalDate(Utility::GetInstantFromTimeStamp(state_.lastOpenedTimestamp));
 }
 
 void UI_StoreDailyItem::ResetOpenDateTime() {
@@ -190,10 +189,8 @@ void UI_StoreDailyItem::MakeNotification() {
         n.title = platform::Localization::GetTranslation("Backend/STORE_SUBTITLE");
         n.body = platform::Localization::GetTranslation("Notification_FreeGift");
         n.channel = "ChannelId";
-        // The stamp runs 8 hours ahead of UTC: the reminder comes one day after the claim's own instant,
-        // whatever the device's zone.
-        n.due = std::chrono::system_clock::time_point(std::chrono::seconds(state_.lastOpenedTimestamp) -
-                                                      std::chrono::hours(8) + std::chrono::hours(24));
+        // One day after the claim's own instant, whatever the device's zone.
+        n.due = Utility::GetInstantFromTimeStamp(state_.lastOpenedTimestamp) + std::chrono::hours(24);
         notifications->Schedule(n);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("UI_StoreDailyItem: notification: ") + e.what());

@@ -1,11 +1,13 @@
 #include "ui/play/UI_AdLimitDouble.h"
 
+#include <chrono>
 #include <ctime>
 
 #include <fmt/format.h>
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "framework/Utility/Utility.h"
 #include "game/play/MainGamePlayData.h"
 #include "meta/ads/VIPManager.h"
 #include "meta/services/AnalyticsManager.h"
@@ -158,8 +160,9 @@ void UI_DialogTimeSoda::OnDestroy() {
 }
 
 std::string UI_DialogTimeSoda::NextFreeTimeText() {
-    // Stamps count the seconds of UTC plus 8 hours: back to UTC, then the player's own clock.
-    const std::time_t utc = static_cast<std::time_t>(VIPManager::NextAvailableFreeDoubleTime()) - 8 * 3600;
+    // The stamp's instant, then the player's own clock.
+    const std::time_t utc = std::chrono::system_clock::to_time_t(
+        ZelkorGames::GameSystem::Utility::GetInstantFromTimeStamp(VIPManager::NextAvailableFreeDoubleTime()));
     std::tm local{};
     localtime_r(&utc, &local);
     char text[64];
