@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "meta/services/AnalyticsManager.h"
 #include "platform/localization/Localize.h"
 #include "ui/common/UI_TabControl.h"
@@ -225,6 +229,30 @@ TEST_F(SkinScreenTest, TheSharedAdButtonWatchesForTheItemOfItsCell) {
     EXPECT_EQ(list->playerSkinPreview->currentShownBodyPaint, "BodyPaint_01");
     list->RefreshView();
     EXPECT_NE(ad->transform()->parent(), Cell("BodyPaint_01")->btnRoot.get());
+}
+
+// The try-on hint that comes with the first visit leaves every button of the screen free to press (the grid, the
+// draw button, the tabs, the bars), also on a taller and on a wider screen.
+TEST_F(SkinScreenTest, TheTryOnHintCoversNoButton) {
+    ASSERT_TRUE(views->IsOverPageLive("Tutorial_Skin", false));
+    ZelkorGames::ViewSystem::ViewElement* hint = views->GetViewPageElementByName("Tutorial_Skin", "Tutorial_SkinPanel");
+    ASSERT_NE(hint, nullptr);
+    for (auto [width, height] : {std::pair{1080, 1920}, {1080, 2400}, {1440, 1920}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        engine::ui::Screen::SetResolution(width, height);
+        Frames(3);
+        const engine::Rect cover = hint->gameObject()->GetComponent<engine::ui::RectTransform>()->worldRect();
+        int buttons = 0;
+        for (auto* button : world.FindObjectsOfType<engine::ui::Selectable>()) {
+            if (button->transform()->IsChildOf(hint->transform())) continue;
+            ++buttons;
+            const engine::Rect r = button->gameObject()->GetComponent<engine::ui::RectTransform>()->worldRect();
+            const bool covered = r.xMin() < cover.xMax() && cover.xMin() < r.xMax() && r.yMin() < cover.yMax() &&
+                                 cover.yMin() < r.yMax();
+            EXPECT_FALSE(covered) << button->gameObject()->name();
+        }
+        EXPECT_GT(buttons, 5);
+    }
 }
 
 }  // namespace
