@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ImGuiContextScope.h"
 #include "engine/render/ui/TextEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -24,18 +25,6 @@ namespace {
 
 constexpr float kFontSize = 16.f;
 constexpr const char* kScenesHeader = "Test scenes";
-
-// The panel's context is current only inside its own calls, so it never meets another ImGui user.
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(context); }
-    ~ContextScope() { ImGui::SetCurrentContext(previous_); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* previous_;
-};
 
 DeveloperPanel::Rect LastItem() {
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -78,7 +67,7 @@ void DeveloperPanel::SetOpen(bool open) {
     open_ = open;
     if (open_) return;
     // A press held while the panel closes ends there; the game never saw it.
-    ContextScope scope(context_);
+    engine::render::ImGuiContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
     for (bool& down : io.MouseDown) down = false;
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
@@ -125,7 +114,7 @@ bool DeveloperPanel::FeedPointerButton(int button, bool down, float x, float y) 
 
 bool DeveloperPanel::FeedWheel(float x, float y, float amount) {
     if (!open_ || !(Covers(x, y) || HoldsPointer())) return false;
-    ContextScope scope(context_);
+    engine::render::ImGuiContextScope scope(context_);
     ImGui::GetIO().MouseWheel += amount;
     return true;
 }
@@ -149,7 +138,7 @@ void DeveloperPanel::Button(const char* label, std::function<void()> action) {
 
 ImDrawData* DeveloperPanel::Frame(engine::World& world, float width, float height, float scale, float dt) {
     if (!open_) return nullptr;
-    ContextScope scope(context_);
+    engine::render::ImGuiContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(std::max(width, 1.f), std::max(height, 1.f));
     io.DisplayFramebufferScale = ImVec2(scale > 0.f ? scale : 1.f, scale > 0.f ? scale : 1.f);

@@ -13,7 +13,7 @@
 #include "engine/core/PlayerPrefsCompression.h"
 #include "engine/core/Scene.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
-#include "meta/testing/ServicesFixture.h"
+#include "meta/testing/CloudSaveFixture.h"
 #include "platform/cloud/DirectoryCloudStorage.h"
 #include "platform/localization/Localization.h"
 
@@ -38,35 +38,21 @@ public:
     bool metadataFails = false;
 };
 
-class CloudSaveTest : public meta_testing::ServicesFixture {
+class CloudSaveTest : public meta_testing::CloudSaveFixture {
 protected:
     void SetUp() override {
-        ServicesFixture::SetUp();
-        cloudDir = fs::path(dataDir.string() + "-cloud");
-        platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");
-        ZelkorGames::GameSystem::Utility::SetClock([this] { return now; });
-        ZelkorGames::GlobalTimer::UpdateTimeStampToSystemTime();
-        world.scenes().RegisterScene("Splash", [this](engine::World&, engine::Scene&) { ++splashLoads; });
-        CloudSaveAndAuthManager::cachedMetadata.reset();
-        MakeServices();
-        manager = CloudSaveAndAuthManager::Instance();
+        CloudSaveFixture::SetUp();
         finished_ = manager->OnLoginProgressFinish.Connect([this](const CloudSaveAndAuthManager::User* user) {
             finishes.push_back(user ? user->uid : "none");
         });
     }
     void TearDown() override {
         finished_.Disconnect();
-        world.Shutdown();
-        services = {};
-        CloudSaveAndAuthManager::SetServices({});
-        CloudSaveAndAuthManager::cachedMetadata.reset();
-        platform::Localization::Reset();
-        ServicesFixture::TearDown();
-        fs::remove_all(cloudDir);
+        CloudSaveFixture::TearDown();
     }
 
     // The stand-ins over the data folder and the cloud folder, as the game makes them.
-    void MakeServices() {
+    void MakeServices() override {
         services = CloudSaveAndAuthManager::DefaultServices(cloudDir.string(), dataDir.string());
         platform::cloud::CloudStorageSettings settings;
         store = std::make_shared<FlakyStore>(settings, cloudDir / "files");
@@ -74,12 +60,8 @@ protected:
         services.storage = store;
         CloudSaveAndAuthManager::SetServices(services);
     }
-    void Advance(int seconds) {
-        now += std::chrono::seconds(seconds);
-        ZelkorGames::GlobalTimer::UpdateTimeStampToSystemTime();
-    }
-    // Lets every answer travel: worker, then the dispatcher on the main thread, as often as a chain needs.
-    void Settle() {
+    // Worker, then the dispatcher on the main thread.
+    void Settle() override {
         for (int i = 0; i < 16; ++i) {
             services.worker->WaitIdle();
             store->WaitIdle();
@@ -94,22 +76,6 @@ protected:
         Settle();
         ASSERT_TRUE(manager->firebaseUser);
     }
-    UploadResult UploadNow(std::string* text = nullptr) {
-        std::optional<UploadResult> result;
-        manager->Upload([&](UploadResult r, const std::string& t) {
-            result = r;
-            if (text) *text = t;
-        });
-        Settle();
-        EXPECT_TRUE(result);
-        return result.value_or(UploadResult::Faild);
-    }
-    std::optional<bool> DownloadNow() {
-        std::optional<bool> result;
-        manager->Download([&](bool ok) { result = ok; });
-        Settle();
-        return result;
-    }
     fs::path SaveFile() const { return cloudDir / "files" / CloudSaveAndAuthManager::SaveFilePath(manager->firebaseUser->uid); }
     static std::string Slurp(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -118,13 +84,8 @@ protected:
         return s.str();
     }
 
-    std::chrono::system_clock::time_point now{std::chrono::seconds(1'750'000'000)};
-    fs::path cloudDir;
-    CloudSaveAndAuthManager::Services services;
     std::shared_ptr<FlakyStore> store;
-    CloudSaveAndAuthManager* manager = nullptr;
     std::vector<std::string> finishes;
-    int splashLoads = 0;
 
 private:
     engine::Connection finished_;
@@ -403,23 +364,8 @@ TEST_F(CloudSaveTest, StoredStateComesBackOnAWipedDevice) {
     Advance(1800);
     ASSERT_EQ(UploadNow(), UploadResult::Success);
 
-    // Wipe the data folder: stored state and the kept sign-in go.
-    world.DestroyImmediate(manager->gameObject());
-    CloudSaveAndAuthManager::cachedMetadata.reset();
-    engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
-    PlayerPrefsProvider::ResetForTesting();
-    fs::remove_all(dataDir);
-    engine::PlayerPrefs::UseDataFolder(dataDir.string());
-    ASSERT_EQ(PlayerPrefsProvider::GetInt("PlayGameTime"), 0);
-
-    MakeServices();
-    manager = CloudSaveAndAuthManager::Instance();
-    manager->Init();
-    Settle();
-    ASSERT_FALSE(manager->firebaseUser);
-    services.google->SetScript(Script::Token("g-rider"));
-    manager->Google_SignIn();
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(WipeDevice());
+    ASSERT_NO_FATAL_FAILURE(SignIn("g-rider"));
     ASSERT_EQ(manager->firebaseUser->uid, uid);
     ASSERT_EQ(DownloadNow(), true);
     EXPECT_EQ(PlayerPrefsProvider::GetInt("PlayGameTime"), 12);

@@ -15,7 +15,7 @@
 #include "engine/core/Scene.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "meta/services/CloudSaveAndAuthManager.h"
-#include "meta/testing/ServicesFixture.h"
+#include "meta/testing/CloudSaveFixture.h"
 #include "platform/cloud/HttpCloudStorage.h"
 #include "platform/localization/Localization.h"
 #include "platform/testing/FakeSaveServer.h"
@@ -26,38 +26,23 @@ namespace fs = std::filesystem;
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 using Script = platform::auth::IdentityProvider::Script;
 
-class CloudSaveOverHttpTest : public meta_testing::ServicesFixture {
+class CloudSaveOverHttpTest : public meta_testing::CloudSaveFixture {
 protected:
     void SetUp() override {
-        ServicesFixture::SetUp();
-        cloudDir = fs::path(dataDir.string() + "-cloud");
-        platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");
-        ZelkorGames::GameSystem::Utility::SetClock([this] { return now; });
-        ZelkorGames::GlobalTimer::UpdateTimeStampToSystemTime();
-        world.scenes().RegisterScene("Splash", [this](engine::World&, engine::Scene&) { ++splashLoads; });
-        CloudSaveAndAuthManager::cachedMetadata.reset();
         server.SetClock([this] { return serverNow.load(); });
-        MakeServices();
-        manager = CloudSaveAndAuthManager::Instance();
+        CloudSaveFixture::SetUp();
     }
-    void TearDown() override {
-        world.Shutdown();
+    void ForgetServices() override {
         {
             std::lock_guard lock(authorityMutex);
             authority.reset();
         }
-        services = {};
         store.reset();
-        CloudSaveAndAuthManager::SetServices({});
-        CloudSaveAndAuthManager::cachedMetadata.reset();
-        platform::Localization::Reset();
-        ServicesFixture::TearDown();
-        fs::remove_all(cloudDir);
     }
 
     // The game's stand-ins, with the HTTP store in place of the directory one; the server asks the same
     // account service whose session a token is.
-    void MakeServices() {
+    void MakeServices() override {
         services = CloudSaveAndAuthManager::DefaultServices(cloudDir.string(), dataDir.string());
         platform::cloud::HttpCloudStorage::Options options;
         options.credentials = [auth = services.auth](const std::string& uid) { return auth->IdTokenFor(uid); };
@@ -70,13 +55,11 @@ protected:
         CloudSaveAndAuthManager::SetServices(services);
     }
     void Advance(int seconds) {
-        now += std::chrono::seconds(seconds);
         serverNow += seconds;
-        ZelkorGames::GlobalTimer::UpdateTimeStampToSystemTime();
+        CloudSaveFixture::Advance(seconds);
     }
-    // Lets every answer travel: the account worker, the transfers (answered through the manager's frames)
-    // and the dispatcher, as often as a chain needs.
-    void Settle() {
+    // The account worker, the transfers (answered through the manager's frames) and the dispatcher.
+    void Settle() override {
         for (int round = 0; round < 16; ++round) {
             services.worker->WaitIdle();
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -87,14 +70,7 @@ protected:
             Frame(0.f);
         }
     }
-    void SignIn(const std::string& subject) {
-        services.google->SetScript(Script::Token(subject));
-        manager->Google_SignIn();
-        Settle();
-        ASSERT_TRUE(manager->firebaseUser);
-    }
 
-    std::chrono::system_clock::time_point now{std::chrono::seconds(1'750'000'000)};
     std::atomic<std::int64_t> serverNow{1'750'000'000};
     std::mutex authorityMutex;
     std::shared_ptr<platform::auth::AccountService> authority;
@@ -102,11 +78,7 @@ protected:
         std::lock_guard lock(authorityMutex);
         return authority ? authority->VerifyIdToken(token) : std::nullopt;
     }};
-    fs::path cloudDir;
-    CloudSaveAndAuthManager::Services services;
     std::shared_ptr<platform::cloud::HttpCloudStorage> store;
-    CloudSaveAndAuthManager* manager = nullptr;
-    int splashLoads = 0;
 };
 
 TEST_F(CloudSaveOverHttpTest, StoredStateComesBackOnAWipedDeviceThroughTheServer) {
@@ -128,34 +100,15 @@ TEST_F(CloudSaveOverHttpTest, StoredStateComesBackOnAWipedDeviceThroughTheServer
 
     Advance(1800);
     PlayerPrefsProvider::SetInt("PlayGameTime", 13);
-    std::optional<UploadResult> uploaded;
-    manager->Upload([&](UploadResult r, const std::string&) { uploaded = r; });
-    Settle();
-    ASSERT_EQ(uploaded, UploadResult::Success);
+    ASSERT_EQ(UploadNow(), UploadResult::Success);
     const auto firstToken = services.auth->IdTokenFor(uid);
     ASSERT_TRUE(firstToken);
 
-    // Wipe the data folder: stored state and the kept sign-in go.
-    world.DestroyImmediate(manager->gameObject());
-    CloudSaveAndAuthManager::cachedMetadata.reset();
-    engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
-    PlayerPrefsProvider::ResetForTesting();
-    fs::remove_all(dataDir);
-    engine::PlayerPrefs::UseDataFolder(dataDir.string());
-    ASSERT_EQ(PlayerPrefsProvider::GetInt("PlayGameTime"), 0);
-
-    MakeServices();
-    manager = CloudSaveAndAuthManager::Instance();
-    manager->Init();
-    Settle();
-    ASSERT_FALSE(manager->firebaseUser);
-    SignIn("g-rider");
+    ASSERT_NO_FATAL_FAILURE(WipeDevice());
+    ASSERT_NO_FATAL_FAILURE(SignIn("g-rider"));
     ASSERT_EQ(manager->firebaseUser->uid, uid);
     EXPECT_NE(services.auth->IdTokenFor(uid), firstToken) << "a new sign-in is a new session";
-    std::optional<bool> downloaded;
-    manager->Download([&](bool ok) { downloaded = ok; });
-    Settle();
-    ASSERT_EQ(downloaded, true);
+    ASSERT_EQ(DownloadNow(), true);
     EXPECT_EQ(PlayerPrefsProvider::GetInt("PlayGameTime"), 13);
     EXPECT_EQ(PlayerPrefsProvider::GetString("PP_SongBadge"), "[\"NeonRush\"]");
     EXPECT_EQ(PlayerPrefsProvider::GetFloat("Sensitivity"), 0.75f);
