@@ -58,3 +58,16 @@ std::string UiAssets::EscapeRichText(std::string_view text) {
 engine::ui::EaseCurve UiAssets::Ease(ZelkorGames::EaseStyle style) {
     return [style](float p) { return ZelkorGames::EaseUtility::EasedLerp(0.f, 1.f, p, style); };
 }
+
+std::shared_ptr<engine::ui::TweenSequence> UiAssets::PlayCoverPulse(std::function<void(float scale)> scale) {
+    auto pulse = engine::ui::TweenSequence::Create();
+    pulse->Append(0.5f, [scale = std::move(scale)](float eased) { scale(1.1f + 0.1f * eased); },
+                  Ease(ZelkorGames::EaseStyle::CubicEaseOut))
+        .SetAutoKill(false);
+    std::weak_ptr<engine::ui::TweenSequence> weak = pulse;
+    pulse->OnComplete([weak] {
+        if (auto p = weak.lock(); p && p->IsActive()) p->Restart();
+    });
+    pulse->Play();
+    return pulse;
+}

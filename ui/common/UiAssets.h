@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of the screens: button palettes by name, song covers as textures, texts from outside
-// made safe for rich text, and the framework's easing curves for tween sequences.
+// made safe for rich text, the framework's easing curves for tween sequences and the covers' pulse.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,4 +23,7 @@ struct UiAssets {
     // The text shown as it is: every "<" is kept from starting a tag.
     static std::string EscapeRichText(std::string_view text);
     static engine::ui::EaseCurve Ease(ZelkorGames::EaseStyle style);
+    // A cover's pulse while its song previews: `scale` gets 1.1 to 1.2 over 0.5 s, out-cubic, again and again
+    // until the sequence is killed. Returned playing.
+    static std::shared_ptr<engine::ui::TweenSequence> PlayCoverPulse(std::function<void(float scale)> scale);
 };

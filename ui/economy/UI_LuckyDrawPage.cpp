@@ -213,17 +213,7 @@ void UI_DrawItem::StartCoverPulse() {
     auto* cover = songCover.get();
     if (!cover) return;
     engine::Ref<engine::Transform> target(cover->transform());
-    // 1.1 to 1.2 over 0.5 s, out-cubic, restarting for as long as the preview plays.
-    coverPulse_ = engine::ui::TweenSequence::Create();
-    coverPulse_
-        ->Append(0.5f, [target](float eased) { SetScale(target.get(), 1.1f + 0.1f * eased); },
-                 UiAssets::Ease(ZelkorGames::EaseStyle::CubicEaseOut))
-        .SetAutoKill(false);
-    std::weak_ptr<engine::ui::TweenSequence> weak = coverPulse_;
-    coverPulse_->OnComplete([weak] {
-        if (auto p = weak.lock(); p && !p->IsKilled()) p->Restart();
-    });
-    coverPulse_->Play();
+    coverPulse_ = UiAssets::PlayCoverPulse([target](float s) { SetScale(target.get(), s); });
 }
 
 void UI_DrawItem::KillCoverPulse() {

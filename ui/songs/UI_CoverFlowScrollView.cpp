@@ -223,21 +223,9 @@ void UI_CoverFlowItem::EndPreviewLoad(bool leaveLoadingPage) {
 void UI_CoverFlowItem::StartPulse() {
     KillPulse();
     engine::Ref<engine::Transform> root = coverRoot;
-    // 1.1 to 1.2 over 0.5 s, out-cubic, restarting for as long as the preview plays.
-    pulse_ = engine::ui::TweenSequence::Create();
-    pulse_->Append(0.5f, [root](float eased) {
-              if (auto* t = root.get()) {
-                  const float s = 1.1f + 0.1f * eased;
-                  t->SetLocalScale({s, s, 1.f});
-              }
-          },
-          UiAssets::Ease(ZelkorGames::EaseStyle::CubicEaseOut))
-        .SetAutoKill(false);
-    std::weak_ptr<engine::ui::TweenSequence> weak = pulse_;
-    pulse_->OnComplete([weak] {
-        if (auto p = weak.lock(); p && !p->IsKilled()) p->Restart();
+    pulse_ = UiAssets::PlayCoverPulse([root](float s) {
+        if (auto* t = root.get()) t->SetLocalScale({s, s, 1.f});
     });
-    pulse_->Play();
 }
 
 void UI_CoverFlowItem::KillPulse() {

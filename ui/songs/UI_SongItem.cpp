@@ -358,20 +358,9 @@ void UI_SongItem::PreviewViewState(bool isPreview) {
     SetPair(bgGradient.get(), bgGradient_PreviewSong);
     if (auto* c = cover.get()) {
         engine::Ref<engine::Transform> target(c->transform());
-        CDAnimBounce = engine::ui::TweenSequence::Create();
-        std::weak_ptr<engine::ui::TweenSequence> pulse = CDAnimBounce;
-        CDAnimBounce
-            ->Append(0.5f,
-                     [target](float p) {
-                         const float s = 1.1f + 0.1f * p;
-                         if (auto* t = target.get()) t->SetLocalScale({s, s, s});
-                     },
-                     UiAssets::Ease(EaseStyle::CubicEaseOut))
-            .SetAutoKill(false)
-            .OnComplete([pulse] {
-                if (auto p = pulse.lock(); p && p->IsActive()) p->Restart();
-            });
-        CDAnimBounce->Play();
+        CDAnimBounce = UiAssets::PlayCoverPulse([target](float s) {
+            if (auto* t = target.get()) t->SetLocalScale({s, s, s});
+        });
     }
     if (auto* icon = previewIcon.get()) icon->SetText(pauseIcon);
 }
