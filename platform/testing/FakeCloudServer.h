@@ -15,6 +15,7 @@
 
 #include "platform/cloud/CloudStorageUrls.h"
 #include "platform/cloud/Md5Hash.h"
+#include "platform/testing/LoopbackServer.h"
 
 namespace platform::testing {
 
@@ -37,9 +38,7 @@ public:
         server_.Get(R"(/v0/b/([^/]+)/o/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             Answer(req, res);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.StartListening();
     }
 
     ~FakeCloudServer() {
@@ -48,15 +47,14 @@ public:
             stopping_ = true;
         }
         releasedChanged_.notify_all();
-        server_.stop();
-        thread_.join();
+        server_.StopListening();
     }
 
     FakeCloudServer(const FakeCloudServer&) = delete;
     FakeCloudServer& operator=(const FakeCloudServer&) = delete;
 
     cloud::CloudStorageSettings Settings() const {
-        return {"http://127.0.0.1:" + std::to_string(port_), bucket_};
+        return {server_.Address(), bucket_};
     }
 
     void Put(const std::string& objectName, std::string content) {
@@ -136,9 +134,7 @@ private:
     }
 
     std::string bucket_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::condition_variable releasedChanged_;
     int releases_ = 0;

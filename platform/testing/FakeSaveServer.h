@@ -18,6 +18,7 @@
 #include "platform/cloud/CloudStorageUrls.h"
 #include "platform/cloud/HttpCloudStorage.h"
 #include "platform/cloud/Md5Hash.h"
+#include "platform/testing/LoopbackServer.h"
 
 namespace platform::testing {
 
@@ -44,18 +45,15 @@ public:
         server_.Get(pattern, [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r); });
         server_.Post(pattern, [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r); });
         server_.Patch(pattern, [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.StartListening();
     }
     ~FakeSaveServer() {
-        server_.stop();
-        thread_.join();
+        server_.StopListening();
     }
     FakeSaveServer(const FakeSaveServer&) = delete;
     FakeSaveServer& operator=(const FakeSaveServer&) = delete;
 
-    cloud::CloudStorageSettings Settings() const { return {"http://127.0.0.1:" + std::to_string(port_), bucket_}; }
+    cloud::CloudStorageSettings Settings() const { return {server_.Address(), bucket_}; }
 
     // Seconds since 1970 that stamp the files written.
     void SetClock(std::function<std::int64_t()> clock) {
@@ -173,9 +171,7 @@ private:
 
     Verifier verifier_;
     std::string bucket_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::function<std::int64_t()> clock_;
     bool chunked_ = false;

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "platform/testing/LoopbackServer.h"
 
 namespace platform::userreport {
 namespace {
@@ -173,15 +174,12 @@ public:
             res.status = status_;
             res.set_content("{}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.StartListening();
     }
     ~ReportServer() {
-        server_.stop();
-        thread_.join();
+        server_.StopListening();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Address() + path; }
     void SetStatus(int status) {
         std::lock_guard lock(mutex_);
         status_ = status;
@@ -195,9 +193,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    platform::testing::LoopbackServer server_;
     mutable std::mutex mutex_;
     int status_ = 200;
     std::vector<Post> posts_;
