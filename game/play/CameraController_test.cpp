@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/PlayerPrefs.h"
@@ -11,6 +12,7 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "framework/testing/FakeGamePlayData.h"
+#include "game/play/Player.h"
 
 using CameraType = CameraController::CameraType;
 
@@ -104,6 +106,54 @@ TEST_F(CameraTest, FollowMovesAShareOfTheWayAtTheSamePaceAtAnyFrameRate) {
     rig->Gaming(1.f / 60.f, 0.f);
     rig->Gaming(1.f / 60.f, 0.f);
     EXPECT_NEAR(rig->transform()->position().x, 0.3f * (1.f - 0.95f * 0.95f), 1e-5f);
+}
+
+// The scene follows the rider once at creation, before the start-up has written the remote type; each
+// game's start reads the type again, so a play shows the type stored by then. The rider holds still off
+// centre: the rig closes 5 % of the way per frame and settles at the type's share of the rider's position,
+// turned by the type's degrees per unit of the offset that remains.
+TEST_F(CameraTest, EachGameStartFollowsTheRiderInTheTypeStoredByThen) {
+    struct Case {
+        const char* stored;
+        float followScale, rotateX, rotateY;
+    };
+    const Case cases[] = {
+        {"SmallMotion", 0.1f, -0.5f, 0.5f}, {"Fixed", 0.f, 0.f, 0.f},           {"HugeMotion", 0.3f, -2.f, 2.f},
+        {"SmallRotation", 0.f, -1.f, 1.f},  {"HugeRotation", 0.f, -2.f, 2.f},
+    };
+    const engine::Vector3 held{1.5f, 1.f, 0.f};
+    for (const Case& c : cases) {
+        engine::World scene;
+        CameraController* camera = CameraController::Create(scene);
+        Player* player = Player::CreatePlayer(scene);
+        Store("Default");
+        camera->SetFollowTarget(player->transform());
+        Store(c.stored);
+        player->InitInput();
+        ASSERT_EQ(camera->targetTransform.get(), player->transform()) << c.stored;
+        player->transform()->SetPosition(held);
+        engine::Transform* rig = camera->transform();
+
+        camera->Gaming(1.f / 60.f, 0.f);
+        const engine::Vector3 first = rig->position();
+        EXPECT_NEAR(first.x, 0.05f * c.followScale * held.x, 1e-5f) << c.stored;
+        EXPECT_NEAR(first.y, 0.05f * c.followScale * held.y, 1e-5f) << c.stored;
+        for (int i = 0; i < 600; ++i) camera->Gaming(1.f / 60.f, 0.f);
+        const engine::Vector3 settled = rig->position();
+        EXPECT_NEAR(settled.x, c.followScale * held.x, 1e-4f) << c.stored;
+        EXPECT_NEAR(settled.y, c.followScale * held.y, 1e-4f) << c.stored;
+        EXPECT_NEAR(settled.z, 0.f, 1e-6f) << c.stored;
+        const float pitch = c.rotateX * (1.f - c.followScale) * held.y;
+        const float yaw = c.rotateY * (1.f - c.followScale) * held.x;
+        const engine::Quaternion aim = engine::Quaternion::Euler(pitch, yaw, 0.f);
+        const engine::Quaternion r = rig->rotation();
+        const float dot = std::fabs(r.x * aim.x + r.y * aim.y + r.z * aim.z + r.w * aim.w);
+        EXPECT_NEAR(2.f * std::acos(std::min(1.f, dot)) * 57.29578f, 0.f, 0.01f)
+            << c.stored << " pitch " << pitch << " yaw " << yaw;
+        // The view points where the type says: the forward axis turned by the yaw about y.
+        const engine::Vector3 forward = r * engine::Vector3{0.f, 0.f, 1.f};
+        EXPECT_NEAR(std::atan2(forward.x, forward.z) * 57.29578f, yaw, 0.01f) << c.stored;
+    }
 }
 
 TEST_F(CameraTest, FixedHeadsForTheOriginWithoutTurningAndNothingMovesWithoutATarget) {
