@@ -57,7 +57,15 @@ bool RemoteConfigValue::BooleanValue() const {
     return false;
 }
 
-RemoteConfig::RemoteConfig(std::string path) : path_(std::move(path)) {}
+RemoteConfig::RemoteConfig(std::string path) : path_(std::move(path)) {
+    std::ifstream in(ActivatedPath());
+    if (!in) return;
+    auto kept = nlohmann::json::parse(in, nullptr, false);
+    if (!kept.is_discarded() && kept.is_object())
+        activated_ = std::move(kept);
+    else
+        engine::Log::Warning("[RemoteConfig] " + ActivatedPath() + " is not a JSON object; it is not used");
+}
 
 void RemoteConfig::SetDefaults(const nlohmann::json& defaults) {
     defaults_ = defaults.is_object() ? defaults : nlohmann::json::object();
@@ -73,6 +81,15 @@ bool RemoteConfig::FetchAndActivate() {
         return false;
     }
     activated_ = std::move(parsed);
+    // Written whole under another name first, so a cut write never leaves a half file as the last activated.
+    const std::string kept = ActivatedPath(), part = kept + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << activated_.dump();
+        if (!out.flush()) engine::Log::Warning("[RemoteConfig] could not write " + part);
+    }
+    std::filesystem::rename(part, kept, ec);
+    if (ec) engine::Log::Warning("[RemoteConfig] could not keep " + kept + ": " + ec.message());
     return true;
 }
 

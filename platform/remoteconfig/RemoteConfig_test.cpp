@@ -58,6 +58,27 @@ TEST_F(RemoteConfigTest, MalformedFileKeepsTheLastActivatedValues) {
     EXPECT_EQ(config_->GetValue("Camera_Type").StringValue(), "Fixed");
 }
 
+TEST_F(RemoteConfigTest, AStartThatCantFetchReadsTheLastActivatedValuesBeforeTheDefaults) {
+    Write(R"({"Camera_Type": "HugeRotation"})");
+    ASSERT_TRUE(config_->FetchAndActivate());
+    std::filesystem::remove(path_);  // no network at the next start
+
+    RemoteConfig next(path_);
+    next.SetDefaults({{"Camera_Type", "Default"}, {"InterstitialCD", 30}});
+    EXPECT_FALSE(next.FetchAndActivate());
+    EXPECT_EQ(next.GetValue("Camera_Type").StringValue(), "HugeRotation");
+    EXPECT_EQ(next.GetValue("Camera_Type").Source(), RemoteValueSource::Remote);
+    EXPECT_EQ(next.GetValue("InterstitialCD").DoubleValue(), 30.0);
+
+    // A damaged copy is set aside with a warning: the defaults serve.
+    std::ofstream(next.ActivatedPath()) << "{\"Camera";
+    engine::LogCapture capture;
+    RemoteConfig damaged(path_);
+    damaged.SetDefaults({{"Camera_Type", "Default"}});
+    EXPECT_EQ(damaged.GetValue("Camera_Type").StringValue(), "Default");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+}
+
 TEST(RemoteConfigValue, Conversions) {
     EXPECT_EQ(RemoteConfigValue("abc", RemoteValueSource::Remote).DoubleValue(), 0.0);
     EXPECT_EQ(RemoteConfigValue("7", RemoteValueSource::Remote).LongValue(), 7);
