@@ -8,6 +8,8 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/audio/AudioController.h"
 #include "game/audio/BPMController.h"
+#include "game/audio/GameSounds.h"
+#include "game/audio/SimpleSFXPlayer.h"
 #include "game/play/CameraController.h"
 #include "game/play/EnvironmentController.h"
 #include "game/play/LevelManager.h"
@@ -78,6 +80,10 @@ void LoadGameSceneAssets(GameSceneAssets& assets) {
 }
 
 void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets& assets) {
+    // Every button and toggle of every UI template sounds when pressed (through the audio output's effects).
+    engine::ui::UITemplate::SetBuiltHook([press = GameSounds::Get("UIPress")](engine::GameObject& root) {
+        SimpleSFXPlayer::AddPressSound(root, press);
+    });
     engine::GameObject* controllerObject = world.CreateGameObject("ApplicationController", nullptr, &scene);
     controllerObject->SetActive(false);
     auto* controller = controllerObject->AddComponent<ApplicationController>();
@@ -89,14 +95,14 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
 
     // Services of the scene.
     engine::Transform* services = world.CreateGameObject("Services", nullptr, &scene)->transform();
-    AddService<AudioController>(world, services, "AudioController");
+    auto* audio = AddService<AudioController>(world, services, "AudioController");
     AddService<BPMController>(world, services, "BPMController");
     AddService<SettingController>(world, services, "SettingController");
-    AddService<TutorialManager>(world, services, "TutorialManager");
+    auto* tutorial = AddService<TutorialManager>(world, services, "TutorialManager");
     // The play clip's viewpoints: behind the rider, beside it and from above.
     AddService<GifManager>(world, services, "GifManager")->cameraPresets = {
         {{0.f, 3.f, -6.f}, {15.f, 0.f, 0.f}, true}, {{-5.f, 2.f, 0.f}, {10.f, 90.f, 0.f}, true}, {{0.f, 8.f, -2.f}, {60.f, 0.f, 0.f}, false}};
-    AddService<UIManager>(world, services, "UIManager");
+    auto* uiManager = AddService<UIManager>(world, services, "UIManager");
     AddService<BackButtonController>(world, services, "BackButtonController");
     AddTemplate(world, services, "TransitionCover");
     // Lobby swipes between the navigation pages, and the hint at the screen's sides that follows them.
@@ -108,10 +114,33 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     SceneObjectStateManager* states = SceneObjectStateManager::Create(world, level);
     engine::Transform* game = states && states->gameObj ? states->gameObj->transform() : level;
     EnvironmentController::Create(world, game);
-    LevelManager::Create(world, level);
+    LevelManager* levelManager = LevelManager::Create(world, level);
     Player* player = Player::CreatePlayer(world, game);
     CameraController* camera = CameraController::Create(world, level);
     if (camera && player) camera->SetFollowTarget(player->transform());
+
+    // Sounds (assets/sounds, made by tools/sfxsynth). Hits go through the low-latency output, the rest through
+    // the effect sources of the audio output.
+    audio->defaultClip = GameSounds::Get("LobbyLoop");
+    audio->sfxUIFail = GameSounds::Get("UIFail");
+    audio->sfxWear = GameSounds::Get("Wear");
+    if (levelManager) {
+        levelManager->noteSfx = GameSounds::Get("NoteHit");
+        levelManager->tapSfx = GameSounds::Get("TapHit");
+        levelManager->missSfx = GameSounds::Get("Miss");
+        levelManager->looseExplodeSFX = GameSounds::Get("Explosion");
+        levelManager->hurtExplodeSFX = GameSounds::Get("HurtExplosion");
+    }
+    if (player) {
+        player->sodaSFX = GameSounds::Get("Soda");
+        player->pathHitSfx = GameSounds::Get("PathHit");
+    }
+    assets.play.continueSfx = GameSounds::Get("Continue");
+    assets.play.crowdSfx = GameSounds::Get("Crowd");
+    assets.play.fullComboSfx = GameSounds::Get("FullCombo");
+    tutorial->missionCompleteSFX = GameSounds::Get("Reward");
+    uiManager->sfxGetReward = GameSounds::Get("Reward");
+    uiManager->transitionSound = GameSounds::Get("Transition");
 
     // Normal notes show the way to the next one; the services' start-up sets this once it exists.
     NoteBehaviour::SetIsIndicateNextNote(true);

@@ -251,6 +251,15 @@ void Remap(GameObject& go, const std::unordered_map<void*, Object*>& map) {
 
 }  // namespace
 
+namespace {
+UITemplate::BuiltHook& Hook() {
+    static UITemplate::BuiltHook hook;
+    return hook;
+}
+}  // namespace
+
+void UITemplate::SetBuiltHook(BuiltHook hook) { Hook() = std::move(hook); }
+
 GameObject* UITemplate::Build(World& world, const json& root, const std::string& fileName, const AssetResolver& assets) {
     RegisterUITypes();
     Builder b(world, fileName, assets);
@@ -258,6 +267,7 @@ GameObject* UITemplate::Build(World& world, const json& root, const std::string&
     try {
         go = b.Node(root, "", nullptr);
         b.ResolveRefs();
+        if (Hook()) Hook()(*go);
     } catch (...) {
         // The half-built template goes; nothing else refers to it.
         if (go) world.DestroyImmediate(go);

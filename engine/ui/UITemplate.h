@@ -42,6 +42,11 @@ public:
                                    bool worldPositionStays = false);
     // Points references of `copy` that lead into `original`'s tree at their counterparts in `copy`'s.
     static void RemapReferences(const GameObject& original, GameObject& copy);
+
+    // Runs on every template once it is built, so a game can add what all its templates share (such as the
+    // press sound of every button) in one place. Replaces the earlier hook; an empty one removes it.
+    using BuiltHook = std::function<void(GameObject& root)>;
+    static void SetBuiltHook(BuiltHook hook);
 };
 
 // Templates by name, loaded once from a folder. Holds them weakly: a template destroyed elsewhere is loaded again.

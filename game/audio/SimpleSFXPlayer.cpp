@@ -4,6 +4,16 @@ bool SimpleSFXPlayer::IsInteractable() const {
     return m_GroupsAllowInteraction && m_Interactable && (!m_SelectableCache || m_SelectableCache->interactable());
 }
 
+void SimpleSFXPlayer::AddPressSound(engine::GameObject& root, const Clip& clip) {
+    if (!clip) return;
+    auto add = [&clip](engine::GameObject& go) {
+        if (go.GetComponent<SimpleSFXPlayer>()) return;
+        go.AddComponent<SimpleSFXPlayer>()->playerModules = {{PlayTiming::OnClickDown, clip}};
+    };
+    for (auto* button : root.GetComponentsInChildren<engine::ui::Button>(true)) add(*button->gameObject());
+    for (auto* toggle : root.GetComponentsInChildren<engine::ui::Toggle>(true)) add(*toggle->gameObject());
+}
+
 void SimpleSFXPlayer::Start() {
     playOnAwake = true;
     m_SelectableCache = GetComponent<engine::ui::Selectable>();

@@ -53,6 +53,10 @@ public:
           playOnAwake(o.playOnAwake),
           playerModules(o.playerModules) {}
 
+    // Gives every button and toggle under root (inactive ones too) that has no player yet one that plays
+    // `clip` when it is pressed.
+    static void AddPressSound(engine::GameObject& root, const Clip& clip);
+
     virtual bool IsInteractable() const;
     void Play();
     void OnCanvasGroupChanged();
