@@ -239,7 +239,8 @@ ProceduralMeshes::ProceduralMeshes() {
 
     // The main road: a dark strip receding along +z with glowing rails and grid lines.
     shape("MainRoad", [&] {
-        const float halfW = 1.6f, z0 = -6.f, z1 = 240.f;
+        // From behind the camera, so its near end never shows.
+        const float halfW = 1.6f, z0 = -30.f, z1 = 240.f;
         const Vector3 up{0, 1, 0};
         b.FlatQuad({-halfW, 0, z0}, {-halfW, 0, z1}, {halfW, 0, z1}, {halfW, 0, z0}, up, Gray(0.14f), 0.f);
         for (float x : {-halfW, halfW}) b.Strip({x, 0.01f, z0}, {x, 0.01f, z1}, 0.12f, up, Gray(1.f), 1.f);

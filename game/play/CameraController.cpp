@@ -144,10 +144,11 @@ void CameraController::Update() {
 CameraController* CameraController::Create(engine::World& world, engine::Transform* parent) {
     engine::GameObject* rig = world.CreateGameObject("CameraRig", parent);
     engine::GameObject* eye = world.CreateGameObject("GameCamera", rig->transform());
-    // Behind and a little above the rider, looking down the road: the road's vanishing point sits slightly
-    // above the screen's centre.
-    eye->transform()->SetLocalPosition({0.f, 0.9f, -5.5f});
-    eye->transform()->SetLocalEulerAngles({4.f, 0.f, 0.f});
+    // Far enough behind the rider to hold the whole tube that the path roads run round (radius 5) in a
+    // portrait frame at the narrowest field of view, and high enough that the notes coming at the rider pass
+    // over its head rather than behind it; the road's vanishing point sits slightly above the screen's centre.
+    eye->transform()->SetLocalPosition({0.f, 6.5f, -21.f});
+    eye->transform()->SetLocalEulerAngles({6.5f, 0.f, 0.f});
     eye->SetTag("MainCamera");
     auto* cam = eye->AddComponent<engine::Camera>();
     cam->fieldOfView = 55.f;
