@@ -1,9 +1,12 @@
 #pragma once
 // The audio device of the run.
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 
 // The SDL output in a windowed run (falling back to the null device when it can't open), the null device
-// that follows the frame clock in a headless run. Installed as the main engine and started.
-std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless);
+// that follows the frame clock in a headless run. Installed as the main engine and started. With
+// `captureFile`, a headless run's null device also writes everything it plays there (16-bit stereo WAV);
+// throws std::runtime_error naming the file when it can't be written.
+std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::string& captureFile = "");

@@ -27,6 +27,8 @@ struct BootOptions {
     // Told how long each frame's game update took, in seconds (benchmarks).
     std::function<void(double seconds)> onFrameTimed;
     std::vector<ScriptedAppEvent> appEvents;
+    // Headless: the file that receives what the null audio device plays (WAV); none when empty.
+    std::string audioCapture;
 };
 
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`

@@ -244,6 +244,8 @@ std::string PlayDriver::ResultJson() const {
     j["ok"] = play->ratingCounts[static_cast<int>(NoteRating::OK)];
     j["miss"] = play->missCount;
     j["playTime"] = play->gameTimeCounter;
+    // On the audio output's clock, to match a recording of the output against.
+    j["hitTimes"] = play->noteHitOutputTimes;
     return j.dump(2) + "\n";
 }
 

@@ -40,6 +40,9 @@ int Run(int argc, char** argv) {
     cli.add_option("--result-json", options.play.resultJson, "Write the result of the play to FILE as JSON");
     cli.add_option("--add-song", options.play.addSong, "Play an audio file of your own (its sheet is made from the music)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--audio-capture", options.audioCapture,
+                   "Headless or offscreen: write what the null audio device plays to FILE (WAV); in a window, "
+                   "SDL_AUDIODRIVER=disk records the output instead");
     std::vector<std::string> appEvents;
     cli.add_option("--app-event", appEvents,
                    "Headless: raise an application event before frame N (N:pause, N:resume, N:blur, N:focus)")
@@ -67,6 +70,11 @@ int Run(int argc, char** argv) {
             std::cerr << "--screenshot needs a renderer: use it with --offscreen or in a window, not --headless\n";
             return 1;
         }
+    }
+    if (!options.audioCapture.empty() && !options.headless && !offscreen) {
+        std::cerr << "--audio-capture records the null audio device of --headless and --offscreen runs; in a window "
+                     "set SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE instead\n";
+        return 1;
     }
     // Offscreen runs are unattended like headless ones: null audio device, the autoplay.
     if (offscreen) options.headless = true;

@@ -138,6 +138,11 @@ float AudioController::GetMusicPlayTime() {
     return static_cast<float>(static_cast<double>(src->timeSamples()) / clip->frequency()) - 0.5f * musicBufferDelay;
 }
 
+double AudioController::GetOutputTime() const {
+    if (!engine_ || engine_->outputSampleRate() <= 0) return 0.0;
+    return static_cast<double>(engine_->renderedFrames()) / engine_->outputSampleRate();
+}
+
 AudioController::Source* AudioController::GetLobbyMusicAudioSource() {
     if (!_lobbyMusicAudioSource) {
         _lobbyMusicAudioSource = gameObject()->AddComponent<Source>();

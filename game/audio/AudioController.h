@@ -87,6 +87,8 @@ public:
     bool IsMusicPlaying();
     void SetMusicProgress(float seconds);
     float GetMusicPlayTime();
+    // Seconds of sound the output has mixed since it opened (0 without an output).
+    double GetOutputTime() const;
 
     Source* GetLobbyMusicAudioSource();
     void PlayLobbyMusic(bool isFadeIn);

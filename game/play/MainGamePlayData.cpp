@@ -194,6 +194,7 @@ void MainGamePlayData::OnGameValueReset() {
     isResultEnterSkin = false;
     std::fill(std::begin(ratingCounts), std::end(ratingCounts), 0);
     missCount = 0;
+    noteHitOutputTimes.clear();
     maxComboCount = 0;
     crowdPlayed_ = gifStarted_ = resumeMusicAtZero_ = inResult_ = false;
     allLevelNoteAgent.clear();

@@ -141,6 +141,9 @@ public:
     // Every rating of this play, counted (the result file reads them), and the misses.
     int ratingCounts[3] = {0, 0, 0};
     int missCount = 0;
+    // The audio output's time (seconds since it opened) at each judged note hit of the play, so a recording of
+    // the output can be matched to the hits.
+    std::vector<double> noteHitOutputTimes;
     int maxComboCount = 0;
 
     // Tool runs (a song named on the command line) may play another song than the one a start asks for.

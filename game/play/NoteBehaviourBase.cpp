@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "game/audio/AudioController.h"
 #include "game/play/LevelManager.h"
 #include "game/play/MainGamePlayData.h"
 #include "game/play/NoteBehaviour_Tap.h"
@@ -163,6 +164,8 @@ void NoteBehaviourBase::OnHitPlayer() {
     const Vector3 pos = transformCache()->position();
     const bool perfect = rating == NoteRating::Perfect;
     if (gameObject()->CompareTag("Note")) {
+        if (mainGamePlayData && mainGamePlayData->audioController)
+            mainGamePlayData->noteHitOutputTimes.push_back(mainGamePlayData->audioController->GetOutputTime());
         if (levelManager) levelManager->OnNoteHit(pos, this, perfect);
         if (player) {
             if (dynamic_cast<NoteBehaviour_Tap*>(this))
