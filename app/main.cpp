@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/MainGamePlayData.h"
+#include "platform/native/DesktopFileChooser.h"
+#include "platform/native/FilePicker.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ int Run(int argc, char** argv) {
         options.play.autoplay = true;
         options.play.quitAfterResult = true;
         if (fixedDt <= 0.f) fixedDt = 1.f / 60.f;
+        // Nobody is there to answer a file chooser.
+        platform::FilePicker::SetCurrent(std::make_shared<platform::DesktopFilePicker>(platform::ChooserKind::None));
     }
     if (!options.play.resultJson.empty()) options.play.quitAfterResult = true;
     if (fixedDt > 0.f) options.play.frameStep = fixedDt;

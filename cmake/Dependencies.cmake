@@ -16,6 +16,7 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_library(GIF_LIBRARY gif REQUIRED)
 
 add_library(tuneway_deps INTERFACE)

@@ -259,12 +259,22 @@ engine::Routine SongSaveDataManager::CustomSongFlow(MusicSource source, std::sha
                 picker->RequestReadPermission();
                 co_return;
             case platform::ReadPermission::Granted:
+                if (const std::string why = picker->Unavailable(); !why.empty()) {
+                    // Said to the player, not taken for a cancel.
+                    if (const SongServices& services = SongServices::Current(); services.showToastMessage)
+                        services.showToastMessage(why);
+                }
                 Call(screens.switchToLoadingView);
                 picker->PickFile(kAudioMimeType, answer);
                 break;
         }
     }
-    while (!pick->answered) co_await engine::NextFrame{};
+    while (!pick->answered) {
+        // A desktop chooser answers from its own thread; its answer is taken here, on the main thread.
+        if (picker) picker->Poll();
+        if (pick->answered) break;
+        co_await engine::NextFrame{};
+    }
     if (run != customSongRun_) co_return;
     if (!pick->path) {
         Call(screens.switchToNormalView);

@@ -1,7 +1,7 @@
 #pragma once
 // The device's file picker with its read permission, as the game asks for a file of the player's own. On
-// Linux the read permission is always granted and there is no picker dialog: the picker answers with the file
-// handed to it (dropped on the window or named on the command line), or cancels when there is none.
+// Linux the read permission is always granted; the picker answers with a file handed to it (dropped on the
+// window or named on the command line) or else opens the desktop's own file chooser.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,8 +19,13 @@ public:
     virtual ~FilePicker() = default;
     virtual ReadPermission CheckReadPermission() = 0;
     virtual void RequestReadPermission() = 0;
-    // Answers once: the picked file's path, or none when the player cancelled. mimeType is like "audio/*".
+    // Answers once, on the main thread (at once or from a later Poll): the picked file's path, or none when the
+    // player cancelled. mimeType is like "audio/*".
     virtual void PickFile(const std::string& mimeType, OnPicked onPicked) = 0;
+    // Takes a chooser's answer that came in since the last call; the waiting flow calls it once a frame.
+    virtual void Poll() {}
+    // Why no picker can be opened here, or "" when one can.
+    virtual std::string Unavailable() const { return ""; }
     // The application's page in the device's settings, where the player grants permissions.
     virtual void OpenApplicationSettings() = 0;
 
@@ -29,22 +34,37 @@ public:
     static void SetCurrent(std::shared_ptr<FilePicker> picker);
 };
 
+class DesktopFileChooser;
+enum class ChooserKind;
+
 class DesktopFilePicker : public FilePicker {
 public:
-    DesktopFilePicker() = default;
-    explicit DesktopFilePicker(std::string path) : offered_(std::move(path)) {}
+    DesktopFilePicker();
+    explicit DesktopFilePicker(std::string path);
+    // A picker that opens the given chooser (tests choose one; the default is what the desktop offers).
+    explicit DesktopFilePicker(ChooserKind kind);
+    ~DesktopFilePicker() override;
 
     // The file the next pick answers with.
     void Offer(std::string path) { offered_ = std::move(path); }
 
     ReadPermission CheckReadPermission() override { return ReadPermission::Granted; }
     void RequestReadPermission() override {}
-    // Answers with the offered file (once), else cancels.
+    // Answers with the offered file (once), else opens the desktop's chooser (else cancels, saying why).
     void PickFile(const std::string& mimeType, OnPicked onPicked) override;
+    void Poll() override;
+    std::string Unavailable() const override;
     void OpenApplicationSettings() override {}
+
+    // The folder the chooser opens in: the one of the last picked file, kept in the data folder.
+    static std::string LastFolder();
+    static void RememberFolderOf(const std::string& pickedFile);
 
 private:
     std::optional<std::string> offered_;
+    ChooserKind kind_;
+    std::unique_ptr<DesktopFileChooser> chooser_;
+    OnPicked onPicked_;
 };
 
 // Tests: a permission state, and answers given when the test says so; every request is counted.

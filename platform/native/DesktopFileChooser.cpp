@@ -1,0 +1,366 @@
+#include "platform/native/DesktopFileChooser.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// The program's pid while a chooser program runs, so that closing the game can close the chooser too.
+std::atomic<pid_t> g_childPid{0};
+// Likewise the portal's wait: the context it waits in, and whether the game is closing.
+std::atomic<GMainContext*> g_portalContext{nullptr};
+std::atomic<bool> g_closing{false};
+
+bool IsExecutable(const std::filesystem::path& file) {
+    return ::access(file.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(file);
+}
+
+bool OnPath(const std::string& searchPath, const std::string& program) {
+    std::stringstream dirs(searchPath);
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && IsExecutable(std::filesystem::path(dir) / program)) return true;
+    return false;
+}
+
+bool SessionBusConfigured() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool PortalOnBus() {
+    if (!SessionBusConfigured()) return false;  // never autolaunch a bus just to look
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return false;
+    }
+    bool found = false;
+    for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
+        const bool list = std::string(method) == "ListActivatableNames";
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+            list ? nullptr : g_variant_new("(s)", "org.freedesktop.portal.Desktop"),
+            list ? G_VARIANT_TYPE("(as)") : G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+        if (!reply) {
+            g_clear_error(&error);
+            continue;
+        }
+        if (list) {
+            GVariantIter* names = nullptr;
+            const char* name = nullptr;
+            g_variant_get(reply, "(as)", &names);
+            while (!found && g_variant_iter_next(names, "&s", &name))
+                found = std::string(name) == "org.freedesktop.portal.Desktop";
+            g_variant_iter_free(names);
+        } else {
+            gboolean owned = FALSE;
+            g_variant_get(reply, "(b)", &owned);
+            found = owned;
+        }
+        g_variant_unref(reply);
+        if (found) break;
+    }
+    g_object_unref(bus);
+    return found;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const char* ChooserKindName(ChooserKind kind) {
+    switch (kind) {
+        case ChooserKind::Portal: return "the desktop portal";
+        case ChooserKind::Zenity: return "zenity";
+        case ChooserKind::KDialog: return "kdialog";
+        default: return "none";
+    }
+}
+
+const std::vector<std::string>& AudioFilePatterns() {
+    static const std::vector<std::string> patterns = {"*.mp3", "*.ogg", "*.oga", "*.wav", "*.flac", "*.aiff", "*.aif",
+                                                      "*.MP3", "*.OGG", "*.OGA", "*.WAV", "*.FLAC", "*.AIFF", "*.AIF"};
+    return patterns;
+}
+
+std::optional<std::string> LocalPathOfAnswer(const std::string& answer) {
+    if (!answer.empty() && answer.front() == '/') return answer;
+    const std::string scheme = "file://";
+    if (answer.rfind(scheme, 0) != 0) return std::nullopt;
+    std::string rest = answer.substr(scheme.size());
+    // Only this machine's files: "file:///x" or "file://localhost/x".
+    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
+    if (rest.empty() || rest.front() != '/') return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%') {
+            const int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+            const int lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+            if (hi < 0 || lo < 0) return std::nullopt;
+            const char c = static_cast<char>(hi * 16 + lo);
+            if (c == '\0') return std::nullopt;
+            path += c;
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    return path;
+}
+
+ChooserKind DesktopFileChooser::Detect() {
+    static const ChooserKind kind = [] {
+        const char* path = std::getenv("PATH");
+        return Detect(path ? path : "/usr/bin:/bin", true);
+    }();
+    return kind;
+}
+
+ChooserKind DesktopFileChooser::Detect(const std::string& searchPath, bool tryPortal) {
+    if (tryPortal && PortalOnBus()) return ChooserKind::Portal;
+    // A chooser program needs a display to show itself on.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) return ChooserKind::None;
+    if (OnPath(searchPath, "zenity")) return ChooserKind::Zenity;
+    if (OnPath(searchPath, "kdialog")) return ChooserKind::KDialog;
+    return ChooserKind::None;
+}
+
+std::vector<std::string> DesktopFileChooser::CommandFor(ChooserKind kind, const std::string& title,
+                                                        const std::string& folder) {
+    std::string patterns;
+    for (const auto& p : AudioFilePatterns()) patterns += (patterns.empty() ? "" : " ") + p;
+    const std::string start = folder.empty() ? "" : (folder.back() == '/' ? folder : folder + "/");
+    if (kind == ChooserKind::Zenity) {
+        std::vector<std::string> command = {"zenity", "--file-selection", "--title=" + title,
+                                            "--file-filter=Audio files | " + patterns, "--file-filter=All files | *"};
+        if (!start.empty()) command.push_back("--filename=" + start);
+        return command;
+    }
+    if (kind == ChooserKind::KDialog)
+        return {"kdialog", "--title", title, "--getopenfilename", start.empty() ? "." : start, patterns + "|Audio files"};
+    return {};
+}
+
+ChooserAnswer DesktopFileChooser::AnswerOfProgram(int exitStatus, const std::string& output) {
+    ChooserAnswer answer;
+    std::string text = output;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (exitStatus == 0) {
+        auto path = LocalPathOfAnswer(text);
+        if (path) {
+            answer.kind = ChooserAnswer::Kind::Picked;
+            answer.path = *path;
+        } else {
+            answer.kind = ChooserAnswer::Kind::Failed;
+            answer.error = text.empty() ? "the chooser named no file" : "the chooser named no local file: " + text;
+        }
+    } else if (exitStatus == 1) {
+        answer.kind = ChooserAnswer::Kind::Cancelled;  // closed, Cancel or Escape
+    } else {
+        answer.kind = ChooserAnswer::Kind::Failed;
+        answer.error = "the chooser ended with status " + std::to_string(exitStatus);
+    }
+    return answer;
+}
+
+DesktopFileChooser::~DesktopFileChooser() {
+    if (!worker_.joinable()) return;
+    // The game is closing with the chooser open: close it too rather than wait for the player.
+    g_closing = true;
+    if (pid_t pid = g_childPid.load(); pid > 0) ::kill(pid, SIGTERM);
+    if (GMainContext* context = g_portalContext.load()) g_main_context_wakeup(context);
+    worker_.join();
+    g_closing = false;
+}
+
+bool DesktopFileChooser::Open(const std::string& title, const std::string& folder) {
+    if (worker_.joinable()) return false;
+    done_ = false;
+    worker_ = std::thread([this, title, folder] {
+        answer_ = kind_ == ChooserKind::Portal ? RunPortal(title, folder) : RunProgram(CommandFor(kind_, title, folder));
+        done_ = true;
+    });
+    return true;
+}
+
+std::optional<ChooserAnswer> DesktopFileChooser::TakeAnswer() {
+    if (!worker_.joinable() || !done_) return std::nullopt;
+    worker_.join();
+    return std::move(answer_);
+}
+
+ChooserAnswer DesktopFileChooser::RunProgram(const std::vector<std::string>& command) {
+    ChooserAnswer failed;
+    failed.kind = ChooserAnswer::Kind::Failed;
+    if (command.empty()) {
+        failed.error = "no chooser program";
+        return failed;
+    }
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        failed.error = "no pipe for the chooser";
+        return failed;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Each argument stands on its own: no shell ever reads a path or a title.
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        failed.error = command[0] + " could not be started";
+        return failed;
+    }
+    g_childPid = pid;
+    std::string output;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0) {
+            if (output.size() < 64 * 1024) output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_childPid = 0;
+    if (WIFSIGNALED(status)) {
+        ChooserAnswer cancelled;  // closed with the game
+        return cancelled;
+    }
+    return AnswerOfProgram(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+}
+
+namespace {
+
+struct PortalWait {
+    bool answered = false;
+    guint32 response = 2;
+    std::string uri;
+};
+
+void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                      gpointer data) {
+    auto* wait = static_cast<PortalWait*>(data);
+    GVariant* results = nullptr;
+    g_variant_get(parameters, "(u@a{sv})", &wait->response, &results);
+    if (results) {
+        const gchar** uris = nullptr;
+        if (g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0]) wait->uri = uris[0];
+        g_free(uris);
+        g_variant_unref(results);
+    }
+    wait->answered = true;
+}
+
+}  // namespace
+
+ChooserAnswer DesktopFileChooser::RunPortal(const std::string& title, const std::string& folder) {
+    ChooserAnswer answer;
+    answer.kind = ChooserAnswer::Kind::Failed;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    g_portalContext = context;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        answer.error = std::string("no session bus: ") + (error ? error->message : "unknown");
+        g_clear_error(&error);
+        g_portalContext = nullptr;
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+        return answer;
+    }
+    // The request's object path is known before the call, so its answer can't slip past us.
+    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    for (char& c : sender)
+        if (c == '.') c = '_';
+    static std::atomic<int> counter{0};
+    const std::string token = "tuneway" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    const std::string requestPath = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
+    PortalWait wait;
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", requestPath.c_str(),
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnPortalResponse, &wait, nullptr);
+
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+    GVariantBuilder patterns;
+    g_variant_builder_init(&patterns, G_VARIANT_TYPE("a(us)"));
+    for (const auto& p : AudioFilePatterns()) g_variant_builder_add(&patterns, "(us)", 0u, p.c_str());
+    GVariantBuilder filters;
+    g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
+    g_variant_builder_add(&filters, "(sa(us))", "Audio files", &patterns);
+    g_variant_builder_add(&options, "{sv}", "filters", g_variant_builder_end(&filters));
+    if (!folder.empty())
+        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
+
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
+        "OpenFile", g_variant_new("(ssa{sv})", "", title.c_str(), &options), G_VARIANT_TYPE("(o)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (!reply) {
+        answer.error = std::string("the portal refused: ") + (error ? error->message : "unknown");
+        g_clear_error(&error);
+    } else {
+        g_variant_unref(reply);
+        while (!wait.answered && !g_closing) g_main_context_iteration(context, TRUE);
+        if (wait.answered && wait.response == 0) {
+            if (auto path = LocalPathOfAnswer(wait.uri)) {
+                answer.kind = ChooserAnswer::Kind::Picked;
+                answer.path = *path;
+            } else {
+                answer.error = "the portal named no local file: " + wait.uri;
+            }
+        } else if (wait.answered && wait.response == 1) {
+            answer.kind = ChooserAnswer::Kind::Cancelled;
+        } else if (wait.answered) {
+            answer.error = "the portal's chooser failed";
+        } else {
+            answer.kind = ChooserAnswer::Kind::Cancelled;  // closed with the game
+        }
+    }
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    g_object_unref(bus);
+    g_portalContext = nullptr;
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return answer;
+}
+
+}  // namespace platform
