@@ -62,6 +62,20 @@ bool ParseScriptedAppEvent(const std::string& text, ScriptedAppEvent& out) {
     return true;
 }
 
+BootOptions UnattendedPlay(const std::string& song, SongDifficulty difficulty, const std::string& dataDir, float step) {
+    BootOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.assetsDir = TUNEWAY_SOURCE_ASSETS;
+    options.fixedDt = step;
+    options.play.songName = song;
+    options.play.difficulty = difficulty;
+    options.play.autoplay = true;
+    options.play.quitAfterResult = true;
+    options.play.frameStep = step;
+    return options;
+}
+
 int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
             const std::function<bool(engine::World&)>& renderFrame) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);

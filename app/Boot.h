@@ -31,6 +31,9 @@ struct BootOptions {
     std::string audioCapture;
 };
 
+// The options of an unattended play of one song: no window, the autoplay, a fixed step, done at its result.
+BootOptions UnattendedPlay(const std::string& song, SongDifficulty difficulty, const std::string& dataDir, float step);
+
 // Runs the game until the frame limit, a quit request, or (windowed) the window closing. `pumpEvents`
 // returns false when the window wants to close. `renderFrame` draws each frame right after its update (so
 // what is shown is where the game clock puts things now); false stops the run. Returns the exit code.

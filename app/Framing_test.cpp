@@ -166,17 +166,8 @@ Framing PlayAndWatch(const std::string& song, SongDifficulty difficulty, const s
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        BootOptions options;
-        options.headless = true;
-        options.dataDir = dataDir;
-        options.assetsDir = TUNEWAY_SOURCE_ASSETS;
-        options.fixedDt = kStep;
+        BootOptions options = UnattendedPlay(song, difficulty, dataDir, kStep);
         options.frames = 20000;
-        options.play.songName = song;
-        options.play.difficulty = difficulty;
-        options.play.autoplay = true;
-        options.play.quitAfterResult = true;
-        options.play.frameStep = kStep;
         FramingCheck check;
         RunGame(options, [] { return true; }, [&check](engine::World& world) {
             check.Frame(world);

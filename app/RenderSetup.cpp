@@ -192,6 +192,10 @@ bool RenderSetup::RenderFrame(engine::World& world) {
     return true;
 }
 
+bool RenderSetup::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    return impl_->renderer && impl_->renderer->ReadFrame(width, height, rgba);
+}
+
 void RenderSetup::Finish() {
     Impl& s = *impl_;
     if (!s.settings.screenshotAt) return;

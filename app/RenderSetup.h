@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace engine {
 class World;
@@ -33,6 +35,9 @@ public:
     // After the frame's update: draws the world. False when the run is done: the screenshot was taken (or
     // could not be written; exitCode() then says 1).
     bool RenderFrame(engine::World& world);
+    // The pixels of the frame just drawn, RGBA8, top row first; false without a frame or a renderer that keeps
+    // one (content tools record with it).
+    bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
     // Window events (quit, F11 for fullscreen, resizes; in developer builds F12 and the pointer over the
     // developer panel); false when the window wants to close.
     bool PumpEvents();

@@ -17,6 +17,7 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+pkg_check_modules(VPX REQUIRED IMPORTED_TARGET vpx)
 find_library(GIF_LIBRARY gif REQUIRED)
 
 add_library(tuneway_deps INTERFACE)
@@ -25,4 +26,4 @@ target_link_libraries(tuneway_deps INTERFACE
   Threads::Threads ZLIB::ZLIB nlohmann_json::nlohmann_json SQLite::SQLite3
   CURL::libcurl OpenSSL::Crypto fmt::fmt CLI11::CLI11
   PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::AUBIO
-  PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE PkgConfig::HARFBUZZ ${GIF_LIBRARY})
+  PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::VPX ${GIF_LIBRARY})

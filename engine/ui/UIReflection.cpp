@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextGradient.h"
 #include "engine/ui/ToggleAnimator.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine::ui {
 
@@ -129,6 +130,11 @@ void RegisterWidgets(TypeRegistry& r) {
         .EventWithParameters("onValueChanged", 1)
         .EventWithParameters("onEndEdit", 1);
     r.Register<RawImage>("engine::ui::RawImage").Base<Image>().Factory();
+    r.Register<video::VideoPlayer>("engine::video::VideoPlayer")
+        .Base<Component>()
+        .Factory()
+        .Field("playOnAwake", &video::VideoPlayer::playOnAwake)
+        .Field("isLooping", &video::VideoPlayer::isLooping);
     RegisterLayoutGroup<HorizontalLayoutGroup>(r, "engine::ui::HorizontalLayoutGroup");
     RegisterLayoutGroup<VerticalLayoutGroup>(r, "engine::ui::VerticalLayoutGroup");
     r.Register<LayoutElement>("engine::ui::LayoutElement")

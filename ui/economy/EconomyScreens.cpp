@@ -9,6 +9,7 @@
 #include "ui/skins/UI_SkinItem.h"
 #include "ui/skins/UI_SkinList.h"
 #include "ui/songs/UI_SongWidgets.h"
+#include "ui/songs/UI_TutorialVideo.h"
 #include "viewsystem/ViewElementLifeCycle.h"
 
 void RegisterEconomyScreens(engine::reflect::TypeRegistry& r) {
@@ -28,5 +29,6 @@ void RegisterEconomyScreens(engine::reflect::TypeRegistry& r) {
     Screen<UI_MusicTimeline, ViewElementLifeCycle>(r, "UI_MusicTimeline");
     Screen<UI_ModeItemToggle>(r, "UI_ModeItemToggle");
     Screen<UI_Tutorial_Quick_Leave>(r, "UI_Tutorial_Quick_Leave");
+    Screen<UI_TutorialVideo, ViewElementLifeCycle>(r, "UI_TutorialVideo");
     UI_StoreScrollView::InstallStoreView();
 }
