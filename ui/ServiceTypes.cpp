@@ -2,6 +2,8 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ui/SpriteLibrary.h"
+#include "framework/Utility/ItemArt.h"
 #include "meta/ads/AppOpenAdManagerBehaviour.h"
 #include "meta/economy/CurrencySystem.h"
 #include "meta/economy/LuckyDrawSystem.h"
@@ -29,6 +31,8 @@
 
 void RegisterServiceAndScreenTypes() {
     RegisterScreenReflection();
+    // Before any template names them.
+    ItemArt::AddFixedPictures(engine::render::ui::SpriteLibrary::Shared());
     using engine::AssetDatabase;
     using engine::ComponentFactory;
     AssetDatabase::RegisterType<CurrencySystem>("CurrencySystem");

@@ -67,7 +67,7 @@ public:
     engine::Ref<engine::ui::Animator> transitionAnimatinoCon;
     engine::Ref<engine::ParticleSystem> transitionParticle;
     Clip transitionSound;
-    std::vector<std::string> storeSodaSprite{"coin", "coin", "coin"};
+    std::vector<std::string> storeSodaSprite{"CoinPack_1", "CoinPack_2", "CoinPack_3"};
     // Where the last recorded GIF is; empty while none is.
     std::function<std::string()> gifPath;
 

@@ -30,6 +30,16 @@ constexpr std::array<std::string_view, 13> kTags = {"b",    "i",    "color", "si
 
 }  // namespace
 
+std::string EscapeRichText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') out += "<noparse><</noparse>";
+        else out += c;
+    }
+    return out;
+}
+
 bool IsRichTextTag(std::string_view name) {
     for (auto t : kTags)
         if (SameLetters(t, name)) return true;

@@ -5,6 +5,7 @@
 // read and dropped).
 // One reader serves the plain-text view of the model and the renderer's layout.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine::ui {
@@ -25,6 +26,9 @@ void ReadRichText(std::string_view text, F&& visit);
 
 // The value of `key=...` among a tag's attributes, quotes removed; nullopt when absent.
 std::optional<std::string_view> RichTextAttribute(std::string_view attributes, std::string_view key);
+
+// `text` to be shown as it stands inside rich text: every "<" is kept from starting a tag.
+std::string EscapeRichText(std::string_view text);
 
 // Whether `name` is one of the tags above (letter case ignored).
 bool IsRichTextTag(std::string_view name);

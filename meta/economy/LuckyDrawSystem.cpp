@@ -8,6 +8,7 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RichText.h"
 #include "engine/core/World.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/Utility/CoroutineManager.h"
@@ -299,10 +300,11 @@ std::optional<RewardScreens::Prize> LuckyDrawSystem::Pay(const Wrapper& prize) {
         shown.rewardType = 1;
         shown.songPackType = difficulty;
         shown.cover = songSaveDataManager->GetTexture2D(song->coverPath());
-        shown.displayText = "<sprite=3>" + song->title() + "<size=70%><color=#" +
+        // Titles and authors come from outside: shown as they stand, never read as tags.
+        shown.displayText = "<sprite=3>" + engine::ui::EscapeRichText(song->title()) + "<size=70%><color=#" +
                             songSaveDataManager->GetPackTypeTextColorHex(difficulty) + "> (" +
                             songSaveDataManager->GetSongTypeDisplayName(difficulty) +
-                            ")</color></size>\n<size=60%><color=#C6C6C6>" + song->author() + "</color></size>";
+                            ")</color></size>\n<size=60%><color=#C6C6C6>" + engine::ui::EscapeRichText(song->author()) + "</color></size>";
         return shown;
     }
     if (IsCoin(prize.prize)) {

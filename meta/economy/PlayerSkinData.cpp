@@ -4,6 +4,8 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/render/ui/SpriteLibrary.h"
+#include "framework/Utility/ItemArt.h"
 #include "framework/Utility/RandomUtility.h"
 #include "game/audio/AudioController.h"
 #include "meta/economy/CurrencySystem.h"
@@ -172,6 +174,22 @@ void PlayerSkinData::VisitInjections(engine::Injector& injector) {
     injector.Field(audioController);
 }
 
+void PlayerSkinData::DrawItemPictures() const {
+    // Each item's picture is drawn from its own colours; its place in its list picks the emblem.
+    auto draw = [](const PlayerSkinItemData& item, ItemArt::SkinKind kind, int index) {
+        if (item.itemSprite.empty()) return;
+        ItemArt::SkinLook look{kind, item.color, item.glow, false, 1.f, index};
+        if (const auto* head = dynamic_cast<const PlayerSkinItemData_Head*>(&item)) {
+            look.cube = head->obj == "Cube";
+            look.scale = head->scale.x;
+        }
+        ItemArt::AddSkinPicture(engine::render::ui::SpriteLibrary::Shared(), item.itemSprite, look);
+    };
+    for (std::size_t i = 0; i < headDatas.size(); ++i) draw(*headDatas[i], ItemArt::SkinKind::Head, static_cast<int>(i));
+    for (std::size_t i = 0; i < bodyPaintDatas.size(); ++i) draw(*bodyPaintDatas[i], ItemArt::SkinKind::Body, static_cast<int>(i));
+    for (std::size_t i = 0; i < boardPaintDatas.size(); ++i) draw(*boardPaintDatas[i], ItemArt::SkinKind::Board, static_cast<int>(i));
+}
+
 void PlayerSkinData::Init() {
     // A damaged stored field must not stop the start-up: what was read stands, the rest keeps its defaults.
     auto init = [this](PlayerSkinItemData& item) {
@@ -186,6 +204,7 @@ void PlayerSkinData::Init() {
     for (auto& item : headDatas) init(*item);
     for (auto& item : bodyPaintDatas) init(*item);
     for (auto& item : boardPaintDatas) init(*item);
+    DrawItemPictures();
     playerStatus = PlayerStatus{};
     try {
         PlayerPrefsMapper::Load(playerStatus);

@@ -70,6 +70,8 @@ public:
     void VisitInjections(engine::Injector& injector) override;
     // Loads every item, then the worn set.
     void Init() override;
+    // Draws every item's picture, under its `itemSprite` name, into the UI's sprite library.
+    void DrawItemPictures() const;
 
     // The item of that id, else the kind's default item (null when that is missing too).
     PlayerSkinItemData* GetHeadData(const std::string& id) const;

@@ -1,5 +1,7 @@
 #include "ui/common/UiAssets.h"
 
+#include "engine/ui/RichText.h"
+
 #include <map>
 
 #include "engine/core/DataAsset.h"
@@ -45,15 +47,7 @@ std::shared_ptr<const engine::ui::Texture2D> UiAssets::CoverTexture(const std::s
     return shared;
 }
 
-std::string UiAssets::EscapeRichText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '<') out += "<noparse><</noparse>";
-        else out += c;
-    }
-    return out;
-}
+std::string UiAssets::EscapeRichText(std::string_view text) { return engine::ui::EscapeRichText(text); }
 
 engine::ui::EaseCurve UiAssets::Ease(ZelkorGames::EaseStyle style) {
     return [style](float p) { return ZelkorGames::EaseUtility::EasedLerp(0.f, 1.f, p, style); };

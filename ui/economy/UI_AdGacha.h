@@ -56,7 +56,7 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> prizeIcon, typeIcon;
     std::vector<engine::Ref<engine::GameObject>> lockIcon;
     float sliderWidth = 630.f;
-    std::string rewardTypeIconHead = "Circle", rewardTypeIconBody = "RoundedRect", rewardTypeIconBoard = "Diamond";
+    std::string rewardTypeIconHead = "Badge_Head", rewardTypeIconBody = "Badge_Body", rewardTypeIconBoard = "Badge_Board";
     engine::Color darkColor{0.25f, 0.25f, 0.3f, 1.f};
 
     // The box picture shown now (0 broken, 1 cracked, 2 whole) and the palette of each equip button.

@@ -9,7 +9,6 @@
 
 #include "engine/ui/Selectable.h"
 #include "ui/common/UI_SkewedImage.h"
-#include "ui/common/UiAssets.h"
 #include "ui/navigation/UI_NavigationBar.h"
 #include "ui/testing/ScreenFixture.h"
 #include "viewsystem/ViewElement.h"
@@ -52,8 +51,8 @@ TEST_F(GetRewardTest, PrizesWaitForATapEachAndAShowWhileUpWaitsItsTurnWithItsCom
     Frames(30);
     EXPECT_EQ(dialog->itemNameText->text(), "Neon head");  // until the player taps
     Tap();
-    // A prize's name from outside is shown as written, not as markup.
-    EXPECT_EQ(dialog->itemNameText->text(), UiAssets::EscapeRichText("<b>Gold</b> board"));
+    // A prize's name is rich text: the caller's tags style it (callers escape what comes from outside).
+    EXPECT_EQ(dialog->itemNameText->text(), "<b>Gold</b> board");
     Tap();
     EXPECT_TRUE(done.empty());  // 0.2 s after the last tap
     Frames(3);

@@ -166,7 +166,8 @@ engine::Routine UI_GetReward::ShowItem(std::size_t index) {
     }
     if (!prize.titleText) prize.titleText = platform::Localization::GetTranslation("NewItemUnlock");
     if (auto* t = titleText.get()) t->SetText(*prize.titleText);
-    if (auto* t = itemNameText.get()) t->SetText(UiAssets::EscapeRichText(prize.DisplayText));
+    // Callers put outside texts (song titles) into the name already escaped; their own tags are drawn.
+    if (auto* t = itemNameText.get()) t->SetText(prize.DisplayText);
     SetIcon(prize);
     if (auto* g = titleBGGroup.get()) g->alpha = 1.f;
     Fade(itemNameText.get(), alpha0.a);

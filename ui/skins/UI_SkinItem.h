@@ -41,7 +41,7 @@ public:
     bool isOn = false;
     engine::Ref<engine::GameObject> isOnHint;
     engine::Ref<engine::ui::Image> typeIcon;
-    std::string typeIconSprite_Body = "RoundedRect", typeIconSprite_Board = "Pill";
+    std::string typeIconSprite_Body = "Badge_Body", typeIconSprite_Board = "Badge_Board";
     engine::Ref<engine::GameObject> selectHint, selectHintPreview, selectHintEquip;
     // The grid's one ad button with its progress bar and its text's parameters.
     static inline engine::Ref<engine::GameObject> adBtnInstance;

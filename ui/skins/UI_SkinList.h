@@ -39,7 +39,7 @@ public:
     PlayerSkinData* playerSkinData = nullptr;
     CurrencySystem* currencySystem = nullptr;
     engine::Ref<UI_TabControl> tabControl;
-    std::string img_head = "Circle", img_body = "RoundedRect", img_board = "Pill";
+    std::string img_head = "Badge_Head", img_body = "Badge_Body", img_board = "Badge_Board";
     SkinListStatus currentListStatus = SkinListStatus::Head;
     engine::Ref<engine::ui::RecycledList> grid;
     engine::Ref<engine::GameObject> cellPrefab;

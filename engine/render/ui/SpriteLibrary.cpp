@@ -1,5 +1,7 @@
 #include "engine/render/ui/SpriteLibrary.h"
 
+#include "engine/render/ui/SpritePainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,149 +14,25 @@ namespace engine::render::ui {
 
 using engine::ui::Sprite;
 
+using namespace paint;
+
 namespace {
-
-// ---- drawing by signed distance (negative inside, in texels) ----
-
-struct P {
-    float x, y;
-};
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(P a, float s) { return {a.x * s, a.y * s}; }
-float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-float Len(P a) { return std::sqrt(Dot(a, a)); }
-
-float Circle(P p, P c, float r) { return Len(p - c) - r; }
-
-float Box(P p, P c, P half, float r) {
-    P q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
-    P outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
-    return Len(outside) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-
-float Segment(P p, P a, P b, float r) {
-    P pa = p - a, ba = b - a;
-    float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.f, 1.f);
-    return Len(pa - ba * h) - r;
-}
-
-// A closed polygon: the distance to its nearest edge, negative inside (even-odd rule).
-float Polygon(P p, const P* pts, int n) {
-    float d = 1e9f;
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        P e = pts[j] - pts[i], w = p - pts[i];
-        P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
-        d = std::min(d, Dot(b, b));
-        if (((pts[i].y > p.y) != (pts[j].y > p.y)) && (p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x))
-            inside = !inside;
-    }
-    return inside ? -std::sqrt(d) : std::sqrt(d);
-}
-
-float Triangle(P p, P a, P b, P c) {
-    const P pts[3] = {a, b, c};
-    return Polygon(p, pts, 3);
-}
-
-// Five points around c, outer radius r, inner radius ri.
-float Star(P p, P c, float r, float ri) {
-    constexpr float kPi = 3.14159265f;
-    P pts[10];
-    for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2.f + i * kPi / 5.f;
-        float rr = (i % 2 == 0) ? r : ri;
-        pts[i] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
-    }
-    return Polygon(p, pts, 10);
-}
-
-// A heart with its point at the bottom, in a box of `size` texels centred on c.
-float Heart(P p, P c, float size) {
-    // In units where the heart spans about 0..1 upwards from its point.
-    P q{(p.x - c.x) / size * 1.3f, (c.y - p.y) / size * 1.3f + 0.55f};
-    q.x = std::fabs(q.x);
-    float d;
-    if (q.y + q.x > 1.f) {
-        d = Len(q - P{0.25f, 0.75f}) - std::sqrt(2.f) / 4.f;
-    } else {
-        P a = q - P{0.f, 1.f};
-        float m = 0.5f * std::max(q.x + q.y, 0.f);
-        P b = q - P{m, m};
-        d = std::sqrt(std::min(Dot(a, a), Dot(b, b))) * (q.x - q.y > 0.f ? 1.f : -1.f);
-    }
-    return d * size / 1.3f;
-}
-
-struct Rgba {
-    float r, g, b, a;
-};
 
 Rgba Hex(const char* html) {
     Color c = reflect::ParseHtmlColor(html).value_or(Color::White());
     return {c.r, c.g, c.b, c.a};
 }
 
-class Painter {
-public:
-    Painter(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, Rgba{0, 0, 0, 0}) {}
-
-    // Paints `colour` where the distance is below zero, with a one-texel soft edge.
-    void Fill(const std::function<float(P)>& sdf, Rgba colour) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                float cov = std::clamp(0.5f - sdf({x + 0.5f, y + 0.5f}), 0.f, 1.f);
-                if (cov <= 0.f) continue;
-                Rgba& d = px_[static_cast<std::size_t>(y) * w_ + x];
-                float a = colour.a * cov, k = 1.f - a;
-                d = {colour.r * a + d.r * k, colour.g * a + d.g * k, colour.b * a + d.b * k, a + d.a * k};
-            }
-    }
-    // Removes paint where the distance is below zero (holes and cut-outs).
-    void Cut(const std::function<float(P)>& sdf) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                float keep = 1.f - std::clamp(0.5f - sdf({x + 0.5f, y + 0.5f}), 0.f, 1.f);
-                Rgba& d = px_[static_cast<std::size_t>(y) * w_ + x];
-                d = {d.r * keep, d.g * keep, d.b * keep, d.a * keep};
-            }
-    }
-    void To(std::vector<std::uint8_t>& out) const {
-        out.resize(px_.size() * 4);
-        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-        for (std::size_t i = 0; i < px_.size(); ++i) {
-            out[i * 4 + 0] = byte(px_[i].r);
-            out[i * 4 + 1] = byte(px_[i].g);
-            out[i * 4 + 2] = byte(px_[i].b);
-            out[i * 4 + 3] = byte(px_[i].a);
-        }
-    }
-
-private:
-    int w_, h_;
-    std::vector<Rgba> px_;
-};
-
-const Rgba kWhite{1, 1, 1, 1};
-
 }  // namespace
 
 struct SpriteLibrary::Entry {
     Sprite sprite;
     std::function<void(Painter&)> draw;
+    std::uint64_t revision = 0;
 };
 
 SpriteLibrary::SpriteLibrary() {
-    auto add = [this](std::string name, int w, int h, float border, std::function<void(Painter&)> draw) {
-        auto e = std::make_unique<Entry>();
-        e->sprite.SetName(std::move(name));
-        e->sprite.rect = {0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
-        e->sprite.border = {border, border, border, border};
-        e->draw = std::move(draw);
-        all_.push_back(&e->sprite);
-        entries_.push_back(std::move(e));
-        return &entries_.back()->sprite;
-    };
+    auto add = [this](std::string name, int w, int h, float border, DrawFunction draw) { return Add(std::move(name), w, h, border, std::move(draw)); };
 
     // Shapes. Sliced sprites keep a two-texel middle that stretches; the soft edge lies on the outer texels.
     constexpr int r = kCornerRadius;
@@ -262,6 +140,32 @@ SpriteLibrary::~SpriteLibrary() = default;
 SpriteLibrary& SpriteLibrary::Shared() {
     static SpriteLibrary library;
     return library;
+}
+
+const Sprite* SpriteLibrary::Add(std::string name, int width, int height, float border, DrawFunction draw) {
+    ++revision_;
+    for (auto& e : entries_)
+        if (e->sprite.name() == name) {
+            e->sprite.rect = {0.f, 0.f, static_cast<float>(width), static_cast<float>(height)};
+            e->sprite.border = {border, border, border, border};
+            e->draw = std::move(draw);
+            e->revision = revision_;
+            return &e->sprite;
+        }
+    auto e = std::make_unique<Entry>();
+    e->sprite.SetName(std::move(name));
+    e->sprite.rect = {0.f, 0.f, static_cast<float>(width), static_cast<float>(height)};
+    e->sprite.border = {border, border, border, border};
+    e->draw = std::move(draw);
+    e->revision = revision_;
+    all_.push_back(&e->sprite);
+    entries_.push_back(std::move(e));
+    return &entries_.back()->sprite;
+}
+
+std::uint64_t SpriteLibrary::RevisionOf(const Sprite* sprite) const {
+    const Entry* e = EntryOf(sprite);
+    return e ? e->revision : 0;
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const {

@@ -4,6 +4,8 @@
 // ("<sprite=0>" is the coin), and the count-down's digit sheet "CountDown" (glyphs 0 to 10). Sprites are known by name; UI templates name them in their "sprite" fields.
 // This holds only what the sprites are and how to draw them; the renderer packs their pictures into the UI
 // atlas, so headless runs resolve names without drawing anything.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,10 @@
 #include "engine/ui/UITemplate.h"
 
 namespace engine::render::ui {
+
+namespace paint {
+class Painter;
+}
 
 class SpriteLibrary {
 public:
@@ -27,6 +33,14 @@ public:
 
     // The library the game's templates and renderer share.
     static SpriteLibrary& Shared();
+
+    using DrawFunction = std::function<void(paint::Painter&)>;
+    // Adds a picture drawn by `draw` on a width × height canvas (a sliced sprite keeps `border` texels at each
+    // side), or redraws the one of that name. Renderers pack what was added or redrawn at their next frame.
+    const engine::ui::Sprite* Add(std::string name, int width, int height, float border, DrawFunction draw);
+    // Bumped by every Add; a sprite's own revision is the library's at its last Add.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t RevisionOf(const engine::ui::Sprite* sprite) const;
 
     // The sprite of that name; null when unknown.
     const engine::ui::Sprite* Find(std::string_view name) const;
@@ -60,6 +74,7 @@ private:
     std::vector<const engine::ui::Sprite*> glyphs_;
     const engine::ui::Sprite* placeholder_ = nullptr;
     std::set<std::string> logged_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine::render::ui

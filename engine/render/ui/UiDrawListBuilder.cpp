@@ -82,17 +82,30 @@ constexpr std::uint64_t kForgetAfterFrames = 300;
 
 struct UiDrawListBuilder::Impl {
     Impl(Options o, SpriteLibrary& s) : options(std::move(o)), sprites(s), atlas(options.atlasSize, options.atlasMaxSize, 1), text(atlas, sprites, options.fonts) {
+        PackSprites();
+        text.SetSpriteRegions([this](const Sprite* s) { return RegionOf(s); });
+    }
+
+    // Packs the library's sprites added or redrawn since the last packing, before the mark, so glyphs (which
+    // are packed after it) never evict them. Packing after the first time drops the glyphs once.
+    void PackSprites() {
+        if (packedRevision == sprites.revision() && packedRevision != 0) return;
+        if (packedRevision != 0) atlas.ForgetSinceMark();
         std::vector<std::uint8_t> picture;
         for (const Sprite* sprite : sprites.all()) {
+            auto known = spriteRegions.find(sprite);
+            if (known != spriteRegions.end() && sprites.RevisionOf(sprite) <= packedRevision) continue;
             sprites.Render(sprite, picture);
             auto w = static_cast<int>(sprite->rect.width), h = static_cast<int>(sprite->rect.height);
-            if (auto r = atlas.Allocate(w, h)) {
+            if (known != spriteRegions.end() && known->second.width == w && known->second.height == h) {
+                atlas.Write(known->second, picture.data(), w * 4);
+            } else if (auto r = atlas.Allocate(w, h)) {
                 atlas.Write(*r, picture.data(), w * 4);
                 spriteRegions[sprite] = *r;
             }
         }
         atlas.SetMark();
-        text.SetSpriteRegions([this](const Sprite* s) { return RegionOf(s); });
+        packedRevision = std::max<std::uint64_t>(1, sprites.revision());
     }
 
     AtlasRegion RegionOf(const Sprite* s) {
@@ -157,6 +170,7 @@ struct UiDrawListBuilder::Impl {
     UiAtlas atlas;
     TextEngine text;
     std::unordered_map<const Sprite*, AtlasRegion> spriteRegions;
+    std::uint64_t packedRevision = 0;
     std::unordered_map<int, TextEntry> texts;
     std::unordered_map<int, TextureEntry> textures;
     std::unordered_map<const engine::RenderTexture*, RenderTextureEntry> renderTextures;
@@ -450,6 +464,7 @@ UiDrawListBuilder::~UiDrawListBuilder() = default;
 
 const UiDrawData& UiDrawListBuilder::Build(engine::World& world, int screenWidth, int screenHeight) {
     Impl& m = *impl_;
+    m.PackSprites();
     ++m.frame;
     m.screenW = static_cast<float>(std::max(0, screenWidth));
     m.screenH = static_cast<float>(std::max(0, screenHeight));

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/ui/SpriteLibrary.h"
+#include "engine/render/ui/SpritePainter.h"
 #include "engine/render/ui/UiAtlas.h"
 #include "engine/testing/AllocationCounter.h"
 #include "engine/testing/UiPreviewScreen.h"
@@ -353,6 +354,30 @@ TEST_F(UiDrawListTest, ASlicedSpriteIsNineQuadsWithUnscaledCorners) {
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     ASSERT_EQ(xs.size(), 4u);
     EXPECT_FLOAT_EQ(xs[1] - xs[0], 15.f);
+}
+
+TEST_F(UiDrawListTest, SpritesAddedOrRedrawnAfterTheFirstFrameArePackedAtTheNext) {
+    AddText(canvas->transform(), 10, 10, 300, 60, "Glyphs first");
+    const std::size_t textIndices = Build().indices.size();
+    auto paint = [](std::uint32_t rgb) {
+        return [rgb](paint::Painter& p) {
+            p.Fill([](paint::P) { return -1.f; }, {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, 1.f});
+        };
+    };
+    const Sprite* late = builder.sprites().Add("LateTestPicture", 8, 8, 0.f, paint(0xFF0000));
+    AddImage(canvas->transform(), 10, 100, 40, 40, 0xFFFFFFFFu, late);
+    const UiDrawData& d = Build();
+    EXPECT_EQ(d.indices.size(), textIndices + 6u);  // the text laid out again over the dropped glyphs
+    const AtlasRegion r = builder.SpriteRegion(late);
+    ASSERT_NE(r, builder.SpriteRegion(builder.sprites().placeholder()));
+    auto centre = [&] { return &builder.atlas().pixels()[((r.y + 4) * builder.atlas().width() + r.x + 4) * 4]; };
+    EXPECT_EQ(centre()[0], 255);
+    EXPECT_EQ(centre()[2], 0);
+    builder.sprites().Add("LateTestPicture", 8, 8, 0.f, paint(0x0000FF));
+    Build();
+    EXPECT_EQ(builder.SpriteRegion(late), r);  // the same size keeps its place
+    EXPECT_EQ(centre()[0], 0);
+    EXPECT_EQ(centre()[2], 255);
 }
 
 TEST_F(UiDrawListTest, UnknownSpritesDrawAsTheRoundedRectAndAreLoggedOnce) {
