@@ -40,7 +40,8 @@ Gl& Shared() {
 }
 }  // namespace
 
-bool WritePagePng(engine::World& world, int width, int height, const std::string& path, std::string& error) {
+bool WritePagePng(engine::World& world, int width, int height, const std::string& path, std::string& error,
+                  engine::render::ui::UiDrawListBuilder* useBuilder) {
     Gl& gl = Shared();
     if (!gl.context) {
         error = gl.error;
@@ -48,7 +49,10 @@ bool WritePagePng(engine::World& world, int width, int height, const std::string
     }
     gl.context->MakeCurrent();
     engine::render::Renderer renderer(*gl.backend);
-    engine::render::ui::UiDrawListBuilder builder({}, &engine::render::ui::SpriteLibrary::Shared());
+    std::unique_ptr<engine::render::ui::UiDrawListBuilder> own;
+    if (!useBuilder) own = std::make_unique<engine::render::ui::UiDrawListBuilder>(engine::render::ui::UiDrawListBuilder::Options{},
+                                                                                     &engine::render::ui::SpriteLibrary::Shared());
+    engine::render::ui::UiDrawListBuilder& builder = useBuilder ? *useBuilder : *own;
     renderer.SetUiSource([&builder](engine::World& w, int sw, int sh) { return &builder.Build(w, sw, sh); });
     renderer.Render(world, width, height, false);
     int w = 0, h = 0;

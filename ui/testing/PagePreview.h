@@ -5,8 +5,14 @@
 
 #include "engine/core/World.h"
 
+namespace engine::render::ui {
+class UiDrawListBuilder;
+}
+
 namespace ui_testing {
 
-bool WritePagePng(engine::World& world, int width, int height, const std::string& path, std::string& error);
+// `builder` draws the UI when given (and keeps what it drew for looking at), else one made for this frame.
+bool WritePagePng(engine::World& world, int width, int height, const std::string& path, std::string& error,
+                  engine::render::ui::UiDrawListBuilder* builder = nullptr);
 
 }  // namespace ui_testing

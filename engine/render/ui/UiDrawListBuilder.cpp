@@ -171,6 +171,7 @@ struct UiDrawListBuilder::Impl {
     TextEngine text;
     std::unordered_map<const Sprite*, AtlasRegion> spriteRegions;
     std::uint64_t packedRevision = 0;
+    std::vector<DrawnGraphic> drawn;
     std::unordered_map<int, TextEntry> texts;
     std::unordered_map<int, TextureEntry> textures;
     std::unordered_map<const engine::RenderTexture*, RenderTextureEntry> renderTextures;
@@ -284,6 +285,7 @@ struct UiDrawListBuilder::Impl {
     }
 
     void DrawGraphic(Graphic& g, float alpha, const engine::Rect& clip) {
+        drawn.push_back({&g, alpha, clip});
         if (auto* t = dynamic_cast<Text*>(&g)) {
             DrawText(*t, alpha, clip);
             return;
@@ -416,6 +418,7 @@ struct UiDrawListBuilder::Impl {
 
     void BuildOnce(engine::World& world) {
         data.Clear();
+        drawn.clear();
         drawCanvases.clear();
         roots.clear();
         for (Canvas* c : Canvas::enabledCanvases()) {
@@ -487,5 +490,10 @@ UiAtlas& UiDrawListBuilder::atlas() { return impl_->atlas; }
 SpriteLibrary& UiDrawListBuilder::sprites() { return impl_->sprites; }
 TextEngine& UiDrawListBuilder::text() { return impl_->text; }
 AtlasRegion UiDrawListBuilder::SpriteRegion(const Sprite* sprite) { return impl_->RegionOf(sprite); }
+const std::vector<UiDrawListBuilder::DrawnGraphic>& UiDrawListBuilder::drawnGraphics() const { return impl_->drawn; }
+const TextLayout* UiDrawListBuilder::TextLayoutOf(const Text& text) const {
+    auto it = impl_->texts.find(text.GetInstanceID());
+    return it == impl_->texts.end() ? nullptr : &it->second.layout;
+}
 
 }  // namespace engine::render::ui

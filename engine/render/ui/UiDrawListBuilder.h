@@ -40,6 +40,17 @@ public:
     // Where a sprite of the library sits in the atlas.
     AtlasRegion SpriteRegion(const engine::ui::Sprite* sprite);
 
+    // The graphics the last build drew, in painter's order, with the alpha of their groups and their clip
+    // (screen pixels), for tests that check what a screen shows; valid until the next build.
+    struct DrawnGraphic {
+        const engine::ui::Graphic* graphic;
+        float groupAlpha;
+        engine::Rect clip;
+    };
+    const std::vector<DrawnGraphic>& drawnGraphics() const;
+    // How the last build laid out a text it drew (local units, y up); null for one it did not draw.
+    const TextLayout* TextLayoutOf(const engine::ui::Text& text) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
