@@ -1,6 +1,7 @@
 // What the player sees of a play: every built-in song on every difficulty, played headless by the autoplay on
 // the real scene, with the main camera's projection checked every frame. The rider and every note still to
-// come stay inside a portrait frame, and no note hides behind the rider for more than a few frames of its way.
+// come stay inside a portrait frame, no note hides behind the rider for more than a few frames of its way, and
+// the rider keeps off the play screen's texts (score, song, combo).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,11 +21,17 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Matrix4.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/MainGamePlayData.h"
 #include "game/play/NoteAgent.h"
 #include "game/play/NoteBehaviourBase.h"
 #include "game/play/Player.h"
+#include "ui/play/UI_GameplayDisplay.h"
 
 namespace {
 
@@ -62,6 +69,28 @@ struct Projector {
     }
 };
 
+// Where a text's glyphs are on the frame (pixels from the top-left): its measured size placed in its rect by
+// its alignment.
+engine::Rect InkOnFrame(const engine::ui::Text& text) {
+    auto* rt = dynamic_cast<const engine::ui::RectTransform*>(text.transform());
+    if (!rt) return {};
+    const engine::Rect local = rt->rect();
+    const engine::Rect world = rt->worldRect();
+    if (local.width <= 0.f || local.height <= 0.f) return {};
+    const Vector2 size = engine::ui::TextMeasure::Measure(text, local.width);
+    const float sx = world.width / local.width, sy = world.height / local.height;
+    const float w = std::min(size.x * sx, world.width), h = size.y * sy;
+    const int anchor = static_cast<int>(text.alignment);
+    const float x = world.x + (world.width - w) * 0.5f * static_cast<float>(anchor % 3);
+    const float yTop = world.yMax() - (world.height - h) * 0.5f * static_cast<float>(anchor / 3);  // y up
+    const float toFrame = kWidth / static_cast<float>(engine::ui::Screen::width());
+    return {x * toFrame, (static_cast<float>(engine::ui::Screen::height()) - yTop) * toFrame, w * toFrame, h * toFrame};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float len2 = ab.x * ab.x + ab.y * ab.y;
@@ -76,6 +105,7 @@ struct Framing {
     int riderOutside = 0;     // frames with a part of the rider out of the frame
     int notesOutside = 0;     // note-frames of notes still to come that were out of the frame
     int longestHidden = 0;    // most frames one note spent behind the rider
+    int riderOverText = 0;    // frames with the rider drawn over a shown text of the play's screen
     std::string firstFault;
 };
 
@@ -117,6 +147,34 @@ public:
         const float radius = std::max(std::fabs(halfWidth), 4.f);
         const float riderDepth = eye.Depth(feet);
 
+        // The rider's box on the frame must keep off the texts of the play's screen (score, combo, song).
+        engine::Rect box{a.x, a.y, 0.f, 0.f};
+        for (const Vector3& p : parts) {
+            const Vector2 q = eye.Pixel(p);
+            const float x0 = std::min(box.xMin(), q.x), y0 = std::min(box.yMin(), q.y);
+            box = {x0, y0, std::max(box.xMax(), q.x) - x0, std::max(box.yMax(), q.y) - y0};
+        }
+        box = {box.x - radius, box.y - radius, box.width + 2.f * radius, box.height + 2.f * radius};
+        for (engine::ui::Text* text : world.FindObjectsOfType<engine::ui::Text>()) {
+            if (!text->enabled() || !text->gameObject()->activeInHierarchy() || text->color().a <= 0.05f ||
+                text->PlainText().empty())
+                continue;
+            // Only the play's own screen: a lesson or a box over the play hides the rider with its panel.
+            const engine::ui::Canvas* canvas = text->canvas();
+            if (!canvas || canvas->renderMode != engine::ui::RenderMode::ScreenSpaceOverlay ||
+                !text->gameObject()->GetComponentInParent<UI_GameplayScore>())
+                continue;
+            const engine::Rect ink = InkOnFrame(*text);
+            if (!Overlap(box, ink)) continue;
+            ++result.riderOverText;
+            std::string said = text->PlainText();
+            std::replace(said.begin(), said.end(), '\n', ' ');
+            Fault(3, clock, fmt::format("the rider ({:.0f}, {:.0f})-({:.0f}, {:.0f}) covers the text \"{}\" ({:.0f}, {:.0f})-({:.0f}, {:.0f})",
+                                     box.xMin(), box.yMin(), box.xMax(), box.yMax(), said, ink.xMin(),
+                                     ink.yMin(), ink.xMax(), ink.yMax()));
+            break;
+        }
+
         // The list keeps a pooled note once for each time it was spawned.
         std::set<const NoteBehaviourBase*> looked;
         for (const auto& ref : NoteAgent::AllNoteBehaviourBase) {
@@ -153,7 +211,7 @@ private:
         faulted_[kind] = true;
         result.firstFault += fmt::format("{}at {:.2f} s {}", result.firstFault.empty() ? "" : "; ", clock, what);
     }
-    bool faulted_[3] = {false, false, false};
+    bool faulted_[4] = {false, false, false, false};
 
     Player* player_ = nullptr;
     std::map<std::pair<const NoteBehaviourBase*, float>, int> hiddenFrames_;
@@ -174,8 +232,8 @@ Framing PlayAndWatch(const std::string& song, SongDifficulty difficulty, const s
             return true;
         });
         const Framing& r = check.result;
-        const std::string line = fmt::format("{} {} {} {} {}\n", r.frames, r.riderOutside, r.notesOutside,
-                                             r.longestHidden, r.firstFault);
+        const std::string line = fmt::format("{} {} {} {} {} {}\n", r.frames, r.riderOutside, r.notesOutside,
+                                             r.longestHidden, r.riderOverText, r.firstFault);
         [[maybe_unused]] auto written = write(fds[1], line.data(), line.size());
         close(fds[1]);
         _exit(0);
@@ -189,8 +247,8 @@ Framing PlayAndWatch(const std::string& song, SongDifficulty difficulty, const s
     waitpid(child, &status, 0);
     Framing r;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%d %d %d %d %n", &r.frames, &r.riderOutside, &r.notesOutside, &r.longestHidden,
-                    &used) >= 4) {
+    if (std::sscanf(text.c_str(), "%d %d %d %d %d %n", &r.frames, &r.riderOutside, &r.notesOutside, &r.longestHidden,
+                    &r.riderOverText, &used) >= 5) {
         r.firstFault = text.substr(static_cast<std::size_t>(used));
         if (!r.firstFault.empty() && r.firstFault.back() == '\n') r.firstFault.pop_back();
     }
@@ -211,7 +269,8 @@ TEST_P(EverySheetInView, RiderAndNextNotesStayInTheFrameAndInSight) {
         EXPECT_EQ(r.riderOutside, 0) << sheet << ": " << r.firstFault;
         EXPECT_EQ(r.notesOutside, 0) << sheet << ": " << r.firstFault;
         EXPECT_LE(r.longestHidden, kFewFrames) << sheet << ": " << r.firstFault;
-        std::printf("%s: %d frames, longest behind the rider %d\n", sheet.c_str(), r.frames, r.longestHidden);
+        EXPECT_EQ(r.riderOverText, 0) << sheet << ": " << r.firstFault;
+        std::printf("%s: %d frames, longest behind the rider %d, %s\n", sheet.c_str(), r.frames, r.longestHidden, r.firstFault.c_str());
         std::filesystem::remove_all(data);
     }
 }
