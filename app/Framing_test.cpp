@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,9 +18,11 @@
 #include <fmt/format.h>
 
 #include "app/Boot.h"
+#include "app/RenderSetup.h"
 #include "app/testing/RunProgram.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Matrix4.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,6 +48,9 @@ constexpr float kStep = 1.f / 30.f;
 // rider reaches out towards the road to catch them and so stands on their line of sight for a moment.
 constexpr int kFewFrames = 8;
 constexpr float kArriving = 0.25f;
+// With TUNEWAY_FRAMING_FRAMES_DIR set, the play is also drawn offscreen and a frame of every two seconds of it
+// is written there, for looking at.
+constexpr int kFramesBetweenPictures = 60;
 
 struct Projector {
     engine::render::Matrix4 viewProj;
@@ -227,8 +233,28 @@ Framing PlayAndWatch(const std::string& song, SongDifficulty difficulty, const s
         BootOptions options = UnattendedPlay(song, difficulty, dataDir, kStep);
         options.frames = 20000;
         FramingCheck check;
-        RunGame(options, [] { return true; }, [&check](engine::World& world) {
+        std::unique_ptr<RenderSetup> setup;
+        const char* pictures = std::getenv("TUNEWAY_FRAMING_FRAMES_DIR");
+        if (pictures) {
+            RenderSettings render;
+            render.mode = RenderSettings::Mode::Offscreen;
+            render.width = static_cast<int>(kWidth);
+            render.height = static_cast<int>(kHeight);
+            std::string error;
+            setup = RenderSetup::Open(render, error);
+            if (!setup) std::fprintf(stderr, "no frames: %s\n", error.c_str());
+        }
+        RunGame(options, [] { return true; }, [&](engine::World& world) {
+            const int before = check.result.frames;
             check.Frame(world);
+            if (!setup || check.result.frames == before || before % kFramesBetweenPictures != 0) return true;
+            setup->RenderFrame(world);
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> rgba;
+            if (setup->ReadFrame(w, h, rgba))
+                engine::render::WritePng(fmt::format("{}/{}_{}_{:04d}.png", pictures, song, static_cast<int>(difficulty),
+                                                     before / kFramesBetweenPictures * 2),
+                                         w, h, rgba);
             return true;
         });
         const Framing& r = check.result;
