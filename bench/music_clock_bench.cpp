@@ -1,5 +1,6 @@
 // The music clock the play reads: the cost of one reading, and how evenly it moves on this machine's sound
-// device (its spread against a steady pace at the 99th percentile and the longest time it stood still).
+// device (its spread against the device's own steady pace at the 99th percentile and the longest time it stood
+// still). Set SDL_AUDIODRIVER to try another output (the dummy driver plays at about 0.79 of real time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,6 +52,8 @@ void BM_MusicClockOnTheSoundDevice(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // The game's output runs from start-up, long before a song plays.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         auto src = engine.CreateSource();
         src->SetClip(Silence(10));
         src->Play();
@@ -71,10 +74,24 @@ void BM_MusicClockOnTheSoundDevice(benchmark::State& state) {
             state.SkipWithError("the device pulled nothing");
             return;
         }
+        // Even playback at the device's own pace: the least-squares line through the readings.
+        double mt = 0.0, mp = 0.0;
+        for (const Reading& r : readings) {
+            mt += r.time;
+            mp += static_cast<double>(r.position) / 48000.0;
+        }
+        mt /= static_cast<double>(readings.size());
+        mp /= static_cast<double>(readings.size());
+        double stt = 0.0, stp = 0.0;
+        for (const Reading& r : readings) {
+            stt += (r.time - mt) * (r.time - mt);
+            stp += (r.time - mt) * (static_cast<double>(r.position) / 48000.0 - mp);
+        }
+        const double pace = stp / stt;
         std::vector<double> errors;
         double still = 0.0, stillSince = -1.0;
         for (size_t i = 0; i < readings.size(); ++i) {
-            errors.push_back(static_cast<double>(readings[i].position) / 48000.0 - readings[i].time);
+            errors.push_back(static_cast<double>(readings[i].position) / 48000.0 - mp - pace * (readings[i].time - mt));
             if (i == 0) continue;
             if (readings[i].position <= readings[i - 1].position) {
                 if (stillSince < 0.0) stillSince = readings[i - 1].time;
@@ -90,6 +107,7 @@ void BM_MusicClockOnTheSoundDevice(benchmark::State& state) {
         std::sort(errors.begin(), errors.end());
         state.counters["p99_spread_ms"] = errors[errors.size() * 99 / 100] * 1000.0;
         state.counters["longest_still_ms"] = still * 1000.0;
+        state.counters["device_pace"] = pace;
     }
 }
 BENCHMARK(BM_MusicClockOnTheSoundDevice)->Iterations(1)->Unit(benchmark::kSecond);

@@ -26,6 +26,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, const MixerSetting
       realTime_(device_->realTime()),
       mixer_(std::make_unique<AudioMixer>(mixer, mutex_, sampleRate_)),
       history_(static_cast<size_t>(kOutputHistoryFrames) * 2, 0.f),
+      pace_(sampleRate_),
       clock_(SteadySeconds) {
     direct_.resize(static_cast<size_t>(bufferFrames_) * 2);
     for (auto& g : mixer_->groups_) g->buffer_.resize(static_cast<size_t>(bufferFrames_) * 2);
@@ -93,6 +94,8 @@ void AudioEngine::Render(float* out, int frames) {
         std::fill(g->buffer_.begin(), g->buffer_.begin() + static_cast<std::ptrdiff_t>(n), 0.f);
     }
     renderTime_ = Now();
+    // Positions move on between blocks at the pace the device really takes frames, not its nominal one.
+    if (realTime_) pace_.Block(renderTime_, renderedFrames_);
     // A device that follows the frame clock may block for streamed data; a real-time one must not.
     const bool wait = !realTime_;
     for (AudioSource* s : sources_) {
@@ -120,6 +123,11 @@ void AudioEngine::Render(float* out, int frames) {
 std::int64_t AudioEngine::renderedFrames() const {
     std::lock_guard lock(mutex_);
     return renderedFrames_;
+}
+
+double AudioEngine::devicePace() const {
+    std::lock_guard lock(mutex_);
+    return pace_.pace();
 }
 
 void AudioEngine::GetOutputData(float* out, int n, int channel) const {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/DevicePace.h"
 #include "engine/audio/Spectrum.h"
 
 namespace engine::audio {
@@ -54,6 +55,8 @@ public:
     void Render(float* out, int frames);
     // Frames rendered since start.
     std::int64_t renderedFrames() const;
+    // A real-time device's measured pace against its nominal rate (1 until measured; 1 for the null device).
+    double devicePace() const;
 
     // The latest samples of the final mix on one channel (0 left, 1 right), oldest first; n ≤ history.
     void GetOutputData(float* out, int n, int channel) const;
@@ -83,6 +86,7 @@ private:
     float listenerVolume_ = 1.f;
     std::int64_t renderedFrames_ = 0;
     double renderTime_ = 0.0;  // when the block being mixed began
+    DevicePace pace_;
     std::function<double()> clock_;
     bool started_ = false;
 };

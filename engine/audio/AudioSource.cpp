@@ -216,7 +216,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
     const std::int64_t total = clip_->samples();
     const double step = static_cast<double>(pitch_) * clip_->frequency() / deviceRate;
     const float vol = volume_;
-    if (engine_->realTime_) clock_.Report(engine_->renderTime_, pos_ + loopBase_, step * deviceRate);
+    if (engine_->realTime_) clock_.Report(engine_->renderTime_, pos_ + loopBase_, step * deviceRate * engine_->pace_.pace());
     bool finished = false;
 
     if (!stream_) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the stepwise position a real-time device gives (one report per block it pulls, in bursts on sound
 // servers whose period differs from our block) into a smooth one: between reports the estimate runs on with
-// a steady clock at the source's rate, each report pulls it a small share of the way toward the reported
+// a steady clock at the rate it is given (the source's rate at the device's measured pace, see DevicePace),
+// each report pulls it a small share of the way toward the reported
 // position, and a reading never goes below an earlier one. The first report after a Reset, a report after a
 // long silence of the device, or one far from the estimate snaps it instead.
 //

@@ -28,11 +28,11 @@ struct Reading {
 // A sound server pulling from the engine in real time, on a simulated clock: it wakes once a period (with
 // jitter) and asks for that period's frames in blocks of the client's size, so a period larger than the block
 // comes as a burst of callbacks and then a gap, as on desktop sound servers. A frame loop reads the source's
-// position in between.
+// position in between. A pace other than 1 is a device whose clock runs off its nominal rate.
 class ServerRig {
 public:
-    ServerRig(int period, int block, double jitterSeconds, int clipRate = 48000, std::uint32_t seed = 7)
-        : period_(period), block_(block), jitter_(jitterSeconds), rng_(seed),
+    ServerRig(int period, int block, double jitterSeconds, int clipRate = 48000, std::uint32_t seed = 7, double pace = 1.0)
+        : period_(period), block_(block), jitter_(jitterSeconds), pace_(pace), rng_(seed),
           engine_(std::make_unique<testing::ManualRealTimeDevice>()) {
         engine_.SetClockForTesting([this] { return now_; });
         source_ = engine_.CreateSource();
@@ -77,7 +77,7 @@ private:
         requestedBase_ = rendered_;
         wakeJitter_ = (Uniform() * 2.0 - 1.0) * jitter_;
     }
-    double NextWake() const { return serverStart_ + wakes_ * period_ / kRate + wakeJitter_; }
+    double NextWake() const { return serverStart_ + wakes_ * period_ / (kRate * pace_) + wakeJitter_; }
 
     // One wake: callbacks a little apart until the server holds the next period.
     void Wake(double at) {
@@ -95,6 +95,7 @@ private:
     int period_;
     int block_;
     double jitter_;
+    double pace_;
     std::mt19937 rng_;
     double now_ = 1000.0;
     AudioEngine engine_;
@@ -178,6 +179,28 @@ TEST(SmoothClock, FollowsTheAudioPaceEvenlyAtEveryServerPeriod) {
             EXPECT_LE(P99Spread(errors), 0.002);
             // Ahead of what the server has played by less than one of its periods (what it holds).
             EXPECT_LE(std::abs(Median(errors)), c.period / kRate);
+        }
+    }
+}
+
+// A device off its nominal rate (SDL's dummy output runs at about 0.79 of it, sound cards a little off): the
+// engine measures its pace from its blocks, so once it has run a moment (the game's output runs from start-up)
+// the clock follows the device's own pace as evenly as a nominal one's.
+TEST(SmoothClock, FollowsADeviceOffItsNominalRate) {
+    for (double pace : {0.79, 0.97, 1.03}) {
+        for (int period : {384, 1024}) {
+            SCOPED_TRACE("pace " + std::to_string(pace) + ", period " + std::to_string(period));
+            ServerRig rig(period, 384, 0.001, 48000, 7, pace);
+            rig.Run(0.5, 60.0);
+            rig.source().Play();
+            std::vector<Reading> readings = rig.Run(10.0, 144.0);
+            // From the first block the device takes after the play (until then nothing plays yet).
+            while (!readings.empty() && readings.front().position == 0) readings.erase(readings.begin());
+            ASSERT_GT(readings.size(), 1000u);
+            const Motion motion = MotionOf(readings);
+            EXPECT_FALSE(motion.wentBack);
+            EXPECT_LE(motion.longestStill, 0.005);
+            EXPECT_LE(P99Spread(ErrorsAgainstPace(readings, rig.serverStart(), 0.0, kRate * pace)), 0.002);
         }
     }
 }
