@@ -7,17 +7,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/DataAsset.h"
 #include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "game/play/MainGamePlayData.h"
+#include "game/songs/CoverImage.h"
+#include "game/songs/SongSaveDataManager.h"
 #include "game/songs/RuntimeSongData.h"
 #include "meta/ads/VIPManager.h"
 #include "platform/localization/Localization.h"
 #include "ui/common/UI_MessageBubble.h"
 #include "ui/common/ScriptLocalization.h"
+#include "ui/play/UI_GameplayDisplay.h"
 #include "ui/play/UI_ResultInfo.h"
+#include "ui/songs/UI_CoverFlowScrollView.h"
+#include "ui/songs/UI_SongListFull.h"
 #include "ui/testing/EconomyFixture.h"
 #include "ui/testing/Gallery.h"
 
@@ -31,6 +39,7 @@ struct Look {
 class GalleryTest : public ui_testing::EconomyFixture, public ::testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
+        ui_testing::GalleryBuilder();
         EconomyFixture::SetUp();
         // The shipped items, so each shows its own picture.
         const std::string resources = std::string(TUNEWAY_SOURCE_ASSETS) + "/resources/";
@@ -41,10 +50,41 @@ protected:
         dir = (std::getenv("TUNEWAY_GALLERY_DIR") ? std::string(std::getenv("TUNEWAY_GALLERY_DIR")) : std::string("gallery")) + "/" +
               std::to_string(look.width) + "x" + std::to_string(look.height) + "-" + look.language;
         std::filesystem::create_directories(dir);
-        song = std::make_shared<RuntimeSongData>();
-        song->metadata.title = "Signal Bloom";
-        song->metadata.author = "Tuneway Studio";
+        // A small catalogue with covers, so the lists have rows and the pills their difficulty.
+        auto cover = std::make_shared<CoverImage>();
+        cover->width = cover->height = 32;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                cover->pixels.insert(cover->pixels.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(60 + y * 4), 210, 255});
+        catalogue.cachedTexture["cover.png"] = cover;
+        catalogue.FromJson(engine::AssetDatabase::ReadJson(resources + "SongSaveDataManager.json")["fields"]);
+        const char* titles[] = {"Velvet Circuit", "Low Tide", "Halo Street", "Paper Moons", "Starfall", "Pulse Runner", "Afterglow", "Glass City"};
+        for (int i = 0; i < 8; ++i) {
+            auto s = std::make_shared<RuntimeSongData>();
+            s->id = titles[i];
+            s->songSaveDataManager = &catalogue;
+            s->metadata.title = titles[i];
+            s->metadata.author = "Tuneway Studio";
+            s->metadata.imagePath = "cover.png";
+            s->metadata.audioPath = s->id + ".wav";
+            s->difficulty = static_cast<SongDifficulty>(i % 3);
+            s->isUnlockByDefault = i % 3 != 2;
+            catalogue.songDatas.push_back(s);
+        }
+        catalogue.IsInit = true;
+        song = catalogue.songDatas.front();
         song->difficulty = SongDifficulty::Hard;
+        // English texts that read otherwise in the shot's language: one of them on screen was not redone.
+        if (std::string(look.language) != "en") {
+            const std::string terms = std::string(TUNEWAY_SOURCE_ASSETS) + "/terms/";
+            const auto en = engine::AssetDatabase::ReadJson(terms + "en.json");
+            const auto own = engine::AssetDatabase::ReadJson(terms + look.language + ".json");
+            for (auto it = en.begin(); it != en.end(); ++it) {
+                if (!it.value().is_string() || !own.contains(it.key())) continue;
+                const std::string english = it.value().get<std::string>();
+                if (english.find('{') == std::string::npos && english.size() >= 2 && own[it.key()] != english) english_[english] = it.key();
+            }
+        }
     }
     void TearDown() override {
         MainGamePlayData::currentSongData.reset();
@@ -55,7 +95,8 @@ protected:
         Frames(12, 0.05f);
         std::string error;
         std::vector<std::string> found;
-        ASSERT_TRUE(ui_testing::ShootAndCheck(world, GetParam().width, GetParam().height, dir, {name, modalRoot}, found, error)) << error;
+        ASSERT_TRUE(ui_testing::ShootAndCheck(world, GetParam().width, GetParam().height, dir, {name, modalRoot, &english_}, found, error))
+            << error;
         problems.insert(problems.end(), found.begin(), found.end());
     }
     void Overlay(const std::string& page, const std::string& name = "") {
@@ -65,30 +106,66 @@ protected:
         Frames(8, 0.05f);
     }
 
+    // Boots in English, then changes to the shot's language, as a player does in the settings.
+    void Start() {
+        BootEconomy();
+        world.FindObjectsOfType<UI_SongListFull>(true).front()->songDataManager = &catalogue;
+        for (auto* page : world.FindObjectsOfType<UI_ResultInfo>(true)) page->songSaveDataManager = &catalogue;
+        for (auto* hud : world.FindObjectsOfType<UI_GameplaySongInfo>(true)) hud->songsaveDataManager = &catalogue;
+        ShowFull("SongList_Full");
+        Frames(3);
+        platform::Localization::SetCurrentLanguage(GetParam().language);
+        Frames(3);
+        MainGamePlayData::currentSongData = song;
+    }
+    // Every problem fails the test and goes to <dir>/problems-<test>.txt.
+    void Report() {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        FILE* report = std::fopen((dir + "/problems-" + test.substr(0, test.find('/')) + ".txt").c_str(), "w");
+        for (const std::string& p : problems) {
+            ADD_FAILURE() << p;
+            if (report) std::fprintf(report, "%s\n", p.c_str());
+        }
+        if (report) std::fclose(report);
+    }
+
     std::string dir;
+    SongSaveDataManager catalogue;
     std::shared_ptr<RuntimeSongData> song;
+    std::map<std::string, std::string> english_;
     std::vector<std::string> problems;
 };
 
-TEST_P(GalleryTest, EveryScreenReadsClearly) {
-    BootEconomy();
-    platform::Localization::SetCurrentLanguage(GetParam().language);
-    Frames(3);
-    MainGamePlayData::currentSongData = song;
+// The pages and the overlays over them.
+TEST_P(GalleryTest, PagesAndOverlaysReadClearly) {
+    Start();
 
-    for (const char* page : {"Home", "SongList_Full", "Skin", "Store"}) {
+    for (const char* page : {"Home", "SongList_Full", "Skin", "Store", "Workshop"}) {
         ShowFull(page);
         Shoot(page);
     }
-    ShowFull("Home");
+    ShowFull("CoverFlow");
+    if (auto* flow = world.FindObjectsOfType<UI_CoverFlowScrollView>(true).front()) {
+        flow->songSaveDataManager = &catalogue;
+        flow->UpdateData(catalogue.songDatas);
+        flow->SelectCell(2);
+    }
+    Shoot("CoverFlow");
+    ShowFull("SongList_Full");
     for (const char* page : {"SettingWindow", "Credit", "LuckyDraw", "LuckyDrawInfo", "CloudSave", "FirstGift", "TimeSoda", "UserLevelUp",
-                             "SelectMusicSource", "Share"})
+                             "SelectMusicSource", "Share", "SongList_Overlay", "PackList", "UserReport", "Loading"})
         Overlay(page);
     ShowFull("Skin");
     Overlay("Tutorial_Skin");
 
+    Report();
+}
+
+// The dialogs, the prizes, the treasure box, the play and its result.
+TEST_P(GalleryTest, DialogsAndPlayReadClearly) {
+    Start();
     // Dialogs: a one-button box, then the two-button box that follows it.
-    ShowFull("Home");
+    ShowFull("SongList_Full");
     using platform::Localization;
     UI_MessageBox::Show("", Localization::GetTranslation("Tutorial/Tutorial_Heart"),
                         {BtnWrapper{Localization::GetTranslation("Confirm"), nullptr, BtnColor::PinkYellow, true}}, "TutorialHeart");
@@ -102,6 +179,27 @@ TEST_P(GalleryTest, EveryScreenReadsClearly) {
     Shoot("MessageBox_TwoButtons", "MessageBox");
     UI_MessageBox::Close();
     Frames(10, 0.05f);
+    // A box over the song list, and the lucky draw's rules over its board: only the box shows above the dimming.
+    ShowFull("SongList_Full");
+    UI_MessageBox::Show("", Localization::GetTranslation("UnlockSongConfirm_NotEnough"),
+                        {BtnWrapper{Localization::GetTranslation("OK"), nullptr, BtnColor::Green, true}});
+    Shoot("MessageBox_OverSongList", "MessageBox");
+    UI_MessageBox::Close();
+    Frames(10, 0.05f);
+    views->ShowOverlayViewPage("LuckyDraw");
+    Frames(10, 0.05f);
+    views->ShowOverlayViewPage("LuckyDrawInfo");
+    Shoot("LuckyDrawInfo_OverLuckyDraw", "LuckyDrawInfoPanel");
+    views->LeaveOverlayViewPage("LuckyDrawInfo");
+    views->LeaveOverlayViewPage("LuckyDraw");
+    Frames(10, 0.05f);
+
+    // The bubble over the coins when a price is out of reach.
+    ShowFull("Skin");
+    ui->ShowCurrencyNotEnoughBubble();
+    Frames(6, 0.05f);
+    Shoot("NotEnoughBubble");
+    Frames(80, 0.05f);
 
     // The prizes: a skin, then the lucky draw's song.
     PrizeData skin;
@@ -145,12 +243,7 @@ TEST_P(GalleryTest, EveryScreenReadsClearly) {
     Frames(80, 0.05f);
     Shoot("Result_FullCombo");
 
-    FILE* report = std::fopen((dir + "/problems.txt").c_str(), "w");
-    for (const std::string& p : problems) {
-        ADD_FAILURE() << p;
-        if (report) std::fprintf(report, "%s\n", p.c_str());
-    }
-    if (report) std::fclose(report);
+    Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, GalleryTest,

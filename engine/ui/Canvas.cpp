@@ -176,8 +176,12 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     std::vector<ILayoutController*> controllers;
     std::function<void(Transform*)> collect = [&](Transform* t) {
         if (!t->gameObject()->activeInHierarchy()) return;
-        for (auto& c : t->gameObject()->components())
-            if (auto* l = dynamic_cast<ILayoutController*>(c.get()); l && c->IsAlive() && c->enabled()) controllers.push_back(l);
+        // An object sizes itself (fitters) before it lays out its children in that size.
+        for (bool self : {true, false})
+            for (auto& c : t->gameObject()->components())
+                if (auto* l = dynamic_cast<ILayoutController*>(c.get());
+                    l && c->IsAlive() && c->enabled() && (dynamic_cast<ILayoutSelfController*>(l) != nullptr) == self)
+                    controllers.push_back(l);
         for (Transform* ch : t->children()) collect(ch);
     };
     collect(rect);

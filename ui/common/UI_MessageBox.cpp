@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "framework/Utility/Palette.h"
@@ -168,8 +167,6 @@ void UI_MessageBox::OnBeforeLeave() {
     ReturnButtons(false);
     StopRoutine(countDown_);
     countDown_ = nullptr;
-    StopRoutine(relayout_);
-    relayout_ = nullptr;
 }
 
 void UI_MessageBox::ReturnButtons(bool ignoreTransition) {
@@ -223,27 +220,7 @@ void UI_MessageBox::BuildButtons() {
         if (ReferenceLinker* linker = add(BtnColor::Orange, "", true, r->onAutoClose, false))
             countDown_ = StartRoutine(CountDown(engine::Ref<ReferenceLinker>(linker)));
     }
-    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(container)) {
-        engine::ui::LayoutRebuilder::MarkLayoutForRebuild(rt);
-        StopRoutine(relayout_);
-        relayout_ = StartRoutine(RelayoutWhenShown(engine::Ref<engine::ui::RectTransform>(rt)));
-    }
-}
-
-engine::Routine UI_MessageBox::RelayoutWhenShown(engine::Ref<engine::ui::RectTransform> container) {
-    // Returned buttons finish leaving at the end of this frame; the requested ones are placed by then.
-    co_await engine::NextFrame{};
-    co_await engine::NextFrame{};
-    relayout_ = nullptr;
-    engine::ui::RectTransform* rt = container.get();
-    if (!rt) co_return;
-    // From the outermost laid-out parent (the card), which sizes the rows inside it.
-    for (engine::Transform* p = rt->parent(); p; p = p->parent()) {
-        auto* prt = dynamic_cast<engine::ui::RectTransform*>(p);
-        if (!prt || !p->gameObject()->GetComponent<engine::ui::VerticalLayoutGroup>()) break;
-        rt = prt;
-    }
-    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    if (auto* rt = dynamic_cast<engine::ui::RectTransform*>(container)) engine::ui::LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 engine::Routine UI_MessageBox::CountDown(engine::Ref<ReferenceLinker> linker) {

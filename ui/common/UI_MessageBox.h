@@ -97,9 +97,6 @@ private:
     void BuildButtons();
     void ReturnButtons(bool ignoreTransition);
     engine::Routine CountDown(engine::Ref<ReferenceLinker> linker);
-    // Lays the box out again once its pooled buttons have all come back in, so a box never keeps the widths
-    // of the one before.
-    engine::Routine RelayoutWhenShown(engine::Ref<engine::ui::RectTransform> container);
     ZelkorGames::ViewSystem::ViewElementRequestedPool* PoolFor(BtnColor color);
 
     ScreenPaths paths_;
@@ -107,5 +104,4 @@ private:
     std::unique_ptr<ZelkorGames::ViewSystem::ViewElementRequestedPool> pool_;
     std::unique_ptr<ZelkorGames::ViewSystem::ViewElementRequestedPool> flatPool_;
     std::shared_ptr<engine::RoutineHandle> countDown_;
-    std::shared_ptr<engine::RoutineHandle> relayout_;
 };

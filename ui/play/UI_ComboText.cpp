@@ -23,6 +23,8 @@ void UI_ComboText::Awake() {
 
 void UI_ComboText::OnEnable() {
     playEvents_.Clear();
+    // A new play starts without the last play's "Miss" or combo.
+    if (auto* j = juicyText.get()) j->ClearTextInstant();
     if (!mainGamePlayData) return;
     playEvents_ += mainGamePlayData->OnComboTextChanged.Connect([this](const std::string& text) { SetText(text); });
     playEvents_ += mainGamePlayData->OnComboParticles.Connect([this](int tier) {

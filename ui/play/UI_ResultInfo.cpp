@@ -21,6 +21,7 @@
 #include "meta/economy/PlayerSystem.h"
 #include "meta/services/AnalyticsManager.h"
 #include "meta/services/CZ_APIController.h"
+#include "platform/localization/Localization.h"
 #include "platform/localization/Localize.h"
 #include "ui/UIManager.h"
 #include "ui/common/UI_SkewedImage.h"
@@ -96,6 +97,11 @@ void UI_ResultInfo::Configure(const nlohmann::json& fields) {
 
 void UI_ResultInfo::Awake() {
     ViewElementLifeCycle::Awake();
+    languageChanged_ = platform::Localization::OnLocalize().Connect([this] {
+        const auto& song = result_.songData;
+        if (auto* t = songTypeDifficaultytext.get(); t && song && songSaveDataManager)
+            t->SetText(songSaveDataManager->GetSongTypeDisplayName(song->difficulty));
+    });
     paths_.Bind(*this, "songTitleText", songTitleText);
     paths_.Bind(*this, "songCover", songCover);
     paths_.Bind(*this, "songTypeDifficaultytext", songTypeDifficaultytext);
@@ -146,6 +152,7 @@ void UI_ResultInfo::OnDestroy() {
     buttons_.Clear();
     nextSong_.Disconnect();
     unlockAd_.Disconnect();
+    languageChanged_.Disconnect();
     ViewElementLifeCycle::OnDestroy();
 }
 

@@ -125,5 +125,6 @@ private:
     engine::Vector3 scoreSpawnPos;
     engine::ConnectionList buttons_;
     engine::Connection nextSong_, unlockAd_;
+    engine::Connection languageChanged_;  // the difficulty's name follows the language
     std::shared_ptr<engine::RoutineHandle> sequence_, hue_;
 };

@@ -249,7 +249,8 @@ TEST_F(SettingBoxTest, TheChosenLanguageComesBackAtTheNextStart) {
     box->languageSettingBtn->Press();
     Frames(5);
     languages->SetLanguage("Chinese (Traditional)");
-    EXPECT_EQ(box->languageLabel->shownText(), "English");  // the box's own label follows on its next show
+    // The box's own label names the language now in use at once.
+    EXPECT_EQ(box->languageLabel->shownText(), platform::Localization::GetTranslation("Language/zh-TW"));
     EXPECT_EQ(languages->languageLabel->shownText(), platform::Localization::GetTranslation("Language/zh-TW"));
     platform::Localization::Reset();
     platform::Localization::Load(std::string(TUNEWAY_SOURCE_ASSETS) + "/terms");

@@ -91,6 +91,10 @@ void UI_SettingBox::Awake() {
 }
 
 void UI_SettingBox::Start() {
+    // The language row names the language in use, also right after the player picked another one.
+    wiring_ += platform::Localization::OnLocalize().Connect([this] {
+        if (auto* label = languageLabel.get()) label->SetTerm("Language/" + platform::Localization::CurrentLanguage());
+    });
     const auto toggle = [this](engine::Ref<engine::ui::Toggle>& t, std::function<void(bool)> action) {
         if (auto* c = t.get()) wiring_ += c->onValueChanged.Connect(std::move(action));
     };

@@ -83,6 +83,7 @@ void UI_SongItem::Configure(const nlohmann::json& fields) {
 
 void UI_SongItem::Awake() {
     ViewElementLifeCycle::Awake();
+    languageChanged_ = platform::Localization::OnLocalize().Connect([this] { RefreshDifficulty(); });
     paths_.Bind(*this, "root", root);
     paths_.Bind(*this, "loading", loading);
     paths_.Bind(*this, "cover", cover);
@@ -129,6 +130,7 @@ void UI_SongItem::Start() {
 void UI_SongItem::OnDestroy() {
     buttons_.Clear();
     adResult_.Disconnect();
+    languageChanged_.Disconnect();
     if (CDAnimBounce) CDAnimBounce->Kill();
     if (ShowAnimSequence) ShowAnimSequence->Kill();
     ViewElementLifeCycle::OnDestroy();

@@ -103,5 +103,6 @@ private:
     ScreenPaths paths_;
     engine::ConnectionList buttons_;
     engine::Connection adResult_;
+    engine::Connection languageChanged_;  // the difficulty's name follows the language
     bool unlockAdPending_ = false;
 };

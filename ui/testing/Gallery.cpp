@@ -76,9 +76,14 @@ struct ShownText {
 
 }  // namespace
 
+UiDrawListBuilder* GalleryBuilder() {
+    static UiDrawListBuilder* builder = new UiDrawListBuilder();  // kept: packing the sprites takes a while
+    return builder;
+}
+
 bool ShootAndCheck(engine::World& world, int width, int height, const std::string& dir, const GalleryShot& shot,
                    std::vector<std::string>& problems, std::string& error) {
-    static UiDrawListBuilder* builder = new UiDrawListBuilder();  // kept: packing the sprites takes a while
+    UiDrawListBuilder* builder = GalleryBuilder();
     if (!WritePagePng(world, width, height, dir + "/" + shot.name + ".png", error, builder)) return false;
     const float h = static_cast<float>(height);
     std::vector<ShownText> texts;
@@ -113,6 +118,13 @@ bool ShootAndCheck(engine::World& world, int width, int height, const std::strin
         const std::string shown = Shown(*text);
         if (const std::string markup = MarkupIn(shown); !markup.empty())
             problems.push_back(shot.name + ": " + PathOf(g->gameObject()) + " shows the markup \"" + markup + "\" as text");
+        if (shot.english) {
+            std::string plain = shown;
+            while (!plain.empty() && std::isspace(static_cast<unsigned char>(plain.back()))) plain.pop_back();
+            plain.erase(0, std::min(plain.size(), plain.find_first_not_of(" \n\t")));
+            if (auto term = shot.english->find(plain); term != shot.english->end())
+                problems.push_back(shot.name + ": " + PathOf(g->gameObject()) + " still reads the English \"" + plain + "\" (" + term->second + ")");
+        }
         const auto* layout = builder->TextLayoutOf(*text);
         if (!layout || layout->quads.empty()) continue;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -123,7 +135,16 @@ bool ShootAndCheck(engine::World& world, int width, int height, const std::strin
         const engine::Rect r = rt->rect();
         // Glyph boxes reach a little past the line at the top and bottom; a fifth of the size is still inside.
         const float slack = 0.2f * std::max(layout->fontSize, 1.f) + 2.f;
-        const float out = std::max({r.xMin() - x0, x1 - r.xMax(), r.yMin() - y0 - slack, y1 - r.yMax() - slack, 0.f});
+        // Only what the clip lets show counts (a marquee runs past its rect inside its mask).
+        {
+            const engine::Vector3 c0 = rt->TransformPoint({x0, y0, 0.f}), c1 = rt->TransformPoint({x1, y1, 0.f});
+            const float sx = (c1.x - c0.x) / std::max(x1 - x0, 1e-3f), sy = (c1.y - c0.y) / std::max(y1 - y0, 1e-3f);
+            if (sx > 0.f && sy > 0.f) {
+                x0 = std::max(x0, x0 + (clip.x0 - c0.x) / sx), x1 = std::min(x1, x1 - (c1.x - clip.x1) / sx);
+                y0 = std::max(y0, y0 + ((h - clip.y1) - c0.y) / sy), y1 = std::min(y1, y1 - (c1.y - (h - clip.y0)) / sy);
+            }
+        }
+        const float out = x1 <= x0 || y1 <= y0 ? 0.f : std::max({r.xMin() - x0, x1 - r.xMax(), r.yMin() - y0 - slack, y1 - r.yMax() - slack, 0.f});
         if (out > 2.f && r.width > 0.f)
             problems.push_back(shot.name + ": the ink of " + PathOf(g->gameObject()) + " (\"" + Quote(shown, 40) + "\") reaches " +
                                std::to_string(static_cast<int>(out)) + " units outside its rect");

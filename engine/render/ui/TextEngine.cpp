@@ -618,4 +618,12 @@ void TextEngine::Layout(const TextSettings& s, TextLayout& out) {
     }
 }
 
+engine::Vector2 TextEngine::Measure(const TextSettings& s) {
+    if (s.text.empty() || s.fontSize <= 0.f) return {0.f, 0.f};
+    Parse(s);
+    TextLayout size;
+    ShapeAndBreak(s, s.fontSize, false, &size);
+    return {size.width, size.height};
+}
+
 }  // namespace engine::render::ui

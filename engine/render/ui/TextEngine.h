@@ -100,6 +100,8 @@ public:
     void SetSpriteRegions(std::function<AtlasRegion(const engine::ui::Sprite*)> regionOf) { spriteRegion_ = std::move(regionOf); }
 
     void Layout(const TextSettings& settings, TextLayout& out);
+    // The size of the laid-out block (local units) without drawing it: the layout's preferred size.
+    engine::Vector2 Measure(const TextSettings& settings);
 
     // Glyphs rasterised so far (since the atlas last dropped them).
     std::size_t cachedGlyphCount() const { return glyphs_.size(); }

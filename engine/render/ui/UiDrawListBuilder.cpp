@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 
 namespace engine::render::ui {
@@ -84,7 +85,32 @@ struct UiDrawListBuilder::Impl {
     Impl(Options o, SpriteLibrary& s) : options(std::move(o)), sprites(s), atlas(options.atlasSize, options.atlasMaxSize, 1), text(atlas, sprites, options.fonts) {
         PackSprites();
         text.SetSpriteRegions([this](const Sprite* s) { return RegionOf(s); });
+        // Layouts size texts as this engine draws them (the newest builder measures).
+        measuring = this;
+        engine::ui::TextMeasure::SetMeasurer([](const Text& t, float maxWidth) -> engine::Vector2 {
+            if (!measuring) return engine::ui::TextMeasure::Estimate(t, maxWidth);
+            return measuring->Measure(t, maxWidth);
+        });
     }
+    ~Impl() {
+        if (measuring != this) return;
+        measuring = nullptr;
+        engine::ui::TextMeasure::SetMeasurer({});
+    }
+
+    engine::Vector2 Measure(const Text& t, float maxWidth) {
+        engine::ui::Canvas* canvas = t.canvas();
+        if (canvas) canvas = canvas->rootCanvas();
+        float ppu = canvas ? std::fabs(canvas->transform()->lossyScale().y) : 1.f;
+        if (ppu <= 0.f) ppu = 1.f;
+        TextSettings s = TextSettings::Of(t, ppu);
+        s.wrap = maxWidth > 0.f;
+        s.truncate = false;
+        s.rect = {0.f, 0.f, maxWidth > 0.f ? maxWidth : 1e6f, 1e6f};
+        const engine::Vector2 size = text.Measure(s);
+        return {std::ceil(size.x), std::ceil(size.y)};
+    }
+    static inline Impl* measuring = nullptr;
 
     // Packs the library's sprites added or redrawn since the last packing, before the mark, so glyphs (which
     // are packed after it) never evict them. Packing after the first time drops the glyphs once.
