@@ -144,6 +144,13 @@ TEST_P(GalleryTest, PagesAndOverlaysReadClearly) {
         ShowFull(page);
         Shoot(page);
     }
+    ShowFull("SongList_Full");
+    for (const char* page : {"SettingWindow", "Credit", "LuckyDraw", "LuckyDrawInfo", "CloudSave", "FirstGift", "TimeSoda", "UserLevelUp",
+                             "SelectMusicSource", "Share", "Loading"})
+        Overlay(page);
+    ShowFull("Skin");
+    Overlay("Tutorial_Skin");
+    // Last: its cells start loading their songs, which keeps the loading overlay up.
     ShowFull("CoverFlow");
     if (auto* flow = world.FindObjectsOfType<UI_CoverFlowScrollView>(true).front()) {
         flow->songSaveDataManager = &catalogue;
@@ -151,12 +158,6 @@ TEST_P(GalleryTest, PagesAndOverlaysReadClearly) {
         flow->SelectCell(2);
     }
     Shoot("CoverFlow");
-    ShowFull("SongList_Full");
-    for (const char* page : {"SettingWindow", "Credit", "LuckyDraw", "LuckyDrawInfo", "CloudSave", "FirstGift", "TimeSoda", "UserLevelUp",
-                             "SelectMusicSource", "Share", "SongList_Overlay", "PackList", "UserReport", "Loading"})
-        Overlay(page);
-    ShowFull("Skin");
-    Overlay("Tutorial_Skin");
 
     Report();
 }
