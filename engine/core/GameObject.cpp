@@ -23,10 +23,10 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->InLiveScene() || !gameObject_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_ && !destroying_) {
-        enabledCalled_ = true;
+        gameObject_->world().SetEnabledCalled(this, true);
         World::Guard(this, "OnEnable", [this] { OnEnable(); });
     } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
+        gameObject_->world().SetEnabledCalled(this, false);
         World::Guard(this, "OnDisable", [this] { OnDisable(); });
     }
 }
@@ -77,6 +77,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     // A detached object stays in the scene it was in.
     else if (go) go->scene_ = oldScene;
+    if (go) go->RefreshHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -170,40 +171,41 @@ void Transform::SetRotation(Quaternion world) {
 
 // ---- GameObject ----
 
-GameObject::GameObject(World& world, std::string name) : world_(&world) {
+GameObject::GameObject(World& world, std::string name) : world_(&world), serial_(world.NextObjectSerial()) {
     SetName(std::move(name));
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->order_ = serial_ << 24;
     components_.push_back(std::move(t));
+    world_->ComponentAdded(transform_);
 }
 
 GameObject::~GameObject() {
     // Children are owned by the world; only the links are cut here.
-    for (auto& c : components_) c->MarkDestroyed();
+    for (auto& c : components_) {
+        c->MarkDestroyed();
+        world_->ComponentRemoved(c.get());
+    }
 }
 
-Scene* GameObject::scene() const {
-    const Transform* t = transform_;
-    while (t->parent()) t = t->parent();
-    return t->gameObject()->scene_;
-}
+bool GameObject::InLiveScene() const { return treeScene_ && treeScene_->isLoaded && !destroyed_; }
 
-bool GameObject::InLiveScene() const {
-    Scene* s = scene();
-    return s && s->isLoaded && !destroyed_;
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchy() {
+    const Transform* p = transform_->parent_;
+    const GameObject* above = p ? p->gameObject() : nullptr;
+    treeScene_ = above ? above->treeScene_ : scene_;
+    activeInHierarchy_ = activeSelf_ && (!above || above->activeInHierarchy_);
+    for (Transform* child : transform_->children_)
+        if (GameObject* go = child->gameObject()) go->RefreshHierarchy();
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->order_ = (serial_ << 24) | nextComponent_++;
     components_.push_back(std::move(component));
+    world_->ComponentAdded(c);
     if (InLiveScene() && activeInHierarchy()) world_->Awaken(c);
     return c;
 }
@@ -212,6 +214,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshHierarchy();
     PropagateActive(was);
 }
 
@@ -240,12 +243,16 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
         parent->children_.insert(parent->children_.begin() + std::min<std::size_t>(index, parent->children_.size()), t.get());
     }
     transform_ = t.get();
+    Transform* added = t.get();
+    added->order_ = serial_ << 24;
     for (auto& c : components_)
         if (c.get() == old) {
             c->MarkDestroyed();
+            world_->ComponentRemoved(old);
             c = std::move(t);
             break;
         }
+    world_->ComponentAdded(added);
 }
 
 }  // namespace engine

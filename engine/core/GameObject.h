@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a GameObject holds components and always one Transform; objects live in a World and belong
 // to a scene (or to none, as templates do). Destroy is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    // Creation order in the world: the object's serial, then the component's place on it (the transform 0).
+    std::uint64_t order_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -179,7 +182,7 @@ public:
     World& world() const { return *world_; }
     Transform* transform() const { return transform_; }
     // The scene of the root of this object's hierarchy; null for templates and objects of no scene.
-    Scene* scene() const;
+    Scene* scene() const { return treeScene_; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -212,7 +215,7 @@ public:
     // In a loaded scene and not destroyed: only such objects get life-cycle calls (templates never do).
     bool InLiveScene() const;
     bool IsTemplate() const { return scene() == nullptr; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     const std::string& tag() const { return tag_; }
@@ -235,12 +238,20 @@ private:
     friend class Transform;
     void ReplaceTransform(std::unique_ptr<Transform> t);
     void PropagateActive(bool wasActive);
+    // Recomputes the cached scene of the root and the active-in-hierarchy flag of this object and everything
+    // below it; called on every change of parent, active flag or root scene, so the per-frame queries read
+    // flags instead of walking to the root.
+    void RefreshHierarchy();
 
     World* world_;
+    std::uint64_t serial_;
+    std::uint64_t nextComponent_ = 1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    Scene* treeScene_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     std::string tag_ = "Untagged";
     int layer_ = 0;

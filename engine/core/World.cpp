@@ -20,6 +20,68 @@ std::string TypeName(const Component* c) {
 }
 }  // namespace
 
+void World::OrderedComponents::Insert(Component* c, void* cast) {
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), c->order_,
+                               [](std::uint64_t order, const TypedComponent& e) { return order < e.order; });
+    entries_.insert(at, TypedComponent{c->order_, c, cast});
+}
+
+void World::OrderedComponents::Remove(const Component* c) {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), c->order_,
+                               [](const TypedComponent& e, std::uint64_t order) { return e.order < order; });
+    for (; at != entries_.end() && at->order == c->order_; ++at)
+        if (at->component == c) {
+            at->component = nullptr;
+            ++blanks_;
+            break;
+        }
+    if (blanks_ > 32 && blanks_ * 2 > entries_.size()) {
+        std::erase_if(entries_, [](const TypedComponent& e) { return e.component == nullptr; });
+        blanks_ = 0;
+    }
+}
+
+bool World::IsOf(TypeList& list, Component* c) {
+    const std::type_info* type = &typeid(*c);
+    auto known = list.isOfType.find(type);
+    if (known != list.isOfType.end()) return known->second;
+    const bool is = list.cast(c) != nullptr;
+    list.isOfType.emplace(type, is);
+    return is;
+}
+
+const World::OrderedComponents& World::ComponentsOf(const std::type_info& type, Cast cast) const {
+    auto found = typeLists_.find(&type);
+    if (found != typeLists_.end()) return found->second.components;
+    TypeList& list = typeLists_[&type];
+    list.cast = cast;
+    for (auto& go : objects_)
+        for (auto& c : go->components_)
+            if (IsOf(list, c.get())) list.components.Insert(c.get(), cast(c.get()));
+    return list.components;
+}
+
+void World::ComponentAdded(Component* c) {
+    for (auto& [type, list] : typeLists_)
+        if (IsOf(list, c)) list.components.Insert(c, list.cast(c));
+    if (c->enabledCalled_) enabledComponents_.Insert(c, c);
+}
+
+void World::ComponentRemoved(Component* c) {
+    for (auto& [type, list] : typeLists_)
+        if (IsOf(list, c)) list.components.Remove(c);
+    if (c->enabledCalled_) enabledComponents_.Remove(c);
+}
+
+void World::SetEnabledCalled(Component* c, bool called) {
+    if (c->enabledCalled_ == called) return;
+    c->enabledCalled_ = called;
+    if (called)
+        enabledComponents_.Insert(c, c);
+    else
+        enabledComponents_.Remove(c);
+}
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return world ? world->RootsOf(this) : std::vector<GameObject*>{};
 }
@@ -67,6 +129,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* 
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
     go->scene_ = scene ? scene : buildingScene_ ? buildingScene_ : activeScene_;
+    go->RefreshHierarchy();
     objects_.push_back(std::move(owned));
     if (parent) go->transform()->SetParent(parent, false);
     return go;
@@ -109,7 +172,10 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
         }
         copy->gameObject_ = go;
         copy->awoken_ = copy->started_ = copy->enabledCalled_ = copy->destroying_ = false;
+        copy->order_ = (go->serial_ << 24) | go->nextComponent_++;
+        Component* added = copy.get();
         go->components_.push_back(std::move(copy));
+        ComponentAdded(added);
     }
     for (Transform* child : from->children()) CloneTree(*child->gameObject(), go->transform());
     return go;
@@ -129,6 +195,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
         parent->children_.push_back(t);
         if (keep) t->SetPosition(wp);
     }
+    copy->RefreshHierarchy();
     if (beforeAwake) beforeAwake(*copy);
     if (copy->InLiveScene() && copy->activeInHierarchy()) ActiveChanged(copy, true);
     return copy;
@@ -176,7 +243,7 @@ void World::DestroyNow(GameObject* object) {
             c->destroying_ = true;
             StopRoutinesOf(c.get());
             if (live && active && c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                SetEnabledCalled(c.get(), false);
                 Guard(c.get(), "OnDisable", [&] { c->OnDisable(); });
             }
             if (live && c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
@@ -207,6 +274,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (root != object) Log::Warning("DontDestroyOnLoad only works for root objects; moving the root '" + root->name() + "'");
     bool wasLive = root->InLiveScene();
     root->scene_ = dontDestroyScene_;
+    root->RefreshHierarchy();
     if (!wasLive && root->activeInHierarchy()) ActiveChanged(root, true);
 }
 
@@ -240,7 +308,7 @@ void World::Awaken(Component* c) {
         Guard(c, "Awake", [c] { c->Awake(); });
     }
     if (c->enabled_ && !c->enabledCalled_ && c->IsAlive() && c->gameObject_->activeInHierarchy()) {
-        c->enabledCalled_ = true;
+        SetEnabledCalled(c, true);
         Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
@@ -260,7 +328,7 @@ void World::ActiveChanged(GameObject* object, bool active) {
                 Component* c = go->components_[i].get();
                 StopRoutinesOf(c);
                 if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
+                    SetEnabledCalled(c, false);
                     Guard(c, "OnDisable", [c] { c->OnDisable(); });
                 }
             }
@@ -366,11 +434,12 @@ void World::FlushDestroys() {
             c->destroying_ = true;
             StopRoutinesOf(c);
             if (go->InLiveScene() && c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                SetEnabledCalled(c, false);
                 Guard(c, "OnDisable", [c] { c->OnDisable(); });
             }
             if (go->InLiveScene() && c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
             c->MarkDestroyed();
+            ComponentRemoved(c);
             go->components_.erase(std::find_if(go->components_.begin(), go->components_.end(),
                                                [c](auto& p) { return p.get() == c; }));
         }
@@ -388,13 +457,17 @@ void World::Tick() {
     TaskScheduler::Tick();
 
     // Start runs once, before the first Update of a component; components added this frame wait for the next.
+    // Only enabled components of active objects take part, so switched-off objects cost the frame nothing.
     std::vector<Ref<Component>> live;
-    live.reserve(objects_.size() * 2);
-    for (auto& go : objects_) {
-        if (!go->InLiveScene() || !go->activeInHierarchy()) continue;
-        for (auto& c : go->components_)
-            if (c->enabled_ && c->awoken_ && !c->destroying_) live.emplace_back(c.get());
-    }
+    live.swap(frameComponents_);
+    live.clear();
+    enabledComponents_.ForEach([&live](const TypedComponent& e) {
+        Component* c = e.component;
+        const GameObject* go = c->gameObject_;
+        if (c->enabled_ && c->awoken_ && !c->destroying_ && go->InLiveScene() && go->activeInHierarchy())
+            live.emplace_back(c);
+        return true;
+    });
     for (auto& r : live)
         if (Component* c = r.get(); c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
@@ -408,6 +481,8 @@ void World::Tick() {
             Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     RunHosted(true);
     FlushDestroys();
+    live.clear();
+    frameComponents_.swap(live);
 }
 
 void World::SendApplicationFocus(bool focused) {

@@ -1,10 +1,13 @@
 #pragma once
 // The World owns every scene object and runs the frame: tasks, Start, Update, hosted routines, LateUpdate,
 // end-of-frame routines, then the deferred destroys. Scenes group root objects; the scene manager loads them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -61,25 +64,25 @@ public:
     // Moves the object's root into the scene that survives every load.
     void DontDestroyOnLoad(GameObject* object);
 
-    // Objects of loaded scenes (with inactive ones when asked), in creation order.
+    // Objects of loaded scenes (with inactive ones when asked), in creation order. Each type asked for keeps
+    // a list of its components, made on the first ask and kept up to date as components come and go.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& go : objects_) {
-            if (!go->InLiveScene() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive())
-                    out.push_back(t);
-        }
+        ComponentsOf(typeid(T), &CastTo<T>).ForEach([&](const TypedComponent& e) {
+            if (Counts(*e.component, includeInactive)) out.push_back(static_cast<T*>(e.cast));
+            return true;
+        });
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& go : objects_) {
-            if (!go->InLiveScene() || (!includeInactive && !go->activeInHierarchy())) continue;
-            if (auto* t = go->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        T* found = nullptr;
+        ComponentsOf(typeid(T), &CastTo<T>).ForEach([&](const TypedComponent& e) {
+            if (Counts(*e.component, includeInactive)) found = static_cast<T*>(e.cast);
+            return found == nullptr;
+        });
+        return found;
     }
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> RootsOf(const Scene* scene) const;
@@ -117,7 +120,51 @@ public:
     // Calls a life-cycle method; a failure is logged with the component's type and does not stop the frame.
     static void Guard(Component* c, const char* what, const std::function<void()>& call);
 
+    // Bookkeeping of the type lists and the frame's list of enabled components (used by GameObject).
+    std::uint64_t NextObjectSerial() { return nextObjectSerial_++; }
+    void ComponentAdded(Component* c);
+    void ComponentRemoved(Component* c);
+    void SetEnabledCalled(Component* c, bool called);
+
 private:
+    struct TypedComponent {
+        std::uint64_t order;
+        Component* component;  // null once the component has left (until the list is compacted)
+        void* cast;            // the component as the listed type
+    };
+    // Components in creation order. Leaving ones are blanked and swept out once they are half the list, so
+    // a scene's unload stays linear.
+    class OrderedComponents {
+    public:
+        void Insert(Component* c, void* cast);
+        void Remove(const Component* c);
+        template <class F>
+        void ForEach(F&& f) const {
+            for (const TypedComponent& e : entries_)
+                if (e.component && !f(e)) return;
+        }
+
+    private:
+        std::vector<TypedComponent> entries_;
+        std::size_t blanks_ = 0;
+    };
+    using Cast = void* (*)(Component*);
+    struct TypeList {
+        Cast cast;
+        std::unordered_map<const std::type_info*, bool> isOfType;  // by dynamic type
+        OrderedComponents components;
+    };
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    static bool Counts(const Component& c, bool includeInactive) {
+        const GameObject* go = c.gameObject();
+        return c.IsAlive() && go->InLiveScene() && (includeInactive || go->activeInHierarchy());
+    }
+    const OrderedComponents& ComponentsOf(const std::type_info& type, Cast cast) const;
+    static bool IsOf(TypeList& list, Component* c);
+
     struct Hosted {
         const Component* owner;
         std::weak_ptr<void> ownerAlive;
@@ -145,6 +192,11 @@ private:
         return nullptr;
     }
 
+    // Declared before the objects: an object leaving at the world's end still finds them.
+    mutable std::unordered_map<const std::type_info*, TypeList> typeLists_;
+    OrderedComponents enabledComponents_;  // OnEnable called and not undone
+    std::vector<Ref<Component>> frameComponents_;
+    std::uint64_t nextObjectSerial_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<GameObject*, Component*>> pendingComponentDestroy_;

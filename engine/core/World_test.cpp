@@ -219,3 +219,129 @@ TEST_F(WorldTest, AppPauseAndFocusReachLiveComponentsOfTheCurrentWorldOnce) {
     Application::SetPaused(false);
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
 }
+
+namespace {
+
+// Another type beside Probe, and one derived from it: lookups by a base type find the derived ones too.
+class Marker : public Cloneable<Marker> {};
+class SpecialProbe : public Cloneable<SpecialProbe, Probe> {};
+
+std::vector<std::string> Names(const std::vector<Probe*>& found) {
+    std::vector<std::string> out;
+    for (Probe* p : found) out.push_back(p->gameObject()->name());
+    return out;
+}
+
+}  // namespace
+
+// The cached scene and active flags follow every change: parenting, activating, detaching, moving to the
+// lasting scene, copying and destroying.
+TEST_F(WorldTest, LiveAndActiveFlagsFollowParentingActivationAndDestroy) {
+    GameObject* tmpl = world.CreateTemplate("tmpl");
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* child = world.CreateGameObject("child", root->transform());
+    GameObject* leaf = world.CreateGameObject("leaf", child->transform());
+    EXPECT_TRUE(leaf->InLiveScene());
+    EXPECT_EQ(leaf->scene(), root->scene());
+
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(child->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // Under a template the branch is out of every scene; back under a live parent it is live again.
+    child->transform()->SetParent(tmpl->transform());
+    EXPECT_FALSE(leaf->InLiveScene());
+    EXPECT_TRUE(leaf->IsTemplate());
+    tmpl->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    child->transform()->SetParent(root->transform());
+    EXPECT_TRUE(leaf->InLiveScene());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // Detached, a branch keeps its scene; the lasting scene carries its children along.
+    child->transform()->SetParent(nullptr);
+    EXPECT_EQ(leaf->scene(), root->scene());
+    world.DontDestroyOnLoad(child);
+    EXPECT_EQ(leaf->scene(), world.DontDestroyOnLoadScene());
+
+    // A copy of an inactive template branch under a live parent is live and inactive below the inactive one.
+    GameObject* part = world.CreateTemplate("part");
+    GameObject* inner = world.CreateTemplate("inner");
+    inner->transform()->SetParent(part->transform());
+    inner->SetActive(false);
+    GameObject* copy = world.Instantiate(*part, root->transform());
+    ASSERT_EQ(copy->transform()->childCount(), 1u);
+    GameObject* innerCopy = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_TRUE(copy->InLiveScene() && copy->activeInHierarchy());
+    EXPECT_TRUE(innerCopy->InLiveScene());
+    EXPECT_FALSE(innerCopy->activeInHierarchy());
+
+    world.Destroy(leaf);
+    EXPECT_TRUE(leaf->InLiveScene());  // until the end of the frame
+    Ref<GameObject> gone(leaf);
+    Frame();
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(WorldTest, LookupsByTypeFollowComponentsAsTheyComeAndGo) {
+    GameObject* a = world.CreateGameObject("a");
+    a->AddComponent<Probe>();
+    GameObject* b = world.CreateGameObject("b");
+    b->AddComponent<Marker>();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"a"}));
+
+    // After the first ask the list is kept: new components, derived types and copies join in creation order.
+    GameObject* c = world.CreateGameObject("c");
+    c->AddComponent<SpecialProbe>();
+    b->AddComponent<Probe>();  // an older object: its place comes before c's
+    GameObject* tmpl = world.CreateTemplate("t");
+    tmpl->AddComponent<Probe>();
+    world.Instantiate(*tmpl);
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"a", "b", "c", "t"}));
+    EXPECT_EQ(world.FindObjectsOfType<SpecialProbe>().size(), 1u);
+    EXPECT_EQ(world.FindObjectOfType<Marker>()->gameObject(), b);
+
+    // Inactive objects only when asked; templates never; removed components and destroyed objects leave.
+    b->SetActive(false);
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"a", "c", "t"}));
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>(true)), (std::vector<std::string>{"a", "b", "c", "t"}));
+    EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
+    world.Destroy(a->GetComponent<Probe>());
+    world.Destroy(c);
+    Frame();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>(true)), (std::vector<std::string>{"b", "t"}));
+    EXPECT_TRUE(world.FindObjectsOfType<SpecialProbe>().empty());
+
+    // Many leave at once (a scene's unload) and the list still answers right.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 200; ++i) crowd.push_back(world.CreateGameObject("n" + std::to_string(i)));
+    for (GameObject* go : crowd) go->AddComponent<Probe>();
+    for (int i = 0; i < 199; ++i) world.Destroy(crowd[static_cast<std::size_t>(i)]);
+    Frame();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Probe>(true)), (std::vector<std::string>{"b", "t", "n199"}));
+}
+
+// Only enabled components of active objects take part in a frame, in creation order, however they got there.
+TEST_F(WorldTest, FrameRunsEnabledComponentsOfActiveObjectsInCreationOrder) {
+    GameObject* first = world.CreateGameObject("first");
+    auto* one = first->AddComponent<Probe>();
+    one->id = "1";
+    GameObject* second = world.CreateGameObject("second");
+    second->AddComponent<Probe>()->id = "2";
+    auto* three = first->AddComponent<Probe>();  // later, but on the older object
+    three->id = "3";
+    Frame();
+    log.clear();
+    second->SetActive(false);
+    one->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"2.OnDisable", "1.OnDisable", "3.Update", "3.LateUpdate"}));
+    log.clear();
+    one->SetEnabled(true);
+    second->SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"1.OnEnable", "2.OnEnable", "1.Update", "3.Update", "2.Update",
+                                             "1.LateUpdate", "3.LateUpdate", "2.LateUpdate"}));
+}
