@@ -42,7 +42,21 @@ struct RenderSetup::Impl {
 #if defined(TUNEWAY_DEVELOPER)
     std::unique_ptr<DeveloperPanelHost> panel;
 #endif
+    GlBackend* gl = nullptr;
+    bool framePending = false;  // drawn into the window's back buffer, not yet swapped
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+
+    // Swaps the frame drawn last time onto the screen, keeping to about 60 a second without vsync.
+    void PresentPending() {
+        if (!framePending) return;
+        framePending = false;
+        window->Present();
+        if (settings.paceFrames && SDL_GL_GetSwapInterval() == 0) {
+            auto due = lastPresent + std::chrono::microseconds(16667);
+            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        }
+        lastPresent = std::chrono::steady_clock::now();
+    }
 
     ~Impl() {
 #if defined(TUNEWAY_DEVELOPER)
@@ -71,11 +85,24 @@ struct RenderSetup::Impl {
         }
     }
 
+    bool headless() const { return settings.mode == RenderSettings::Mode::Headless; }
+
+    // The last frame, top row first. Headless runs draw nothing (nobody would see it), so their frame reads
+    // as the blank one the null device would have held.
+    bool ReadFrame(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+        if (!headless()) return renderer->ReadFrame(w, h, rgba);
+        w = engine::ui::Screen::width();
+        h = engine::ui::Screen::height();
+        if (w <= 0 || h <= 0) return false;
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+        return true;
+    }
+
     // A region of the last frame (from its bottom-left corner) into a texture of the region's size.
     void ReadScreen(ZelkorGames::RectInt region, engine::ui::Texture2D& into) {
         int w = 0, h = 0;
         std::vector<std::uint8_t> rgba;
-        if (!renderer->ReadFrame(w, h, rgba)) return;
+        if (!ReadFrame(w, h, rgba)) return;
         for (int ry = 0; ry < region.height && ry < into.height(); ++ry) {
             const int sy = region.y + ry;
             if (sy < 0 || sy >= h) continue;
@@ -118,7 +145,7 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
         case RenderSettings::Mode::Headless: break;
     }
     if (settings.mode == RenderSettings::Mode::Headless) {
-        s.backend = std::make_unique<NullBackend>();
+        s.backend = std::make_unique<NullBackend>(NullBackend::Frames::Discard);
     } else {
         auto gl = GlBackend::Create(error);
         if (!gl) {
@@ -126,6 +153,7 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
             return nullptr;
         }
         engine::Log::Info("Renderer: OpenGL on " + gl->DeviceName());
+        s.gl = gl.get();
         s.backend = std::move(gl);
 #if defined(TUNEWAY_DEVELOPER)
         if (s.window) s.panel = DeveloperPanelHost::Create(s.window->window());
@@ -145,7 +173,7 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
     platform::userreport::UserReporting::SetFrameSource(
-        [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.renderer->ReadFrame(w, h, rgba); });
+        [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.ReadFrame(w, h, rgba); });
     // Until the play clock is handed in: the frame clock's time since start (steps of --fixed-dt add up exactly).
     s.playTime = [] { return static_cast<float>(engine::Time::time()); };
     return setup;
@@ -160,22 +188,22 @@ bool RenderSetup::RenderFrame(engine::World& world) {
     int w = 0, h = 0;
     s.ScreenSize(w, h);
     if (w <= 0 || h <= 0) return true;  // a minimised window
+    if (s.headless()) return true;      // nothing to see: no gathering, no UI draw list, no particles
     if (s.settings.mode != RenderSettings::Mode::Headless &&
         (w != engine::ui::Screen::width() || h != engine::ui::Screen::height()))
         engine::ui::Screen::SetResolution(w, h);
+    // The window shows the frame drawn last time, swapped in just before this one is drawn: the software
+    // renderer draws a frame on its threads while the game updates the next, where a swap straight after
+    // drawing would wait for every pixel with the game standing still.
+    if (s.window) s.PresentPending();
     s.renderer->Render(world, w, h, s.window != nullptr);
     if (s.window) {
 #if defined(TUNEWAY_DEVELOPER)
         if (s.panel) s.panel->Draw(world);
 #endif
-        s.window->Present();
-        // Without vsync (some virtual displays) keep to about 60 frames a second.
-        if (SDL_GL_GetSwapInterval() == 0) {
-            auto due = s.lastPresent + std::chrono::microseconds(16667);
-            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
-        }
-        s.lastPresent = std::chrono::steady_clock::now();
+        s.framePending = true;
     }
+    if (s.gl) s.gl->Flush();
     if (s.settings.screenshotAt && s.playTime() >= *s.settings.screenshotAt) {
         int fw = 0, fh = 0;
         std::vector<std::uint8_t> rgba;

@@ -18,6 +18,8 @@ struct RenderSettings {
     enum class Mode { Headless, Offscreen, Window };
     Mode mode = Mode::Headless;
     int width = 540, height = 960;  // the window's first size, or the offscreen frame's
+    // In a window without vsync, keep to about 60 frames a second (benchmarks time the frames themselves).
+    bool paceFrames = true;
     std::optional<float> screenshotAt;  // play time in seconds
     std::string screenshotFile;
 };

@@ -1,7 +1,8 @@
-// A three-minute song played headless by the autoplay at 60 frames a second: the wall time of the whole play
-// beside the time that decoding the same audio file alone takes (the floor), and the 50th and 99th percentile of
-// one frame's game update (notes, rider, roads, scenery, camera, pages). Goals: the play within 1.5 × the decode
-// time; one frame under 0.2 ms at the 99th percentile.
+// A three-minute song played headless by the autoplay at 60 frames a second, as the program runs it (the
+// headless render setup included): the wall time of the whole play beside the time that decoding the same
+// audio file alone takes (the floor), as the ratio "play_to_decode", and the 50th and 99th percentile of one
+// frame's game update (notes, rider, roads, scenery, camera, pages). Goals: the play within 1.5 × the decode
+// time; one frame under 0.2 ms at the 99th percentile. The prepared song is removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/Boot.h"
+#include "app/RenderSetup.h"
 #include "engine/audio/SoundFile.h"
 
 namespace {
@@ -29,6 +31,15 @@ struct LongSong {
     fs::path root;
     fs::path assets;
     std::string audio;
+};
+
+// Removes a folder when the program ends.
+struct RemovedAtExit {
+    fs::path folder;
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
 };
 
 std::vector<float> Decode(const std::string& path, int& channels, int& rate) {
@@ -100,21 +111,27 @@ const LongSong& PrepareLongSong() {
         }
         return s;
     }();
+    static const RemovedAtExit cleanup{song.root};
     return song;
+}
+
+double DecodeSeconds(const std::string& audio) {
+    const auto start = std::chrono::steady_clock::now();
+    int channels = 0, rate = 0;
+    benchmark::DoNotOptimize(Decode(audio, channels, rate));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_DecodeSongAlone(benchmark::State& state) {
     const auto& song = PrepareLongSong();
-    for (auto _ : state) {
-        int channels = 0, rate = 0;
-        benchmark::DoNotOptimize(Decode(song.audio, channels, rate));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeSeconds(song.audio));
 }
 BENCHMARK(BM_DecodeSongAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AutoplayWholeSong(benchmark::State& state) {
     const auto& song = PrepareLongSong();
     std::vector<double> frames;
+    double playSeconds = 0.0;
     for (auto _ : state) {
         fs::path data = song.root / "data";
         fs::remove_all(data);
@@ -129,8 +146,23 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
         options.play.difficulty = SongDifficulty::Hard;
         options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
         frames.clear();
-        if (RunGame(options, nullptr) != 0) state.SkipWithError("the play did not end well");
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        RenderSettings render;  // headless, as the program's --headless
+        auto setup = RenderSetup::Open(render, error);
+        const int code = setup ? RunGame(options, [&setup] { return setup->PumpEvents(); },
+                                         [&setup](engine::World& world) { return setup->RenderFrame(world); })
+                               : 1;
+        setup.reset();
+        playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fs::remove_all(data);
+        if (code != 0) state.SkipWithError("the play did not end well");
     }
+    // The floor, measured in the same run: the best of three decodes.
+    double decode = DecodeSeconds(song.audio);
+    for (int i = 0; i < 2; ++i) decode = std::min(decode, DecodeSeconds(song.audio));
+    state.counters["decode_ms"] = decode * 1000.0;
+    state.counters["play_to_decode"] = playSeconds / decode;
     std::sort(frames.begin(), frames.end());
     auto at = [&frames](double q) {
         return frames.empty() ? 0.0 : frames[static_cast<std::size_t>(q * static_cast<double>(frames.size() - 1))];

@@ -508,6 +508,7 @@ std::string GlBackend::TakeErrors() {
 }
 
 void GlBackend::Finish() { glFinish(); }
+void GlBackend::Flush() { glFlush(); }
 
 std::string GlBackend::DeviceName() const {
     auto str = [](GLenum name) {

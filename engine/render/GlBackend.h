@@ -36,6 +36,8 @@ public:
 
     // Waits until the GPU has finished the commands given so far (benchmarks end each frame with it).
     void Finish();
+    // Hands the queued commands to the device now (a software renderer then draws them on its threads).
+    void Flush();
     // The renderer and version strings of the context.
     std::string DeviceName() const;
 

@@ -50,8 +50,8 @@ bool NullBackend::UpdateBuffer(BufferHandle buffer, const void* /*data*/, std::s
 
 bool NullBackend::ReadPixels(TextureHandle target, int& width, int& height, std::vector<std::uint8_t>& rgba) {
     if (!target) {
-        width = last_.screenWidth;
-        height = last_.screenHeight;
+        width = screenWidth_;
+        height = screenHeight_;
         rgba.assign(static_cast<std::size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4, 0);
         for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
         return true;

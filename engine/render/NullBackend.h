@@ -1,6 +1,7 @@
 #pragma once
 // A backend without a GPU: resources are kept as descriptions (textures with CPU copies of what was
-// uploaded), and Execute only keeps the frame. Headless runs draw into it; tests read `lastFrame()`.
+// uploaded), and Execute only keeps the frame when asked to. Tests keep frames and read `lastFrame()`; a
+// backend that keeps none only counts them.
 #include <unordered_map>
 
 #include "engine/render/HandlePool.h"
@@ -10,6 +11,9 @@ namespace engine::render {
 
 class NullBackend final : public RenderBackend {
 public:
+    enum class Frames { Keep, Discard };
+    explicit NullBackend(Frames frames = Frames::Keep) : keepFrames_(frames == Frames::Keep) {}
+
     const char* name() const override { return "null"; }
 
     TextureHandle CreateTexture(const TextureDesc& desc, const void* rgba = nullptr) override;
@@ -27,7 +31,9 @@ public:
     bool IsAlive(PipelineHandle pipeline) const override { return pipelines_.Contains(pipeline); }
 
     void Execute(const FrameCommands& frame) override {
-        last_ = frame;
+        if (keepFrames_) last_ = frame;
+        screenWidth_ = frame.screenWidth;
+        screenHeight_ = frame.screenHeight;
         ++frames_;
     }
     // Reads back a texture's CPU copy (flipped to top row first); the screen reads as black.
@@ -57,6 +63,8 @@ private:
     HandlePool<PipelineHandle, PipelineDesc> pipelines_;
     FrameCommands last_;
     int frames_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    bool keepFrames_;
 };
 
 }  // namespace engine::render
