@@ -106,10 +106,27 @@ void SongSaveDataManager::Init() {
     }(this);
 }
 
+template <class List, class IdOf>
+std::ptrdiff_t SongSaveDataManager::IdIndex::Find(const List& list, const std::string& id, IdOf idOf) {
+    auto hit = [&]() -> std::ptrdiff_t {
+        auto it = at.find(id);
+        return it != at.end() && it->second < list.size() && idOf(list[it->second]) == id
+                   ? static_cast<std::ptrdiff_t>(it->second)
+                   : -1;
+    };
+    if (auto i = hit(); i >= 0) return i;
+    // A stale place or a shorter list: the list changed under the index, which starts again.
+    if (at.count(id) || indexed > list.size()) {
+        at.clear();
+        indexed = 0;
+    }
+    for (; indexed < list.size(); ++indexed) at.emplace(idOf(list[indexed]), indexed);
+    return hit();
+}
+
 const SongMetaData* SongSaveDataManager::FindMetadata(const std::string& id) const {
-    for (const auto& m : allSongMetadata)
-        if (m.id == id) return &m;
-    return nullptr;
+    const std::ptrdiff_t i = metadataIndex_.Find(allSongMetadata, id, [](const SongMetaData& m) -> const std::string& { return m.id; });
+    return i < 0 ? nullptr : &allSongMetadata[static_cast<std::size_t>(i)];
 }
 
 std::shared_ptr<RuntimeSongData> SongSaveDataManager::MakeRecord(const StorageSongList& entry,
@@ -179,9 +196,9 @@ engine::Task<> SongSaveDataManager::LoadRemoteSong() {
 }
 
 std::shared_ptr<RuntimeSongData> SongSaveDataManager::GetSongData(const std::string& id) const {
-    for (const auto& r : songDatas)
-        if (r->id == id) return r;
-    return nullptr;
+    const std::ptrdiff_t i =
+        songIndex_.Find(songDatas, id, [](const std::shared_ptr<RuntimeSongData>& r) -> const std::string& { return r->id; });
+    return i < 0 ? nullptr : songDatas[static_cast<std::size_t>(i)];
 }
 
 std::shared_ptr<RuntimeSongData> SongSaveDataManager::GetDefaultSong() const {

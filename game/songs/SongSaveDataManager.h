@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,16 @@ private:
     std::shared_ptr<RuntimeSongData> MakeRecord(const StorageSongList& entry, const SongMetaData& metadata,
                                                 bool isBuiltIn);
     const SongMetaData* FindMetadata(const std::string& id) const;
+    // Where each id sits in songDatas / allSongMetadata (the first of equal ids). Kept as records are added
+    // and checked on every hit, so a list changed from outside is indexed afresh.
+    struct IdIndex {
+        std::unordered_map<std::string, std::size_t> at;
+        std::size_t indexed = 0;
+        template <class List, class IdOf>
+        std::ptrdiff_t Find(const List& list, const std::string& id, IdOf idOf);
+    };
+    mutable IdIndex songIndex_;
+    mutable IdIndex metadataIndex_;
 
     std::shared_ptr<engine::RoutineHandle> StartCustomSongFlow(MusicSource source,
                                                                std::shared_ptr<platform::FilePicker> picker,
