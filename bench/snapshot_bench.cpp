@@ -1,5 +1,6 @@
 // Snapshots of a large store: take and compress 10,000 keys, and decompress and apply them. Goal: each
-// under 20 ms.
+// under 20 ms. The same at 1,000, 10,000 and 100,000 keys, where the cost per key ("us_per_key") stays within
+// 1.5 × from the smallest to the largest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,11 +12,11 @@ namespace {
 
 using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 
-// 10,000 keys through the front, a quarter of each kind, with key and value texts like the game's.
-void FillStore() {
+// Keys through the front (10,000 unless told), a quarter of each kind, with key and value texts like the game's.
+void FillStore(int keys = 10000) {
     PlayerPrefsProvider::ResetForTesting();
     engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < keys / 4; ++i) {
         const std::string id = "__entity.RuntimeSongData.song_" + std::to_string(i) + ".";
         PlayerPrefsProvider::SetInt(id + "score", i * 37);
         PlayerPrefsProvider::SetFloat(id + "accuracy", static_cast<float>(i) / 7.f);
@@ -77,5 +78,32 @@ void BM_SnapShotApplyOnly(benchmark::State& state) {
     for (auto _ : state) PlayerPrefsProvider::ApplySnapShot(snap);
 }
 BENCHMARK(BM_SnapShotApplyOnly)->Unit(benchmark::kMillisecond);
+
+// Per key, at three sizes.
+void PerKey(benchmark::State& state) {
+    state.counters["us_per_key"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+void BM_TakeAndCompressScaling(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+        benchmark::DoNotOptimize(compressed.data());
+    }
+    PerKey(state);
+}
+BENCHMARK(BM_TakeAndCompressScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DecompressAndApplyScaling(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    const auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+    PlayerPrefsProvider::ResetForTesting();
+    engine::PlayerPrefs::DeleteAll();
+    for (auto _ : state) PlayerPrefsProvider::ApplySnapShot(PlayerPrefsProvider::DecompressSnapShot(compressed));
+    PerKey(state);
+}
+BENCHMARK(BM_DecompressAndApplyScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

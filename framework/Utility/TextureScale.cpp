@@ -136,8 +136,11 @@ void TextureScale::ThreadedScale(engine::ui::Texture2D& tex, int newWidth, int n
         }
     }
 
+    // A thread pays for its start only with enough pixels of its own: small pictures scale on this thread.
+    constexpr std::size_t kPixelsPerBand = std::size_t{1} << 16;
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int cores = std::min(processors, newHeight);
+    const int worth = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(count / kPixelsPerBand, 1024)));
+    const int cores = std::min({processors, newHeight, worth});
     const int slice = newHeight / cores;
     finishCount = 0;
     lastBandCount_ = cores;

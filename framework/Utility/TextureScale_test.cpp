@@ -116,19 +116,22 @@ TEST(TextureScale, BilinearBlendsTheFourNeighbours) {
 
 TEST(TextureScale, EveryRowIsFilledWhateverTheBandSplit) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Bands: one per core, never more than rows, and one alone for a small picture (threads don't pay there).
     struct Case {
         int w, h, newW, newH;
         bool bilinear;
+        int bands;
     };
     const Case cases[] = {
-        {64, 300, 50, 173, false}, {64, 300, 50, 173, true}, {7, 5, 33, 29, true},
-        {10, 10, 10, 1, false},   {10, 10, 3, 1, true},     {5, 5, 9, cores + 1, false},
+        {64, 300, 50, 173, false, 1},  {7, 5, 33, 29, true, 1},      {256, 256, 128, 128, true, 1},
+        {10, 10, 10, 1, false, 1},     {10, 10, 3, 1, true, 1},      {64, 64, 65536, cores + 1, false, cores},
+        {64, 300, 1024, 1024, true, std::min(cores, 16)}, {300, 64, 1024, 1024, false, std::min(cores, 16)},
     };
     for (const auto& c : cases) {
         Texture2D t(c.w, c.h);
         t.SetPixels(std::vector<Color>(static_cast<std::size_t>(c.w) * c.h, Color::White()));
         TextureScale::ThreadedScale(t, c.newW, c.newH, c.bilinear);
-        EXPECT_EQ(TextureScale::lastBandCount(), std::min(cores, c.newH));
+        EXPECT_EQ(TextureScale::lastBandCount(), std::min(c.bands, c.newH)) << c.newW << "x" << c.newH;
         for (const Color& p : t.GetPixels()) ASSERT_EQ(p, Color::White()) << c.newW << "x" << c.newH;
     }
 }

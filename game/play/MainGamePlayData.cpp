@@ -318,6 +318,7 @@ engine::Routine MainGamePlayData::SpawnRoutine() {
                      [](const auto& a, const auto& b) { return PlayScene::BeatTime(*a) < PlayScene::BeatTime(*b); });
     std::size_t next = 0;
     while (next < queue.size()) {
+        PlayScene::ShowRoadsDue(*this);
         while (next < queue.size() && PlayScene::BeatTime(*queue[next]) <= gameTimeCounter + note_minShowTime) {
             PlayScene::Spawn(*this, *queue[next]);
             ++next;

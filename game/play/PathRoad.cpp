@@ -180,6 +180,21 @@ std::vector<NoteBehaviour_Path*> PathRoad::Init_ForTutorial(std::vector<PathNote
     return notes;
 }
 
+void PathRoad::WaitForShow() {
+    waitingForShow_ = true;
+    SetEnabled(false);
+}
+
+void PathRoad::Show() {
+    waitingForShow_ = false;
+    SetEnabled(true);
+}
+
+void PathRoad::OnReUse() {
+    waitingForShow_ = false;
+    SetEnabled(true);
+}
+
 float PathRoad::Clock() const { return mainGamePlayData ? mainGamePlayData->gameTimeCounter : 0.f; }
 
 bool PathRoad::ShouldGo() const {

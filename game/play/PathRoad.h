@@ -68,10 +68,19 @@ public:
     // The point of a line (ordered by depth) at depth z; none past its last point.
     static std::optional<engine::Vector3> LinePointAtDepth(const std::vector<engine::Vector3>& byDepth, float z);
 
+    // Far from its time a road waits switched off, so it costs the frame nothing; the play's spawning
+    // switches it on shortly before it shows (see PlayScene). Taken from the pool again, it is on.
+    void WaitForShow();
+    void Show();
+    bool waitingForShow() const { return waitingForShow_; }
+    // Play time at which the road appears (its first node less its show time).
+    float showTime() const { return firstNote().beatTime - minShowTime; }
+
     void VisitInjections(engine::Injector& injector) override;
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void OnReUse() override;
 
     // A template with its view and ribbon renderer; the road notes come from `noteTemplate`.
     static PathRoad* CreateTemplate(engine::World& world, NoteBehaviour_Path* noteTemplate);
@@ -94,4 +103,5 @@ private:
     std::shared_ptr<engine::Mesh> mesh_;
     float lastRefreshDepth_ = 0.f;
     bool refreshed_ = false;
+    bool waitingForShow_ = false;
 };

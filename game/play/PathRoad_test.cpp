@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/play/PlayScene.h"
 #include "game/testing/PlayNotesScene.h"
 
 using engine::Vector3;
@@ -275,3 +276,45 @@ TEST_F(PathRoadTest, RoadNotesRideTheRoadAndTheTutorialTakesItsNotesAtOnce) {
 }
 
 }  // namespace
+
+// The roads of a sheet wait switched off until shortly before they show, and then show and go at the very
+// frames they would have had they been on all along.
+TEST_F(PathRoadTest, RoadsOfASheetWaitSwitchedOffUntilShortlyBeforeTheyShow) {
+    GameSheet sheet;
+    for (float t0 : {2.f, 30.f, 60.f})
+        for (const PathNoteData& node : Nodes({{t0, kDown}, {t0 + 1.f, kDown}})) sheet.pathNoteDatas.push_back(node);
+    std::vector<std::shared_ptr<NoteAgent>> agents;
+    play.gameTimeCounter = -3.f;
+    PlayScene::BuildNoteAgents(play, sheet, 120.f, agents);
+    std::vector<PathRoad*> roads;
+    for (const auto& a : agents)
+        if (auto* p = dynamic_cast<NoteAgent_Path*>(a.get()); p && p->isFirst) roads.push_back(p->parentPathRoad.get());
+    ASSERT_EQ(roads.size(), 3u);
+
+    struct Step {
+        float clock;
+        std::vector<bool> on;     // switched on (taking part in frames)
+        std::vector<bool> shown;  // its ribbon in view
+    };
+    const float show = roads[0]->minShowTime;
+    const Step steps[] = {
+        {-3.f, {false, false, false}, {false, false, false}},
+        {-0.3f, {true, false, false}, {false, false, false}},  // 2 - 1.5 show - 1 note lead - 0.5
+        {2.f - show, {true, false, false}, {true, false, false}},
+        {26.f, {false, false, false}, {false, false, false}},   // the first went a second after its end
+        {30.f - show - 1.f, {false, true, false}, {false, false, false}},
+        {30.f - show, {false, true, false}, {false, true, false}},
+        {59.f, {false, false, true}, {false, false, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.clock);
+        play.gameTimeCounter = step.clock;
+        PlayScene::ShowRoadsDue(play);
+        Frame(step.clock);
+        Frame(step.clock);  // a road switched on this frame starts on the next
+        for (std::size_t i = 0; i < roads.size(); ++i) {
+            EXPECT_EQ(roads[i]->isActiveAndEnabled(), step.on[i]) << i;
+            EXPECT_EQ(roads[i]->viewRoot->activeInHierarchy(), step.shown[i]) << i;
+        }
+    }
+}

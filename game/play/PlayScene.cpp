@@ -20,6 +20,25 @@
 
 namespace PlayScene {
 
+namespace {
+
+// The play's roads in the order they show; those before `next` are on.
+struct RoadSchedule {
+    std::vector<engine::Ref<PathRoad>> roads;
+    std::size_t next = 0;
+};
+
+RoadSchedule& Roads() {
+    static RoadSchedule schedule;
+    return schedule;
+}
+
+// A road is switched on this long, plus the notes' show time, before it shows: well before its first road
+// note comes and before its first frame in view.
+constexpr float kRoadLead = 0.5f;
+
+}  // namespace
+
 void VisitSceneInjections(MainGamePlayData& play, engine::Injector& injector) {
     injector.Field(play.environmentController);
     injector.Field(play.sceneObjectStateManager);
@@ -64,6 +83,8 @@ void BuildNoteAgents(MainGamePlayData& play, const GameSheet& sheet, float bpm,
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const PathNoteData& a, const PathNoteData& b) { return a.beatTime < b.beatTime; });
     std::vector<PathNoteData> road;
+    RoadSchedule& schedule = Roads();
+    schedule = {};
     for (const auto& node : nodes) {
         switch (node.notePathStat) {
             case PathStat::Middle: road.push_back(node); break;
@@ -79,9 +100,24 @@ void BuildNoteAgents(MainGamePlayData& play, const GameSheet& sheet, float bpm,
                 if (!pathRoad) break;
                 pathRoad->gameObject()->SetActive(true);
                 for (auto& agent : pathRoad->Init(road)) agents.push_back(agent);
+                pathRoad->WaitForShow();
+                schedule.roads.emplace_back(pathRoad);
                 break;
             }
         }
+    }
+    std::stable_sort(schedule.roads.begin(), schedule.roads.end(),
+                     [](const auto& a, const auto& b) { return a->showTime() < b->showTime(); });
+}
+
+void ShowRoadsDue(MainGamePlayData& play) {
+    RoadSchedule& schedule = Roads();
+    const float lead = std::max(0.f, play.note_minShowTime) + kRoadLead;
+    for (; schedule.next < schedule.roads.size(); ++schedule.next) {
+        PathRoad* road = schedule.roads[schedule.next].get();
+        if (road && road->showTime() - lead > play.gameTimeCounter) break;
+        // A road its pool took back meanwhile (or that was taken again) is left as it is.
+        if (road && road->waitingForShow()) road->Show();
     }
 }
 
@@ -100,6 +136,7 @@ float NoteScore(const NoteAgent& agent) { return agent.noteScore; }
 void Spawn(MainGamePlayData&, NoteAgent& agent) { agent.Spawn(); }
 
 void RecoverAllNotesAndRoads(MainGamePlayData& play) {
+    Roads() = {};
     NoteBehaviour_Tap::ClearList();
     NoteAgent::ClearAllNoteBehaviourBase();
     if (play.pathRoadTemplate)

@@ -28,6 +28,8 @@ float BeatTime(const NoteAgent& agent);
 bool CountsHit(const NoteAgent& agent);
 float NoteScore(const NoteAgent& agent);
 void Spawn(MainGamePlayData& play, NoteAgent& agent);
+// Switches on the roads that show soon (the roads of a play wait switched off until then).
+void ShowRoadsDue(MainGamePlayData& play);
 void RecoverAllNotesAndRoads(MainGamePlayData& play);
 
 // Rider.
