@@ -118,3 +118,20 @@ TEST(NullBackend, KeepsTheLastFrameAndCopiesOfUploadedTextures) {
     b.Execute(f);
     EXPECT_EQ(b.lastFrame().passes.size(), 1u);
 }
+
+TEST(NullBackend, ADeviceThatDiscardsFramesOnlyCountsThemAndStillReadsTheScreenBlank) {
+    NullBackend b(NullBackend::Frames::Discard);
+    FrameCommands f;
+    f.screenWidth = 3;
+    f.screenHeight = 2;
+    f.BeginPass(InternName("x"), {}, 3, 2);
+    b.Execute(f);
+    EXPECT_EQ(b.framesExecuted(), 1);
+    EXPECT_TRUE(b.lastFrame().passes.empty());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(b.ReadPixels({}, w, h, px));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(px.size(), 3u * 2u * 4u);
+}
