@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 World* currentWorld = nullptr;
 
+// A plain transform has no Start, Update or LateUpdate: it stays out of the frame's list, so an object that is
+// switched on but has nothing else enabled costs the frame nothing.
+bool TakesPartInFrames(const Component* c) { return typeid(*c) != typeid(Transform); }
+
 std::string TypeName(const Component* c) {
     std::string n = typeid(*c).name();
     return n;
@@ -64,18 +68,19 @@ const World::OrderedComponents& World::ComponentsOf(const std::type_info& type, 
 void World::ComponentAdded(Component* c) {
     for (auto& [type, list] : typeLists_)
         if (IsOf(list, c)) list.components.Insert(c, list.cast(c));
-    if (c->enabledCalled_) enabledComponents_.Insert(c, c);
+    if (c->enabledCalled_ && TakesPartInFrames(c)) enabledComponents_.Insert(c, c);
 }
 
 void World::ComponentRemoved(Component* c) {
     for (auto& [type, list] : typeLists_)
         if (IsOf(list, c)) list.components.Remove(c);
-    if (c->enabledCalled_) enabledComponents_.Remove(c);
+    if (c->enabledCalled_ && TakesPartInFrames(c)) enabledComponents_.Remove(c);
 }
 
 void World::SetEnabledCalled(Component* c, bool called) {
     if (c->enabledCalled_ == called) return;
     c->enabledCalled_ = called;
+    if (!TakesPartInFrames(c)) return;
     if (called)
         enabledComponents_.Insert(c, c);
     else

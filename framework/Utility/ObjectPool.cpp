@@ -94,7 +94,8 @@ void nObjectPool::Recovery(PoolableObject* object) {
     m_pool.emplace_back(object);
     object->gameObject()->SetActive(false);
     object->transform()->SetParent(poolRoot ? poolRoot->transform() : nullptr, true);
-    std::erase_if(m_pool_using, [object](auto& r) { return r.raw() == object; });
+    auto used = std::find_if(m_pool_using.begin(), m_pool_using.end(), [object](auto& r) { return r.raw() == object; });
+    if (used != m_pool_using.end()) m_pool_using.erase(used);
     object->OnRecovery();
 }
 

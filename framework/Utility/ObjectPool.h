@@ -57,7 +57,8 @@ public:
 private:
     PoolableObject* MakeObject();
     std::deque<engine::Ref<PoolableObject>> m_pool;
-    std::vector<engine::Ref<PoolableObject>> m_pool_using;  // kept in the order handed out
+    // Kept in the order handed out; taken back mostly from the front (the oldest), so a deque.
+    std::deque<engine::Ref<PoolableObject>> m_pool_using;
 };
 
 class ObjectPoolManager : public SceneSingleton<ObjectPoolManager> {
