@@ -91,6 +91,6 @@ BENCHMARK(BM_CatalogueStartUpFromCache200Songs)->Unit(benchmark::kMillisecond);
 void BM_CatalogueStartUpScaling(benchmark::State& state) {
     CatalogueStartUpFromCache(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_CatalogueStartUpScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueStartUpScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
