@@ -13,6 +13,7 @@
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/testing/FakeGamePlayData.h"
 #include "game/play/Autoplay.h"
+#include "game/play/PlayScene.h"
 #include "game/testing/PlayNotesScene.h"
 
 namespace testing_support {
@@ -78,6 +79,7 @@ public:
         engine::Time::BeginFrame(dt);
         engine::Input::BeginFrame();
         if (!controller.isPause() && !controller.isContinueing()) {
+            PlayScene::ShowRoadsDue(play);
             while (next < queue.size() && queue[next]->beatTime <= play.gameTimeCounter + play.note_minShowTime)
                 queue[next++]->Spawn();
             player->OnGamePlayUpdate();
