@@ -35,7 +35,8 @@ void UI_GameplaySongInfo::OnBeforeShow() {
     const auto& song = MainGamePlayData::currentSongData;
     if (!song) return;
     // Titles of the player's own songs come from file names: shown as they are.
-    const std::string difficulty = songsaveDataManager ? songsaveDataManager->GetSongTypeDisplayName(song->difficulty) : std::string();
+    const SongSaveDataManager* songs = songsaveDataManager ? songsaveDataManager : song->songSaveDataManager;
+    const std::string difficulty = songs ? songs->GetSongTypeDisplayName(song->difficulty) : std::string();
     if (auto* t = songName.get())
         t->SetText(UiAssets::EscapeRichText(song->title()) + "<size=75%> (" + difficulty + ")</size>");
     if (auto* t = author.get()) t->SetText(UiAssets::EscapeRichText(song->author()));
