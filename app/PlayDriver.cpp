@@ -20,6 +20,7 @@
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "platform/web/WebView.h"
+#include "ui/songs/UI_AISongBar.h"
 #include "ui/common/UI_MessageBox.h"
 #include "game/play/ReferenceLinker.h"
 #include "ui/common/UiScreens.h"
@@ -139,7 +140,10 @@ void PlayDriver::OnApplicationUpdate() {
     }
     AnswerPages();
     if (!options.addSong.empty() && !ownSongStarted_) ownSongStarted_ = StartOwnSong(options.addSong);
-    if (!droppedFiles.empty() && StartOwnSong(droppedFiles.front())) droppedFiles.erase(droppedFiles.begin());
+    // One file at a time: the next dropped one once the last has played or ended.
+    const bool handingOver = ownSongFlow_ && ownSongFlow_->IsRunning();
+    if (!droppedFiles.empty() && !handingOver && !play->applicationController()->isInGame() && StartOwnSong(droppedFiles.front()))
+        droppedFiles.erase(droppedFiles.begin());
     // An own song whose flow ended without a game could not be played; a tool run ends there.
     if (ownSongPending_ && ownSongStarted_ && ownSongFlow_ && !ownSongFlow_->KeepWaiting() && !play->applicationController()->isInGame()) {
         ownSongPending_ = false;
@@ -155,10 +159,9 @@ void PlayDriver::OnApplicationUpdate() {
 }
 
 bool PlayDriver::StartOwnSong(const std::string& path) {
-    auto* app = mainGamePlayData->applicationController();
-    if (!app || !songSaveDataManager || !songSaveDataManager->IsInit || app->isInGame()) return false;
-    ownSongFlow_ = songSaveDataManager->StartOwnSongFromPath(path, options.difficulty.value_or(SongDifficulty::Easy));
-    return true;
+    // The own-songs screen takes it as the player's pick, with its rules (advert question, difficulty tabs).
+    ownSongFlow_ = UI_AISongBar::HandOverFile(path, options.difficulty);
+    return ownSongFlow_ != nullptr;
 }
 
 // A lobby that started nothing by itself (a returning player's) starts the next song after a moment, as the

@@ -479,7 +479,11 @@ void ViewController::UpdateCurrentViewStateAndNotifyEvent(ViewPage* vp) {
     currentViewPage = vp;
     SetNavigationTarget(vp);
     InvokeOnViewPageChange(this, {currentViewPage, lastViewPage});
-    if (ViewState* s = FindState(vp->viewState); s && s->name != currentViewState->name) {
+    // A page without a state ends the one before it: its elements have left, and the next page of that state
+    // must bring them back as the state's own (kept and ordered with the page's).
+    ViewState* s = FindState(vp->viewState);
+    if (!s) s = &emptyState_;
+    if (s->name != currentViewState->name) {
         lastViewState = currentViewState;
         currentViewState = s;
         InvokeOnViewStateChange(this, {currentViewState, lastViewState});

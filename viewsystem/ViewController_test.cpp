@@ -75,6 +75,28 @@ TEST_F(ViewControllerTest, OnePageChangeRaisesEventsAndCallbacksInOrder) {
     EXPECT_TRUE(bar->IsShowed());
 }
 
+// A page without a state in between: the state's element leaves with it and comes back with the next page of
+// that state as the state's own, drawn over the page's element as its sorting order says.
+TEST_F(ViewControllerTest, AStatelessPageInBetweenBringsTheStatesElementBackInOrder) {
+    Template("Bar", true);
+    Template("Card", true);
+    AddItem(State("TopBar"), "Bar", 10);
+    AddItem(Page("Home", ViewPageType::FullPage, "TopBar"), "Card", 0);
+    AddItem(Page("Loading"), "Card", 0);
+    ViewController* vc = Controller();
+    for (const char* page : {"Home", "Loading", "Home", "Loading", "Home"}) {
+        ASSERT_TRUE(vc->ChangePage(page));
+        Frames(5);
+    }
+    ViewElement* bar = vc->GetCurrentViewStateElementByName("Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsShowed());
+    ViewElement* card = vc->currentLiveElements().front();
+    ASSERT_EQ(bar->transform()->parent(), card->transform()->parent());
+    EXPECT_GT(bar->transform()->GetSiblingIndex(), card->transform()->GetSiblingIndex());
+    EXPECT_EQ(vc->currentLiveElements().size(), 2u);
+}
+
 TEST_F(ViewControllerTest, RefusedRequestsReturnNoneAndLeaveNoTransition) {
     AddItem(Page("Home"), "Home");
     Template("Home");

@@ -26,6 +26,8 @@ public:
     virtual void Poll() {}
     // Why no picker can be opened here, or "" when one can.
     virtual std::string Unavailable() const { return ""; }
+    // A file the next pick answers with (one handed over by the desktop); pickers that can't take one ignore it.
+    virtual void Offer(std::string /*path*/) {}
     // The application's page in the device's settings, where the player grants permissions.
     virtual void OpenApplicationSettings() = 0;
 
@@ -46,7 +48,7 @@ public:
     ~DesktopFilePicker() override;
 
     // The file the next pick answers with.
-    void Offer(std::string path) { offered_ = std::move(path); }
+    void Offer(std::string path) override { offered_ = std::move(path); }
 
     ReadPermission CheckReadPermission() override { return ReadPermission::Granted; }
     void RequestReadPermission() override {}

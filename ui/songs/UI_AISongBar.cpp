@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "game/songs/CustomSongs.h"
@@ -12,6 +13,7 @@
 #include "meta/services/AnalyticsManager.h"
 #include "meta/services/CZ_APIController.h"
 #include "platform/localization/Localize.h"
+#include "platform/native/FilePicker.h"
 #include "ui/common/LocalizeExtensions.h"
 #include "ui/common/ScriptLocalization.h"
 #include "ui/common/UI_MessageBox.h"
@@ -163,7 +165,61 @@ void UI_AISongBar::OnBtnLoadSongClick() {
     startRunner_ = host ? host->StartRoutine(StartCustomSongRunner()) : StartRoutine(StartCustomSongRunner());
 }
 
-engine::Routine UI_AISongBar::StartCustomSongRunner() {
+std::shared_ptr<engine::RoutineHandle> UI_AISongBar::HandOverFile(std::string path,
+                                                                  std::optional<SongDifficulty> difficulty) {
+    ZelkorGames::CoroutineManager* host = ZelkorGames::CoroutineManager::Instance();
+    if (!host) return nullptr;
+    return host->StartRoutine(HandOverRunner(std::move(path), difficulty));
+}
+
+engine::Routine UI_AISongBar::HandOverRunner(std::string path, std::optional<SongDifficulty> difficulty) {
+    using ZelkorGames::GameSystem::ApplicationController;
+    // Waits for a lobby that can take it: the catalogue loaded, no play running.
+    auto lobbyReady = [] {
+        auto* app = ApplicationController::Instance;
+        SongSaveDataManager* songs = Songs();
+        return app && songs && songs->IsInit && !app->isInGame() &&
+               app->CurrentApplicationState() == ApplicationController::ApplicationState::Lobby;
+    };
+    while (!lobbyReady()) co_await engine::NextFrame{};
+    engine::Log::Info("[CustomSong] Handed over " + path);
+    if (CurrentPage() != kNormalPage && CurrentPage() != kLoadingPage)
+        ViewController::FullPageChanger()->SetPage(kNormalPage).SetWaitPreviousPageFinish(true).Show();
+    engine::Ref<UI_AISongBar> bar;
+    for (float waited = 0.f;; waited += engine::Time::unscaledDeltaTime()) {
+        auto* found = UiScreens::Find<UI_AISongBar>();
+        if (found && found->gameObject()->activeInHierarchy() && CurrentPage() == kNormalPage) {
+            bar = engine::Ref<UI_AISongBar>(found);
+            break;
+        }
+        if (waited > 10.f) {
+            engine::Log::Warning("[CustomSong] The own-songs page did not open for " + path);
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    if (bar->startInFlight()) {
+        engine::Log::Warning("[CustomSong] An own song is being started already; " + path + " is left");
+        co_return;
+    }
+    // The file answers the source question the overlay would ask.
+    if (auto* views = ViewController::Instance.get(); views && views->IsOverPageLive(kSourcePage, false))
+        views->LeaveOverlayViewPage(kSourcePage);
+    if (difficulty)
+        if (auto* tabs = bar->ui_tabControl.get()) tabs->ChangeTo(static_cast<int>(*difficulty));
+    bar->startRunner_ = ZelkorGames::CoroutineManager::Instance()->StartRoutine(bar->StartCustomSongRunner(path));
+    auto start = bar->startRunner_;
+    while (start && start->IsRunning()) co_await engine::NextFrame{};
+    // Then the preparation of the song, until its play starts or it ends without one.
+    while (SongSaveDataManager* songs = Songs()) {
+        auto* app = ApplicationController::Instance;
+        if (app && app->isInGame()) break;
+        if (!songs->prepareCustomSongRoutine || !songs->prepareCustomSongRoutine->IsRunning()) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine UI_AISongBar::StartCustomSongRunner(std::optional<std::string> handedOver) {
     // Runs on the shared runner: the bar is reached through a handle that goes null with it.
     engine::Ref<UI_AISongBar> self(this);
     if (SongSaveDataManager::IsPlayedAISong()) {
@@ -200,6 +256,12 @@ engine::Routine UI_AISongBar::StartCustomSongRunner() {
             if (auto* bar = self.get()) bar->SwitchToNormalView();
             co_return;
         }
+    }
+    if (handedOver) {
+        // The file is the pick: the desktop's picker answers with it at once.
+        platform::FilePicker::Current()->Offer(*handedOver);
+        if (auto* bar = self.get()) bar->StartCustomSong(MusicSource::FileBrowser);
+        co_return;
     }
     ViewController::OverlayPageChanger()->SetPage(kSourcePage).Show();
 }

@@ -88,6 +88,13 @@ public:
     // Whether a press of the load button is still being answered (question or advert).
     bool startInFlight() const { return startRunner_ && startRunner_->IsRunning(); }
 
+    // A file handed over by the desktop (dropped on the window, or named on the command line) takes the same
+    // way as a pick from the load button: the own-songs page, the advert question when one is due, the loading
+    // view, the song at the chosen difficulty tab (or at `difficulty` when given). The handle runs until the
+    // song's play starts or its preparation ends.
+    static std::shared_ptr<engine::RoutineHandle> HandOverFile(std::string path,
+                                                               std::optional<SongDifficulty> difficulty = std::nullopt);
+
     // Connects the bar and the song catalogue's own-song flow both ways; the start-up calls it once.
     static void InstallCustomSongHooks();
 
@@ -97,7 +104,10 @@ public:
     void Configure(const nlohmann::json& fields) override;
 
 private:
-    engine::Routine StartCustomSongRunner();
+    // The load button's way: the advert question when due, then the source overlay, or straight to the
+    // handed-over file.
+    engine::Routine StartCustomSongRunner(std::optional<std::string> handedOver = std::nullopt);
+    static engine::Routine HandOverRunner(std::string path, std::optional<SongDifficulty> difficulty);
     engine::Routine ShowCancelLater();
     engine::Routine SwitchSongAnimation(std::string title);
     void ListenToPageChanges();

@@ -15,6 +15,7 @@
 #include "game/songs/SongSaveDataManager.h"
 #include "game/songs/SongServices.h"
 #include "platform/localization/Localize.h"
+#include "platform/native/DesktopFileChooser.h"
 #include "platform/native/FilePicker.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_MessageBubble.h"
@@ -38,7 +39,8 @@ protected:
         };
         UI_AISongBar::InstallCustomSongHooks();
         UI_AISongBar::customSongLoader.stopLoadingCustomSong = [this] { ++stops; };
-        Boot();
+        // An empty catalogue of its own: what a file handed over waits for.
+        Boot({&catalogueAsset});
         ShowFull("Workshop");
         bar = Find<UI_AISongBar>();
         ASSERT_NE(bar, nullptr);
@@ -71,6 +73,11 @@ protected:
     // Runs frames of game time.
     void Seconds(float s) { Frames(static_cast<int>(s * 10.f + 0.5f)); }
 
+    SongSaveDataManager* Catalogue() const {
+        return ZelkorGames::GameSystem::ApplicationController::Instance->GetDataAssetLifeCycle<SongSaveDataManager>();
+    }
+
+    SongSaveDataManager catalogueAsset;
     UI_AISongBar* bar = nullptr;
     std::vector<std::string> events;
     int stops = 0;
@@ -273,6 +280,140 @@ TEST_F(AISongBarTest, AFileThatFailsAfterAWatchedAdvertReturnsToTheNormalViewWit
     EXPECT_TRUE(Active("Card/Normal"));
     EXPECT_EQ(toasts, std::vector<std::string>{"This file can't be played. Please choose another song."});
     EXPECT_EQ(Network().Shows().size(), 1u);
+}
+
+// A file handed over by the desktop (dropped on the window, named on the command line) takes the load button's
+// way: the own-songs page, the advert question once an own song was played (never before), the difficulty tab,
+// and then the pick answers with the file. A question not answered with a watched advert leaves no file behind
+// for the next pick.
+TEST_F(AISongBarTest, AHandedOverFileTakesTheLoadButtonsWay) {
+    enum class Answer { None, Watch, No };
+    struct Case {
+        const char* name;
+        std::string from;  // the page on show when the file comes (the overlay over the own-songs page)
+        bool playedBefore;
+        Answer answer;
+        AdOutcome outcome;
+        std::optional<SongDifficulty> given;
+        bool started;
+        SongDifficulty difficulty;  // the flow's and the tab's when started
+    };
+    using D = SongDifficulty;
+    const Case cases[] = {
+        {"first own song: no question, the player's tab", "Workshop", false, Answer::None, AdOutcome::Success, std::nullopt, true, D::Normal},
+        {"first own song from another page, a difficulty given", "Home", false, Answer::None, AdOutcome::Success, D::Hard, true, D::Hard},
+        {"first own song over the source overlay", UI_AISongBar::kSourcePage, false, Answer::None, AdOutcome::Success, std::nullopt, true, D::Normal},
+        {"after the first: advert watched", "Home", true, Answer::Watch, AdOutcome::Success, D::Easy, true, D::Easy},
+        {"after the first: advert declined", "Workshop", true, Answer::Watch, AdOutcome::Declined, D::Hard, false, D::Normal},
+        {"after the first: no", "Workshop", true, Answer::No, AdOutcome::Success, std::nullopt, false, D::Normal},
+    };
+    auto picker = std::make_shared<platform::DesktopFilePicker>(platform::ChooserKind::None);
+    platform::FilePicker::SetCurrent(picker);
+    struct Started {
+        UI_AISongBar::MusicSource source;
+        SongDifficulty difficulty;
+        std::optional<std::string> picked;
+    };
+    std::vector<Started> started;
+    UI_AISongBar::customSongLoader.tryLoadAudioClipAndStartSong =
+        [&](UI_AISongBar::MusicSource source, std::function<void(float)>, SongDifficulty difficulty,
+            std::function<void(const std::string&)>) {
+            started.push_back({source, difficulty, std::nullopt});
+            platform::FilePicker::Current()->PickFile("audio/*",
+                                                      [&](std::optional<std::string> path) { started.back().picked = path; });
+            return std::shared_ptr<engine::RoutineHandle>();
+        };
+    const std::string file = (dataDir / "My Song.ogg").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefsProvider::SetInt(SongSaveDataManager::PP_PlayAISongTime, c.playedBefore ? 1 : 0);
+        bar->ui_tabControl->ChangeTo(1);
+        ShowFull(c.from == UI_AISongBar::kSourcePage ? "Workshop" : c.from);
+        if (c.from == UI_AISongBar::kSourcePage) ShowOverlay(c.from);
+        started.clear();
+        const std::size_t shownBefore = Network().Shows().size();
+        if (c.answer == Answer::Watch) Network().ScriptResult(AdFormat::Rewarded, c.outcome);
+        auto handOver = UI_AISongBar::HandOverFile(file, c.given);
+        ASSERT_TRUE(handOver);
+        Frames(10);
+        EXPECT_EQ(Page(), "Workshop");
+        if (c.answer == Answer::None) {
+            EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+        } else {
+            const UI_MessageBox::Request* box = UI_MessageBox::Current();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->content, "Watch a short video to ride your own song?");
+            EXPECT_TRUE(started.empty());
+            ASSERT_TRUE(UI_MessageBox::Click(c.answer == Answer::Watch ? 0 : 1));
+        }
+        Frames(20);
+        EXPECT_EQ(Network().Shows().size() - shownBefore, c.answer == Answer::Watch ? 1u : 0u);
+        EXPECT_FALSE(SourceOverlay());
+        EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+        EXPECT_FALSE(handOver->IsRunning());
+        EXPECT_FALSE(bar->startInFlight());
+        EXPECT_EQ(bar->Difficulty(), static_cast<int>(c.started ? c.difficulty : c.given.value_or(D::Normal)));
+        if (c.started) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0].source, UI_AISongBar::MusicSource::FileBrowser);
+            EXPECT_EQ(started[0].difficulty, c.difficulty);
+            EXPECT_EQ(started[0].picked, file);
+        } else {
+            EXPECT_TRUE(started.empty());
+        }
+        // The next pick is the player's own again: nothing offered is left over.
+        std::optional<std::string> next = "unanswered";
+        picker->PickFile("audio/*", [&next](std::optional<std::string> path) { next = path; });
+        EXPECT_EQ(next, std::nullopt);
+    }
+}
+
+// The catalogue's own flow behind a handed-over file: it waits for the lobby's catalogue, shows the
+// loading page whose cancel button brings back the normal view, and a file that gives no song says so there.
+TEST_F(AISongBarTest, AHandedOverFileWaitsForTheLobbyAndEndsOnTheNormalViewWhenCancelledOrUnplayable) {
+    UI_AISongBar::InstallCustomSongHooks();
+    std::vector<std::string> toasts;
+    SongServices::Current().showToastMessage = [&toasts](const std::string& m) { toasts.push_back(m); };
+    platform::FilePicker::SetCurrent(std::make_shared<platform::DesktopFilePicker>(platform::ChooserKind::None));
+    const std::string file = (dataDir / "notes.mp3").string();
+    std::ofstream(file) << "these are not the notes";
+    Frames(5);
+    ASSERT_TRUE(Catalogue() && Catalogue()->IsInit);
+    ShowFull("Home");
+
+    // A file dropped while the catalogue still loads waits for it.
+    Catalogue()->IsInit = false;
+    auto handOver = UI_AISongBar::HandOverFile(file);
+    Seconds(2.f);
+    EXPECT_EQ(Page(), "Home");
+    EXPECT_TRUE(handOver->IsRunning());
+    Catalogue()->IsInit = true;
+    Seconds(1.f);
+    EXPECT_EQ(Page(), "WorkshopLoading");
+    EXPECT_NE(Catalogue()->prepareCustomSongRoutine, nullptr);
+    // The lead-in before the file is read outlasts the cancel button's delay.
+    Seconds(3.5f);
+    ASSERT_TRUE(Active("Card/Loading/Cancel"));
+    bar->btnCancelLoading->Press();
+    Seconds(1.f);
+    EXPECT_EQ(Page(), "Workshop");
+    EXPECT_TRUE(Active("Card/Normal"));
+    EXPECT_FALSE(handOver->IsRunning());
+    EXPECT_EQ(Catalogue()->prepareCustomSongRoutine, nullptr);
+    EXPECT_TRUE(toasts.empty());
+
+    handOver = UI_AISongBar::HandOverFile(file);
+    for (int i = 0; i < 600 && handOver->IsRunning(); ++i) {
+        Frame(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frames(10);
+    EXPECT_FALSE(handOver->IsRunning());
+    EXPECT_EQ(Page(), "Workshop");
+    EXPECT_TRUE(Active("Card/Normal"));
+    EXPECT_EQ(toasts, std::vector<std::string>{"This file can't be played. Please choose another song."});
+    EXPECT_EQ(UI_MessageBox::Current(), nullptr);
+    EXPECT_FALSE(ZelkorGames::GameSystem::ApplicationController::Instance->isInGame());
 }
 
 }  // namespace
