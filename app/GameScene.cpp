@@ -32,6 +32,7 @@
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/ui/UITemplate.h"
 #include "ui/UIManager.h"
+#include "ui/common/PressableButtons.h"
 #include "ui/navigation/BackButtonController.h"
 #include "ui/navigation/LoadingManager.h"
 #include "ui/navigation/UI_NavSlide.h"
@@ -104,6 +105,7 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
         {{0.f, 3.f, -6.f}, {15.f, 0.f, 0.f}, true}, {{-5.f, 2.f, 0.f}, {10.f, 90.f, 0.f}, true}, {{0.f, 8.f, -2.f}, {60.f, 0.f, 0.f}, false}};
     auto* uiManager = AddService<UIManager>(world, services, "UIManager");
     AddService<BackButtonController>(world, services, "BackButtonController");
+    AddService<ButtonPlaceLog>(world, services, "ButtonPlaceLog");
     AddTemplate(world, services, "TransitionCover");
     // Lobby swipes between the navigation pages, and the hint at the screen's sides that follows them.
     AddService<UI_NavSlide>(world, services, "UI_NavSlide");

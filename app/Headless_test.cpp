@@ -255,3 +255,18 @@ TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogg
     EXPECT_NE(Launch("--headless --app-event 5:sleep").code, 0);
     std::filesystem::remove_all(data);
 }
+
+// A returning player's unattended runs, one after another in one data folder: from the third play on the
+// result brings the treasure box, the doubling offers, the level-ups and reward dialogs; the automated player
+// answers each through its buttons and every run ends with its result.
+TEST(HeadlessRunTest, EveryRunOfAReturningPlayerEndsWithItsResult) {
+    const std::string data = TempDir("returning");
+    for (int play = 1; play <= 8; ++play) {
+        SCOPED_TRACE(testing::Message() << "play " << play);
+        // A run that hangs is stopped after a minute and counts as failed.
+        RunResult r = Launch("--headless --fixed-dt 0.05 --data-dir " + data, "timeout -s KILL 60");
+        ASSERT_EQ(r.code, 0) << r.output;
+        ASSERT_NE(r.output.find("Result: "), std::string::npos) << r.output;
+    }
+    std::filesystem::remove_all(data);
+}

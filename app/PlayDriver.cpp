@@ -1,7 +1,6 @@
 #include "app/PlayDriver.h"
 
 #include <cstdio>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,6 +27,7 @@
 #include "ui/play/UI_ContinuePage.h"
 #include "ui/play/UI_ResultInfo.h"
 #include "viewsystem/ViewController.h"
+#include "ui/autoplayer/AutomatedPlayer.h"
 
 namespace {
 
@@ -37,28 +37,6 @@ const char* DifficultyName(SongDifficulty d) {
         case SongDifficulty::Hard: return "Hard";
         default: return "Easy";
     }
-}
-
-// The overlay page of that name is shown or showing (not leaving).
-bool OverlayLive(const std::string& page) {
-    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
-    return views && views->IsViewPageExsit(page) && views->IsOverPageLive(page, false);
-}
-
-// A tap or a click anywhere began this frame.
-bool Tapped() {
-    for (int i = 0; i < engine::Input::touchCount(); ++i)
-        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) return true;
-    return false;
-}
-
-// The level-up page's tap tip while it asks for a tap.
-engine::ui::Button* LevelUpTip() {
-    if (!OverlayLive("UserLevelUp")) return nullptr;
-    auto* page = UiScreens::Find<UI_UserLevelUp>();
-    auto* linker = page ? page->GetComponent<ReferenceLinker>() : nullptr;
-    auto* tip = linker ? linker->Get<engine::ui::Button>("ClickTip") : nullptr;
-    return tip && tip->gameObject()->activeInHierarchy() ? tip : nullptr;
 }
 
 }  // namespace
@@ -90,17 +68,25 @@ void PlayDriver::Init() {
                 return ownSongPending_ ? nullptr : asked;
             };
     }
-    // The continue offer's buttons, for the player who plays by touches.
-    continuePage_ = gameObject()->AddComponent<UI_ContinuePage>();
-    if (options.autoplay && mainGamePlayData && mainGamePlayData->player) {
+    // The autoplay steers the play; around it the automated player answers the pages by pressing their buttons:
+    // at once in unattended runs, which also start their songs from the list, and only after a long look in a
+    // window, where the person at it answers first and picks the songs.
+    if (options.autoplay && mainGamePlayData && mainGamePlayData->player)
         autoplay_ = std::make_unique<Autoplay>(*mainGamePlayData, *mainGamePlayData->player,
                                                Autoplay::Settings{options.accuracy, options.seed, options.frameStep});
-        engine::Input::SetSource(autoplay_.get());
+    if (options.autoplay || options.quitAfterResult) {
+        AutomatedPlayer::Settings settings;
+        settings.patience = options.quitAfterResult ? 0.5f : 20.f;
+        settings.startsSongs = options.quitAfterResult;
+        automatedPlayer_ = std::make_unique<AutomatedPlayer>(gameObject()->world(), autoplay_.get(), settings);
+        engine::Input::SetSource(automatedPlayer_.get());
     }
 }
 
+
+
 void PlayDriver::OnDestroy() {
-    if (autoplay_ && engine::Input::source() == autoplay_.get()) engine::Input::SetSource(nullptr);
+    if (automatedPlayer_ && engine::Input::source() == automatedPlayer_.get()) engine::Input::SetSource(nullptr);
 }
 
 std::shared_ptr<RuntimeSongData> PlayDriver::ChooseSong(std::shared_ptr<RuntimeSongData> asked) {
@@ -124,7 +110,6 @@ std::shared_ptr<RuntimeSongData> PlayDriver::ChooseSong(std::shared_ptr<RuntimeS
 }
 
 void PlayDriver::OnEnterLobby() {
-    ++lobbyEntries_;
     if (played_ && options.quitAfterResult) FinishRun();
 }
 
@@ -133,12 +118,6 @@ void PlayDriver::OnApplicationUpdate() {
     if (!play) return;
     auto* controller = play->gamePlayController();
     if (controller && controller->isGaming()) played_ = true;
-    // The back key pauses a play and resumes it from the pause page.
-    if (controller && controller->isGaming() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        if (!controller->isPause()) play->PauseGame();
-        else if (!controller->isContinueing()) play->ResumeGame();
-    }
-    AnswerPages();
     if (!options.addSong.empty() && !ownSongStarted_) ownSongStarted_ = StartOwnSong(options.addSong);
     // One file at a time: the next dropped one once the last has played or ended.
     const bool handingOver = ownSongFlow_ && ownSongFlow_->IsRunning();
@@ -153,80 +132,14 @@ void PlayDriver::OnApplicationUpdate() {
             engine::Application::Quit();
         }
     }
-    // In a window the player picks from the song list; unattended runs and a song named on the command line
-    // start by themselves.
-    if (!ownSongPending_ && (options.quitAfterResult || !options.songName.empty())) StartFromIdleLobby();
+    // A run that ends after its result starts no second song on the way out.
+    if (automatedPlayer_ && played_ && options.quitAfterResult) automatedPlayer_->SetStartsSongs(false);
 }
 
 bool PlayDriver::StartOwnSong(const std::string& path) {
     // The own-songs screen takes it as the player's pick, with its rules (advert question, difficulty tabs).
     ownSongFlow_ = UI_AISongBar::HandOverFile(path, options.difficulty);
     return ownSongFlow_ != nullptr;
-}
-
-// A lobby that started nothing by itself (a returning player's) starts the next song after a moment, as the
-// player's press on the song list would.
-void PlayDriver::StartFromIdleLobby() {
-    auto* play = mainGamePlayData;
-    auto* app = play->applicationController();
-    const bool idle = app && songSaveDataManager && songSaveDataManager->IsInit && !app->isInGame() &&
-                      app->CurrentApplicationState() == ZelkorGames::GameSystem::ApplicationController::ApplicationState::Lobby &&
-                      !OverlayLive("GetReward") && !refused_ && !(played_ && options.quitAfterResult);
-    lobbyIdleFor_ = idle ? lobbyIdleFor_ + engine::Time::unscaledDeltaTime() : 0.f;
-    if (lobbyIdleFor_ < 1.f) return;
-    lobbyIdleFor_ = 0.f;
-    auto next = songSaveDataManager->GetNextAvailableSong(MainGamePlayData::currentSongData.get());
-    play->StartBattle(next ? next : songSaveDataManager->GetDefaultSong(), false);
-}
-
-void PlayDriver::AnswerPages() {
-    auto* play = mainGamePlayData;
-    const bool byTouch = !options.autoplay;
-    // The first-death box and the first gift: their one button; in a window the back key closes the box,
-    // which answers as its button would.
-    if (UI_MessageBox::Current()) {
-        if (byTouch && engine::Input::GetKeyDown(engine::KeyCode::Escape)) UI_MessageBox::Close();
-        else if (!byTouch || Tapped()) UI_MessageBox::Click(0);
-    }
-    // The continue offer: the page's continue button (in a window the player presses it, or a tap anywhere
-    // when the page has no screen; the back key declines).
-    if (OverlayLive("Continue") && !MainGamePlayData::isContinueResult && !continueOffered_) {
-        UI_ContinuePage* page = nullptr;
-        for (auto* p : gameObject()->world().FindObjectsOfType<UI_ContinuePage>())
-            if (p != continuePage_) page = p;
-        if (!byTouch && page && page->adBtn) {
-            continueOffered_ = true;
-            page->adBtn->Press();
-        } else if (!page && (!byTouch || Tapped())) {
-            continueOffered_ = true;
-            continuePage_->TryContinue();
-        } else if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-            continueOffered_ = true;
-            (page ? page : continuePage_)->OnNoClick();
-        }
-    }
-    if (!OverlayLive("Continue")) continueOffered_ = false;
-    // The result page: on to the lobby after a look at it (a tap in a window). The autoplay presses the page's
-    // own leave button once the sequence shows it, and taps the level-up page away.
-    if (play->isInResult() && !play->resultPageEnd) {
-        resultShownFor_ += engine::Time::unscaledDeltaTime();
-        if (!byTouch && resultShownFor_ >= 1.f) {
-            UI_ResultInfo* page = gameObject()->world().FindObjectOfType<UI_ResultInfo>();
-            engine::ui::Button* leave = page ? page->btnLeave.get() : nullptr;
-            if (engine::ui::Button* tip = LevelUpTip()) {
-                tip->Press();
-            } else if (leave && leave->gameObject()->activeInHierarchy()) {
-                leave->Press();
-            } else if (resultShownFor_ >= 15.f) {
-                // A page that never offers its way out (none on the first plays) is left all the same.
-                play->MarkResultPageEnd();
-            }
-        } else if (byTouch && resultShownFor_ >= 0.5f && Tapped()) {
-            play->MarkResultPageEnd();
-        }
-    } else {
-        resultShownFor_ = 0.f;
-    }
 }
 
 std::string PlayDriver::ResultJson() const {

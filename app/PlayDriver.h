@@ -1,7 +1,8 @@
 #pragma once
 // What the command line asks of a run: the song to play (by its catalogue name and difficulty), a player who
-// plays by touches (autoplay), the result written as JSON and printed, and the end of a headless run after its
-// first result. It is a scene life cycle of the start scene, so it sees every lobby entry.
+// plays by touches (autoplay) with the automated player who answers the pages around the play, the result
+// written as JSON and printed, and the end of a headless run after its first result. It is a scene life cycle
+// of the start scene, so it sees every lobby entry. It answers no page itself.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,11 +12,12 @@
 #include "engine/input/Input.h"
 #include "framework/GameSystem/LifeCycles.h"
 #include "game/songs/SongRecords.h"
+#include "ui/autoplayer/AutomatedPlayer.h"
 
 class MainGamePlayData;
 class RuntimeSongData;
 class SongSaveDataManager;
-class UI_ContinuePage;
+
 
 struct PlayOptions {
     std::string songName;                       // empty: the song the lobby starts
@@ -46,27 +48,20 @@ public:
     void OnApplicationUpdate() override;
     void OnDestroy() override;
 
+
     // The result of the last play as the result file writes it.
     std::string ResultJson() const;
 
 private:
     std::shared_ptr<RuntimeSongData> ChooseSong(std::shared_ptr<RuntimeSongData> asked);
-    // The headless player's answers on the pages of a play: the first-death box, the continue offer and the
-    // result page.
-    void AnswerPages();
     void FinishRun();
-    void StartFromIdleLobby();
     // Hands a file of the player's to the own-song flow once the lobby is ready; true when it did.
     bool StartOwnSong(const std::string& path);
 
     std::unique_ptr<engine::IInputSource> autoplay_;
-    UI_ContinuePage* continuePage_ = nullptr;
-    bool continueOffered_ = false;
-    int lobbyEntries_ = 0;
+    std::unique_ptr<AutomatedPlayer> automatedPlayer_;
     bool played_ = false;
     bool refused_ = false;
-    float resultShownFor_ = 0.f;
-    float lobbyIdleFor_ = 0.f;
     bool ownSongPending_ = false;
     bool ownSongStarted_ = false;
     std::shared_ptr<engine::RoutineHandle> ownSongFlow_;

@@ -35,6 +35,15 @@ void FeedWindowEvent(const SDL_Event& e, SDL_Window* window) {
                                    ToScreen(window, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Input::FeedMouseWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)},
+                                  ToScreen(window, static_cast<float>(x), static_cast<float>(y)));
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::FeedMouseMove(ToScreen(window, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));

@@ -1,5 +1,6 @@
-// The program in a real window on a virtual display: a returning player's lobby shows the song list, a click
-// on the first song's play button starts its play, and the frame taken during the play shows the road.
+// The program in a real window on a virtual display, played as a person would: every step a real click (or
+// key) at the place the game's log reports for the button, each checked by the log and by the frame on the
+// display. A press that does nothing fails the walk.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,11 +18,17 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "app/testing/RunProgram.h"
 #include "game/songs/CoverImage.h"
+
+#ifdef TUNEWAY_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 extern char** environ;
 
@@ -152,6 +159,187 @@ double RoadShare(const std::string& png) {
     return all ? static_cast<double>(neon) / static_cast<double>(all) : 0.0;
 }
 
+
+// ---- The walk: a virtual display, the game in it, its log read as it grows, clicks and keys by xdotool ----
+
+#ifdef TUNEWAY_TEST_X11
+// The display's whole frame in grey, a pixel every 4 in each direction (enough to see a screen change).
+std::vector<std::uint8_t> GrabFrame(const std::string& display) {
+    std::vector<std::uint8_t> grey;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return grey;
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, root, &a);
+    if (XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap)) {
+        for (int y = 0; y < a.height; y += 4)
+            for (int x = 0; x < a.width; x += 4) {
+                const unsigned long p = XGetPixel(image, x, y);
+                grey.push_back(static_cast<std::uint8_t>((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3));
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return grey;
+}
+#else
+std::vector<std::uint8_t> GrabFrame(const std::string&) { return {}; }
+#endif
+
+// The share of the frame's pixels that changed visibly between two grabs.
+double Changed(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.empty() || a.size() != b.size()) return 1.0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += std::abs(int(a[i]) - int(b[i])) > 24;
+    return static_cast<double>(n) / static_cast<double>(a.size());
+}
+
+struct Place {
+    int x = -1, y = -1;
+};
+
+class Walk {
+public:
+    std::string data;
+    std::string displayName;  // ":N"
+
+    bool StartDisplay() {
+        int fds[2] = {-1, -1};
+        if (::pipe(fds) != 0) return false;
+        xvfb_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "600x1000x24",
+                                                                 "-nolisten", "tcp"},
+                                        std::vector<std::string>{}, data + "/xvfb.txt");
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        displayName = ":" + number;
+        return xvfb_->started() && !number.empty();
+    }
+    bool StartGame(std::vector<std::string> args) {
+        log_ = data + "/tuneway.log";
+        fs::remove(log_);
+        args.insert(args.begin(), {TUNEWAY_BINARY, "--data-dir", data});
+        game_ = std::make_unique<Child>(args,
+                                        std::vector<std::string>{"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                                                 "ASAN_OPTIONS=detect_leaks=0"},
+                                        data + "/output.txt");
+        return game_->started();
+    }
+    Child& game() { return *game_; }
+    std::string Report() const { return "--- log\n" + ReadFile(log_) + "--- output\n" + ReadFile(data + "/output.txt"); }
+
+    // Waits for a log line holding `text` after the last press and gives the rest of the line.
+    std::optional<std::string> WaitFor(const std::string& text, seconds limit = seconds(90)) {
+        const auto until = Clock::now() + limit;
+        for (;;) {
+            const std::string all = ReadFile(log_);
+            if (auto at = all.find(text, cursor_); at != std::string::npos) {
+                at += text.size();
+                return all.substr(at, all.find('\n', at) - at);
+            }
+            if (auto status = game_->Ended()) {
+                ADD_FAILURE() << "the game " << Describe(*status) << " before its log showed \"" << text << "\"\n" << Report();
+                return std::nullopt;
+            }
+            if (Clock::now() >= until) {
+                ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << Report();
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    // Where the button of that name path shows, once it can be pressed after the last press; a button that
+    // stood pressable all along is taken at its latest place.
+    std::optional<Place> ButtonAt(const std::string& name, seconds limit = seconds(90)) {
+        const std::string tag = "[Button] " + name;
+        const auto until = Clock::now() + limit;
+        for (;;) {
+            const std::string all = ReadFile(log_);
+            auto at = all.find(tag, cursor_);
+            if (at == std::string::npos && Clock::now() - pressedAt_ > seconds(3)) at = all.rfind(tag);
+            // The rest of the path (a button under a named row) up to " at ".
+            while (at != std::string::npos) {
+                const auto end = all.find('\n', at);
+                const std::string line = all.substr(at, end - at);
+                Place p;
+                const auto where = line.rfind(" at ");
+                if (where != std::string::npos && std::sscanf(line.c_str() + where, " at %d %d", &p.x, &p.y) == 2) return p;
+                at = all.find(tag, end);
+            }
+            if (auto status = game_->Ended()) {
+                ADD_FAILURE() << "the game " << Describe(*status) << " before " << name << " could be pressed\n" << Report();
+                return std::nullopt;
+            }
+            if (Clock::now() >= until) {
+                ADD_FAILURE() << name << " could not be pressed within " << limit.count() << " s\n" << Report();
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    bool Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"xdotool", "search", "--name", "^tuneway$"};
+        all.insert(all.end(), args.begin(), args.end());
+        Child tool(all, {"DISPLAY=" + displayName}, data + "/xdotool.txt");
+        return tool.Wait(seconds(60)) == std::optional<int>(0);
+    }
+    // A press: the frame before it is kept, the log read from here on.
+    bool Click(const std::string& name) {
+        auto p = ButtonAt(name);
+        if (!p) return false;
+        Mark();
+        const bool ok = Xdotool({"mousemove", "--window", "%1", std::to_string(p->x), std::to_string(p->y), "click", "1"});
+        EXPECT_TRUE(ok) << "xdotool could not click " << name << "\n" << ReadFile(data + "/xdotool.txt");
+        return ok;
+    }
+    bool Key(const std::string& key) {
+        Mark();
+        const bool ok = Xdotool({"windowfocus", "--sync", "%1", "key", key});
+        EXPECT_TRUE(ok) << "xdotool could not press " << key << "\n" << ReadFile(data + "/xdotool.txt");
+        return ok;
+    }
+    // The step's effect: its log line, then a frame that differs from the one before the press.
+    bool Shows(const std::string& text, seconds limit = seconds(90)) {
+        if (!WaitFor(text, limit)) return false;
+        std::vector<std::uint8_t> now;
+        double changed = 0.0;
+        for (int i = 0; i < 20 && changed < 0.002; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            now = GrabFrame(displayName);
+            changed = Changed(before_, now);
+        }
+        EXPECT_GE(changed, 0.002) << "the screen did not change after the press that should show \"" << text << "\"";
+        return changed >= 0.002;
+    }
+    // A press on `name` that must lead to `text` in the log and a changed screen.
+    bool Step(const std::string& name, const std::string& text) { return Click(name) && Shows(text); }
+
+private:
+    void Mark() {
+        cursor_ = ReadFile(log_).size();
+        pressedAt_ = Clock::now();
+        before_ = GrabFrame(displayName);
+    }
+    std::unique_ptr<Child> xvfb_, game_;
+    std::string log_;
+    std::size_t cursor_ = 0;
+    Clock::time_point pressedAt_ = Clock::now();
+    std::vector<std::uint8_t> before_;
+};
+
+// A data folder whose player has finished `plays` plays (headless runs).
+std::string PlayedFolder(const std::string& name, int plays) {
+    const std::string data = app_testing::TempDir("tuneway_window_", name);
+    for (int i = 0; i < plays; ++i) {
+        const auto r = app_testing::Launch("--headless --data-dir " + data);
+        EXPECT_EQ(r.code, 0) << r.output;
+    }
+    return data;
+}
+
 }  // namespace
 
 TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
@@ -206,4 +394,129 @@ TEST(WindowPlayTest, AClickOnASongOfTheListStartsItsPlayWithTheRoadDrawn) {
     const double road = RoadShare(shot);
     EXPECT_GT(road, 0.05) << road;
     if (!HasFailure()) fs::remove_all(data);
+}
+
+namespace {
+
+// Pages a result may bring before its own buttons (the treasure box, a level-up, the doubling offer, a
+// question), answered as a player would until `name` can be pressed.
+bool AnswerUntil(Walk& w, const std::string& name) {
+    const char* answers[] = {"AdGachaPanel/Panel/Close", "UserLevelUp/ClickTip", "TimeSodaPanel/Card/No", "RewardPanel/TipExitTap"};
+    const auto until = Clock::now() + seconds(120);
+    while (Clock::now() < until) {
+        if (w.ButtonAt(name, seconds(0)).has_value()) return true;
+        for (const char* a : answers)
+            if (w.ButtonAt(a, seconds(0))) {
+                w.Click(a);
+                break;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    ADD_FAILURE() << name << " never came\n" << w.Report();
+    return false;
+}
+
+// A play left through its pause page once it runs: the back key pauses it, Quit ends it.
+bool QuitThePlay(Walk& w) {
+    return w.WaitFor("analytics event show_Ingame", seconds(150)) && w.ButtonAt("GameHud/Top/Pause", seconds(60)) &&
+           w.Key("Escape") && w.Shows("[Button] PausePanel/Card/Quit") && w.Click("PausePanel/Card/Quit");
+}
+
+}  // namespace
+
+#define SKIP_WITHOUT_DISPLAY_TOOLS()                                                                      \
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/bootstrap installs them)"
+
+TEST(WindowPlayTest, ANewPlayerPlaysIntoTheLobbyWhereEveryTabLeadsToItsPage) {
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    Walk w;
+    w.data = app_testing::TempDir("tuneway_window_", "new");
+    ASSERT_TRUE(w.StartDisplay());
+    ASSERT_TRUE(w.StartGame({"--autoplay"}));
+    // The first two plays of an installation end with a new item to claim, which leads into the next play.
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(testing::Message() << "play " << play);
+        ASSERT_TRUE(QuitThePlay(w));
+        ASSERT_TRUE(w.Shows("[Button] MessageBox/"));
+        ASSERT_TRUE(w.Step("MessageBox/", "[Button] GameHud/Top/Pause"));
+    }
+    // From the third on a result has its own way out: back to the lobby.
+    ASSERT_TRUE(QuitThePlay(w));
+    ASSERT_TRUE(AnswerUntil(w, "ResultPanel/Buttons/Leave"));
+    ASSERT_TRUE(w.Step("ResultPanel/Buttons/Leave", "[Button] NavigationBar/Buttons/Skins"));
+    // Every tab by a click on it.
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Skins", "[Button] SkinPanel/Tabs/Tab0"));
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Workshop", "[Button] AISongBar/Card/Normal/LoadSong"));
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Store", "[Button] StorePanel/Tabs/Tab0"));
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Songs", "Unlocked/Play at"));
+    // The back key on the lobby asks whether to quit; its Confirm ends the game well.
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[Button] MessageBox/"));
+    ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button0"));
+    const auto code = w.game().Wait(seconds(60));
+    ASSERT_TRUE(code.has_value()) << "the game did not end on the quit question's Confirm\n" << w.Report();
+    EXPECT_EQ(*code, 0) << w.Report();
+    if (!HasFailure()) fs::remove_all(w.data);
+}
+
+TEST(WindowPlayTest, AReturningPlayersResultLeadsToReplayToSkinsAndBack) {
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    Walk w;
+    w.data = PlayedFolder("result", 2);
+    ASSERT_TRUE(w.StartDisplay());
+    ASSERT_TRUE(w.StartGame({"--autoplay"}));
+    ASSERT_TRUE(w.Click("Unlocked/Play"));
+    ASSERT_TRUE(QuitThePlay(w));
+    ASSERT_TRUE(AnswerUntil(w, "ResultPanel/Buttons/Replay"));
+    // Replay: the same song again.
+    ASSERT_TRUE(w.Step("ResultPanel/Buttons/Replay", "[Button] GameHud/Top/Pause"));
+    ASSERT_TRUE(QuitThePlay(w));
+    ASSERT_TRUE(AnswerUntil(w, "ResultPanel/Buttons/Skin"));
+    ASSERT_TRUE(w.Step("ResultPanel/Buttons/Skin", "[Button] SkinPanel/Tabs/Tab0"));
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Songs", "Unlocked/Play at"));
+    ASSERT_TRUE(w.Click("Unlocked/Play"));
+    ASSERT_TRUE(QuitThePlay(w));
+    ASSERT_TRUE(AnswerUntil(w, "ResultPanel/Buttons/Leave"));
+    ASSERT_TRUE(w.Step("ResultPanel/Buttons/Leave", "Unlocked/Play at"));
+    if (!HasFailure()) fs::remove_all(w.data);
+}
+
+TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConfirmed) {
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    Walk w;
+    w.data = PlayedFolder("lobby", 1);
+    ASSERT_TRUE(w.StartDisplay());
+    ASSERT_TRUE(w.StartGame({}));
+    ASSERT_TRUE(w.ButtonAt("Unlocked/Play"));
+    // The lucky draw from the lobby, and back.
+    ASSERT_TRUE(w.Step("HomeSideBtns/BtnRect_LuckyDraw", "[Button] LuckyDrawPanel/Back"));
+    ASSERT_TRUE(w.Step("LuckyDrawPanel/Back", "Unlocked/Play at"));
+    // The store's daily gift.
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Store", "[Button] StorePanel/Scroll/Goods/Gift0/Claim"));
+    ASSERT_TRUE(w.Step("StorePanel/Scroll/Goods/Gift0/Claim", "[Button] RewardPanel/TipExitTap"));
+    ASSERT_TRUE(w.Step("RewardPanel/TipExitTap", "[Button] StorePanel/Tabs/Tab0"));
+    // Settings, closed by the back key.
+    ASSERT_TRUE(w.Step("TopBar/Settings", "[Button] SettingWindow/Card/Back"));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[Button] TopBar/Settings"));
+    // The cloud-save box from the settings: an upload confirmed by its Confirm button.
+    ASSERT_TRUE(w.Step("TopBar/Settings", "[Button] SettingWindow/Card/CloudSave"));
+    ASSERT_TRUE(w.Step("SettingWindow/Card/CloudSave", "[Button] CloudSavePanel/Card/Upload"));
+    ASSERT_TRUE(w.Step("CloudSavePanel/Card/Upload", "[Button] MessageBox/Card/BtnHorizon/Button0"));
+    ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button0"));
+    ASSERT_TRUE(w.WaitFor("[CloudSave] Upload"));
+    // The quit question: Cancel keeps the game, Confirm ends it.
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[Button] MessageBox/Card/BtnHorizon/Button1"));
+    ASSERT_TRUE(w.Step("MessageBox/Card/BtnHorizon/Button1", "[Button] TopBar/Settings"));
+    EXPECT_FALSE(w.game().Ended().has_value());
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[Button] MessageBox/Card/BtnHorizon/Button0"));
+    ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button0"));
+    const auto code = w.game().Wait(seconds(60));
+    ASSERT_TRUE(code.has_value()) << "the game did not end on the quit question's Confirm\n" << w.Report();
+    EXPECT_EQ(*code, 0) << w.Report();
+    if (!HasFailure()) fs::remove_all(w.data);
 }

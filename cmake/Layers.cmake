@@ -51,6 +51,12 @@ function(tuneway_layer_tests)
       TUNEWAY_BINARY="$<TARGET_FILE:tuneway>"
       TUNEWAY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
     add_dependencies(app_tests tuneway)
+    # The window test looks at the virtual display's frames through Xlib.
+    find_package(X11)
+    if(X11_FOUND)
+      target_link_libraries(app_tests PRIVATE X11::X11)
+      target_compile_definitions(app_tests PRIVATE TUNEWAY_TEST_X11=1)
+    endif()
     gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-WindowPlayTest.*")
     # The play in a real window boots the whole lobby, which takes longer on a loaded machine.
     gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "WindowPlayTest.*" PROPERTIES TIMEOUT 600)

@@ -91,6 +91,7 @@ struct Input::State {
     bool simulateMouseWithTouches = true;
 
     Vector2 mousePosition;
+    Vector2 queuedScroll, scroll;  // wheel notches fed since the last frame, and this frame's
     std::array<Switch, kButtons> buttons{};
     bool feedMouseHeld = false;  // the primary button as the feeder last reported it
     std::array<Switch, kKeys> keys{};
@@ -179,6 +180,8 @@ bool Input::simulateMouseWithTouches() { return state().simulateMouseWithTouches
 void Input::SetSimulateMouseWithTouches(bool on) { state().simulateMouseWithTouches = on; }
 Vector2 Input::mousePosition() { return state().mousePosition; }
 
+Vector2 Input::mouseScrollDelta() { return state().scroll; }
+
 bool Input::GetMouseButton(int button) {
     return button >= 0 && button < kButtons && state().buttons[static_cast<std::size_t>(button)].held;
 }
@@ -217,6 +220,12 @@ void Input::FeedMouseButton(int button, bool down, Vector2 position) {
         s.feedMouseHeld = down;
         s.queued.push_back({kMouseFingerId, down ? PointerPhase::Down : PointerPhase::Up, position});
     }
+}
+
+void Input::FeedMouseWheel(Vector2 notches, Vector2 position) {
+    State& s = state();
+    s.queuedMouse.push_back({-1, false, position});
+    s.queuedScroll = s.queuedScroll + notches;
 }
 
 void Input::FeedMouseMove(Vector2 position) {
@@ -298,6 +307,8 @@ void Input::BeginFrame() {
         if (m.button >= 0) s.buttons[static_cast<std::size_t>(m.button)].Apply(m.down);
     }
     s.queuedMouse.clear();
+    s.scroll = s.queuedScroll;
+    s.queuedScroll = {};
     for (const auto& k : s.queuedKeys) s.keys[static_cast<std::size_t>(k.key)].Apply(k.down);
     s.queuedKeys.clear();
     s.text.swap(s.queuedText);
@@ -358,6 +369,7 @@ void Input::Reset() {
     s.source = nullptr;
     s.simulateMouseWithTouches = true;
     s.mousePosition = {};
+    s.queuedScroll = s.scroll = {};
     s.buttons.fill(Switch{});
     s.feedMouseHeld = false;
     s.keys.fill(Switch{});

@@ -86,6 +86,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
 
+    // The mouse wheel's turn in this frame, in notches (y up: away from the player).
+    static Vector2 mouseScrollDelta();
+
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -104,6 +107,8 @@ public:
     static void FeedPointer(const PointerEvent& e) { FeedPointer(e.id, e.phase, e.position); }
     static void FeedMouseButton(int button, bool down, Vector2 position);
     static void FeedMouseMove(Vector2 position);
+    // A turn of the wheel with the mouse at `position` (notches, y up: away from the player).
+    static void FeedMouseWheel(Vector2 notches, Vector2 position);
     static void FeedKey(KeyCode key, bool down);
     // Typed text (UTF-8, as the window's text input reports it). Ill-formed bytes and control characters are
     // dropped; an edit key comes through FeedEditKey instead.

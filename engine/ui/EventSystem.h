@@ -6,6 +6,8 @@
 // PointerInputModule sends them once a touch moved past its drag threshold; that touch then clicks nothing).
 // Code that must keep taps away for a while (a swipe, an overlay coming in) calls
 // EventSystem::current()->SetInputEnabled(false) and later true; presses held while it is off are dropped.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +28,8 @@ struct PointerEventData {
     int pointerId = 0;
     // The object that takes this touch's drag events, if any.
     Ref<GameObject> pointerDrag;
+    // A turn of the mouse wheel, in notches (y up: away from the player).
+    Vector2 scrollDelta;
 };
 
 class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(const PointerEventData&) = 0; };
@@ -38,6 +42,8 @@ class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDra
 class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
 class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+// Told of a turn of the mouse wheel over it.
+class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
 class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
 
@@ -45,14 +51,14 @@ class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual 
 template <class H, class F>
 bool ExecuteEvent(GameObject* go, F fn) {
     if (!go) return false;
-    bool any = false;
-    for (auto& c : go->components()) {
-        auto* h = dynamic_cast<H*>(c.get());
-        if (!h || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
-        fn(*h);
-        any = true;
-    }
-    return any;
+    // The handlers first: one may add a component to the object (a page leaving), which moves the list.
+    std::vector<std::pair<Ref<Component>, H*>> handlers;
+    for (auto& c : go->components())
+        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsAlive() && c->isActiveAndEnabled())
+            handlers.emplace_back(Ref<Component>(c.get()), h);
+    for (auto& [alive, h] : handlers)
+        if (alive) fn(*h);
+    return !handlers.empty();
 }
 // The object itself or the nearest ancestor with a handler of H.
 template <class H>
@@ -84,6 +90,10 @@ public:
     // A whole tap at a point: down, up and click on the topmost hit's handlers. False when nothing was hit or
     // input is off.
     bool Tap(Vector2 screenPoint);
+    // Where a press would reach `target` (an object that takes clicks): a point of its rectangle, the centre
+    // first, where the topmost element hit leads to it. Nothing while input is off or when the target is
+    // hidden, off screen or covered there.
+    std::optional<Vector2> PressPointOf(GameObject& target) const;
 
     // Input on or off as a whole: while off, the pointer module sends nothing and drops the presses it held.
     bool inputEnabled() const { return inputEnabled_; }

@@ -36,6 +36,14 @@ void PointerInputModule::Update() {
         Drop(it->second);
         it = presses_.erase(it);
     }
+    // The wheel scrolls what lies under the mouse, as a drag there would.
+    if (const Vector2 wheel = Input::mouseScrollDelta(); wheel != Vector2::Zero()) {
+        PointerEventData d;
+        d.position = d.pressPosition = Input::mousePosition();
+        d.scrollDelta = wheel;
+        ExecuteEvent<IScrollHandler>(GetEventHandler<IScrollHandler>(TopHit(*events, d.position)),
+                                     [&](IScrollHandler& h) { h.OnScroll(d); });
+    }
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
         if (t.phase == TouchPhase::Began) {

@@ -65,7 +65,8 @@ ScrollRect::ScrollRect(const ScrollRect& o)
       snapPitch(o.snapPitch),
       snapOrigin(o.snapOrigin),
       snapSpeed(o.snapSpeed),
-      snapDuration(o.snapDuration) {}
+      snapDuration(o.snapDuration),
+      scrollSensitivity(o.scrollSensitivity) {}
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
@@ -307,6 +308,23 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     if (!dragging_) return;
     dragging_ = false;
     snapPending_ = snapPitch.x != 0.f || snapPitch.y != 0.f;
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (dragging_) return;
+    const float notches = e.scrollDelta.y != 0.f ? e.scrollDelta.y : -e.scrollDelta.x;
+    if (notches == 0.f) return;
+    // A turn towards the player (negative) pulls the content up, or to the left in a sideways list.
+    const Vector2 along = vertical ? Vector2{0.f, -notches} : Vector2{notches, 0.f};
+    const Vector2 pitch = snapPitch;
+    if ((vertical ? pitch.y : pitch.x) != 0.f) {
+        const int step = notches < 0.f ? 1 : -1;
+        StopMovement();
+        ScrollToCell(std::max(0, currentCell() + step), snapDuration);
+        return;
+    }
+    StopMovement();
+    SetContentPosition(contentPosition() + along * scrollSensitivity);
 }
 
 }  // namespace engine::ui

@@ -25,7 +25,8 @@ class ScrollRect : public Cloneable<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
@@ -51,6 +52,8 @@ public:
     float snapSpeed = 400.f;
     // Seconds a snap (and ScrollTo) takes to arrive, roughly.
     float snapDuration = 0.15f;
+    // Content units one notch of the mouse wheel moves (a snapping axis moves one cell a notch).
+    float scrollSensitivity = 120.f;
 
     // Raised with the normalised position whenever the content moved.
     Event<Vector2> onValueChanged;
@@ -97,6 +100,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content as a drag would: turned towards the player, on to what lies below (or to
+    // the right in a list that only scrolls sideways).
+    void OnScroll(PointerEventData& e) override;
 
 private:
     struct Glide {

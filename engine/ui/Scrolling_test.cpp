@@ -362,3 +362,87 @@ TEST_F(ScrollingTest, ToggleAnimatorsFollowTheirGroup) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(ScrollingTest, TheWheelScrollsWhatLiesUnderTheMouseAsADragWould) {
+    ScrollRect* scroll = VerticalScroll();
+    content->SetSizeDelta({600.f, 3000.f});
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Frame(0.f);
+    struct Turn {
+        Vector2 at;
+        float notches;
+        float contentY;  // after the turn
+    };
+    const Turn turns[] = {
+        {centre, -1.f, 120.f},              // towards the player: on down the list
+        {centre, -2.f, 360.f},
+        {centre, 1.f, 240.f},               // away: back up
+        {{10.f, 10.f}, -1.f, 240.f},        // outside the list: nothing moves
+        {centre, 10.f, 0.f},                // never past the top
+    };
+    for (const Turn& t : turns) {
+        Input::FeedMouseWheel({0.f, t.notches}, t.at);
+        Frame();
+        EXPECT_NEAR(scroll->contentPosition().y, t.contentY, 0.5f) << t.notches;
+    }
+}
+
+// Canvases of one sorting order draw in hierarchy order: a press goes to what is drawn on top, however deep
+// the element below it sits in its own canvas; a modal box's dimming takes every press outside the box.
+TEST_F(ScrollingTest, APressGoesToTheTopmostElementAcrossCanvases) {
+    auto canvasOf = [&](const char* name, int order) {
+        RectTransform* r = Rect(name, {1080.f, 1920.f}, root->transform());
+        auto* c = r->gameObject()->AddComponent<Canvas>();
+        c->overrideSorting = true;
+        c->sortingOrder = order;
+        return r;
+    };
+    int rowClicks = 0, boxClicks = 0;
+    // The list: a full-screen row button nested deep in the first canvas.
+    RectTransform* list = canvasOf("list", 0);
+    Transform* parent = list;
+    for (int i = 0; i < 8; ++i) parent = Rect("level", {1080.f, 1920.f}, parent);
+    RectTransform* row = Rect("row", {1080.f, 1920.f}, parent);
+    row->gameObject()->AddComponent<Image>();
+    row->gameObject()->AddComponent<Button>()->onClick.Connect([&] { ++rowClicks; }).Release();
+    // The bar over it, in a later canvas of the same order: a picture without a handler.
+    RectTransform* bar = canvasOf("bar", 0);
+    RectTransform* barBack = Rect("back", {1080.f, 200.f}, bar);
+    barBack->SetAnchoredPosition({0.f, -860.f});
+    barBack->gameObject()->AddComponent<Image>();
+    Frame(0.f);
+    const Vector2 onBar{540.f, 100.f}, aboveBar{540.f, 1500.f};
+    auto tap = [&](Vector2 at) {
+        Touch(PointerPhase::Down, at);
+        Touch(PointerPhase::Up, at);
+    };
+    tap(onBar);
+    EXPECT_EQ(rowClicks, 0) << "the bar drawn over the row takes the press";
+    tap(aboveBar);
+    EXPECT_EQ(rowClicks, 1);
+    EXPECT_EQ(events->PressPointOf(*row->gameObject()).has_value(), true);
+
+    // A modal box over both: its dimming covers the screen, its button sits in the middle.
+    RectTransform* modal = canvasOf("modal", 10);
+    modal->gameObject()->AddComponent<Image>();
+    RectTransform* box = Rect("box", {400.f, 200.f}, modal);
+    box->gameObject()->AddComponent<Image>();
+    box->gameObject()->AddComponent<Button>()->onClick.Connect([&] { ++boxClicks; }).Release();
+    Frame(0.f);
+    tap(aboveBar);
+    tap(onBar);
+    EXPECT_EQ(rowClicks, 1) << "the dimming takes presses outside the box";
+    EXPECT_FALSE(events->PressPointOf(*row->gameObject()).has_value());
+    tap(centre);
+    EXPECT_EQ(boxClicks, 1);
+    // A lower order draws under, whatever its place in the hierarchy.
+    modal->GetComponent<Canvas>()->sortingOrder = -1;
+    tap(aboveBar);
+    EXPECT_EQ(rowClicks, 2);
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 namespace engine::ui {
 
@@ -123,6 +125,47 @@ bool InsideMasks(const Graphic& g, Vector2 point) {
     return true;
 }
 
+// The canvas a graphic is drawn with: the nearest one above it that sorts on its own (or the root canvas).
+Canvas* DrawingCanvas(const Graphic& g) {
+    Canvas* found = nullptr;
+    for (Transform* t = g.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) {
+            found = c;
+            if (c->overrideSorting || c->isRootCanvas()) return c;
+        }
+    return found;
+}
+
+// True when `a` comes before `b` in a pre-order walk of the hierarchy (parents before their children, siblings
+// in order, separate trees by their roots' creation).
+bool PreOrderBefore(Transform* a, Transform* b) {
+    if (a == b) return false;
+    std::vector<Transform*> pathA, pathB;
+    for (Transform* t = a; t; t = t->parent()) pathA.push_back(t);
+    for (Transform* t = b; t; t = t->parent()) pathB.push_back(t);
+    auto ia = pathA.rbegin(), ib = pathB.rbegin();
+    if (*ia != *ib) return (*ia)->GetInstanceID() < (*ib)->GetInstanceID();
+    while (ia + 1 != pathA.rend() && ib + 1 != pathB.rend() && *(ia + 1) == *(ib + 1)) ++ia, ++ib;
+    if (ia + 1 == pathA.rend()) return true;   // a holds b
+    if (ib + 1 == pathB.rend()) return false;  // b holds a
+    return (*(ia + 1))->GetSiblingIndex() < (*(ib + 1))->GetSiblingIndex();
+}
+
+// True when `a` is drawn over `b`, in the order the UI is drawn: canvases by their sorting order, then in
+// hierarchy order; inside a canvas later objects over earlier ones.
+bool DrawnOver(const RaycastResult& a, const RaycastResult& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    Canvas* ca = DrawingCanvas(*a.graphic);
+    Canvas* cb = DrawingCanvas(*b.graphic);
+    if (ca != cb && ca && cb) {
+        Canvas* ra = ca->rootCanvas();
+        Canvas* rb = cb->rootCanvas();
+        if (ra != rb) return ra->GetInstanceID() > rb->GetInstanceID();
+        return PreOrderBefore(cb->transform(), ca->transform());
+    }
+    return PreOrderBefore(b.graphic->transform(), a.graphic->transform());
+}
+
 }  // namespace
 
 void EventSystem::OnEnable() { current_ = Ref<EventSystem>(this); }
@@ -147,14 +190,29 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         if (!canvas->isActiveAndEnabled()) continue;
         for (Graphic* g : GraphicRegistry::GetRaycastableGraphicsForCanvas(canvas)) {
             if (g->canvas() != canvas || !g->Raycast(screenPoint) || !InsideMasks(*g, screenPoint)) continue;
-            hits.push_back({g, g->gameObject(), canvas->renderOrder(), g->depth()});
+            Canvas* drawing = DrawingCanvas(*g);
+            hits.push_back({g, g->gameObject(), drawing ? drawing->sortingOrder : canvas->sortingOrder, 0});
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
-    });
+    // What is drawn on top takes the press: the same order the drawing uses, across canvases too.
+    std::stable_sort(hits.begin(), hits.end(), DrawnOver);
+    for (std::size_t i = 0; i < hits.size(); ++i) hits[i].depth = static_cast<int>(hits.size() - i);
     return hits;
+}
+
+std::optional<Vector2> EventSystem::PressPointOf(GameObject& target) const {
+    if (!inputEnabled_ || !isActiveAndEnabled() || !target.activeInHierarchy()) return std::nullopt;
+    auto* rect = dynamic_cast<RectTransform*>(target.transform());
+    if (!rect) return std::nullopt;
+    const Rect r = rect->worldRect();
+    // The centre, then points towards the corners: a badge over the middle leaves the rest pressable.
+    for (Vector2 share : {Vector2{0.5f, 0.5f}, Vector2{0.3f, 0.5f}, Vector2{0.7f, 0.5f}, Vector2{0.5f, 0.3f}, Vector2{0.5f, 0.7f}}) {
+        const Vector2 at{r.x + r.width * share.x, r.y + r.height * share.y};
+        if (!Rect{0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}.Contains(at)) continue;
+        const auto hits = RaycastAll(at);
+        if (!hits.empty() && GetEventHandler<IPointerClickHandler>(hits.front().gameObject) == &target) return at;
+    }
+    return std::nullopt;
 }
 
 bool EventSystem::Tap(Vector2 screenPoint) {

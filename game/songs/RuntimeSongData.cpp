@@ -99,10 +99,12 @@ void RuntimeSongData::SetUsed() {
 }
 
 void RuntimeSongData::UpdateScore(float value) {
-    if (!(value > Score())) return;
-    score = std::min(value, static_cast<float>(MaxScore));
+    // The song keeps its best score; the player level is worked out after every play all the same, so that
+    // what the top bar shows as "before this play" is this play's start and not an older one.
+    const bool better = value > Score();
+    if (better) score = std::min(value, static_cast<float>(MaxScore));
     if (const auto& calculate = SongServices::Current().calculateLevel) calculate(false);
-    Save();
+    if (better) Save();
 }
 
 void RuntimeSongData::SetSongPassed() {

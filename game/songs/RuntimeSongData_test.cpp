@@ -53,12 +53,13 @@ TEST_F(RuntimeSongDataTest, TheBestScoreStaysWhateverLaterPlaysScore) {
         EXPECT_EQ(Stored("A_Easy")->score, 50000.f) << play.what;
         EXPECT_EQ(manager.TotalScore(), total) << play.what;
     }
-    EXPECT_EQ(services.levelCalculations, 1) << "the level is not recomputed for a play that did not improve";
+    // Every play recomputes the level, so that the level before the next play is this play's.
+    EXPECT_EQ(services.levelCalculations, 6);
 
     song.UpdateScore(120000.f);
     EXPECT_EQ(song.Score(), 100000.f);
     EXPECT_EQ(Stored("A_Easy")->score, 100000.f);
-    EXPECT_EQ(services.levelCalculations, 2);
+    EXPECT_EQ(services.levelCalculations, 7);
 }
 
 TEST_F(RuntimeSongDataTest, StoredScoreReadsClampedAndNothingIsStoredByReading) {

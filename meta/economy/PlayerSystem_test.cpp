@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/songs/SongSaveDataManager.h"
+#include "game/songs/SongServices.h"
 #include "platform/social/SocialPlatform.h"
 #include "meta/testing/ServicesFixture.h"
 
@@ -151,6 +152,44 @@ TEST_F(PlayerSystemTest, RatiosAreZeroBeforeTheFirstCalculationAndTheTotalGoesTo
     platform::SocialPlatform::localUser().image = std::make_shared<engine::ui::Texture2D>(4, 4);
     EXPECT_EQ(players.GetPlayerIcon(), platform::SocialPlatform::localUser().image);
     platform::SocialPlatform::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Plays after the first one, through the song's score update as the result step makes it: the values "before
+// the play" are always the previous play's, so a play that doesn't beat the best shows no level-up.
+TEST_F(PlayerSystemTest, AfterEveryPlayTheLevelBeforeItIsThePreviousPlays) {
+    auto song = std::make_shared<RuntimeSongData>();
+    song->id = "A_Easy";
+    song->isUnlockByDefault = true;
+    song->score = 50000.f;
+    songs.songDatas = {song};
+    SongServices::Current().calculateLevel = [this](bool instant) { players.CalculateLevel(instant); };
+    players.CalculateLevel(true);
+    struct Play {
+        float score;
+        int lastLevel, level;
+        const char* lastText;  // what the bar animates from
+        const char* text;      // and to
+    };
+    const Play plays[] = {
+        {40000.f, 1, 1, "50000/55000", "50000/55000"},  // below the best
+        {60000.f, 1, 2, "50000/55000", "5000/62000"},   // a new best: a level up
+        {30000.f, 2, 2, "5000/62000", "5000/62000"},    // below again: no level up
+        {60000.f, 2, 2, "5000/62000", "5000/62000"},    // the same as the best
+        {100000.f, 2, 2, "5000/62000", "45000/62000"},
+    };
+    for (const Play& p : plays) {
+        SCOPED_TRACE(testing::Message() << "a play of " << p.score);
+        song->UpdateScore(p.score);
+        EXPECT_EQ(players.LastLevel, p.lastLevel);
+        EXPECT_EQ(players.CurrentLevel, p.level);
+        EXPECT_EQ(std::to_string(players.LastLeftExp) + "/" + std::to_string(players.LastLevelRequirdExp), p.lastText);
+        EXPECT_EQ(players.FormattedExpString(), p.text);
+    }
+    SongServices::Current().calculateLevel = nullptr;
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ void UI_MessageBox::Show(const std::string& title, const std::string& content, s
     Shown() = std::make_unique<Request>(
         Request{title, content, std::move(btns), sprite, std::move(texture), layuot, std::move(OnAutoClose), CloseOnAnyBtnClick, nullptr});
     UI_MessageBox* box = UiScreens::Find<UI_MessageBox>();
+    auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
+    // The box is made with its page's first show: a box asked for before that shows it first.
+    if (!box && views) {
+        views->ShowOverlayViewPage(kPage, true);
+        box = UiScreens::Find<UI_MessageBox>();
+    }
     LiveBox() = engine::Ref<UI_MessageBox>(box);
     if (!box) return;
     if (!box->isInit) box->Init();
@@ -103,7 +109,7 @@ void UI_MessageBox::Show(const std::string& title, const std::string& content, s
         raw->SetTexture(r.texture);
     }
     if (auto* root = box->imageRoot.get()) root->SetActive(picture || r.texture);
-    if (auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get()) views->ShowOverlayViewPage(kPage, true);
+    if (views) views->ShowOverlayViewPage(kPage, true);
 }
 
 void UI_MessageBox::SetOnClosedUnanswered(std::function<void()> action) {
@@ -194,6 +200,8 @@ void UI_MessageBox::BuildButtons() {
         ViewElement* ve = pool ? pool->Request(container) : nullptr;
         auto* linker = ve ? ve->GetComponent<ReferenceLinker>() : nullptr;
         if (!linker) return nullptr;
+        // Named by its place in the row, so that the log of button places tells the buttons apart.
+        ve->gameObject()->SetName("Button" + std::to_string(btnLinkers.size()));
         if (paint)
             if (auto* control = ve->GetComponent<ZelkorGames::PaletteControl>()) {
                 const int index = static_cast<int>(color);

@@ -84,6 +84,9 @@ void UI_AdGacha::Awake() {
 
     clicks_.clear();
     if (auto* b = mineBoxBtn.get()) clicks_.push_back(b->onClick.Connect([this] { OnMineBoxClick(); }));
+    // The box itself takes taps as its button does: the hint asks the player to tap the box.
+    if (auto* box = minerBox.get())
+        if (auto* b = box->GetComponent<engine::ui::Button>()) clicks_.push_back(b->onClick.Connect([this] { OnMineBoxClick(); }));
     if (auto* b = cancelBtn.get())
         clicks_.push_back(b->onClick.Connect([this] {
             if (auto* m = Miner()) m->CancelMin();

@@ -4,8 +4,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "ui/common/PressableButtons.h"
 #include "ui/common/ScriptLocalization.h"
 #include "ui/common/UI_MessageBox.h"
 #include "viewsystem/ViewController.h"
@@ -53,15 +56,31 @@ bool BackButtonController::ClickBtn() {
     return true;
 }
 
+bool BackButtonController::TopButtonCovered() const {
+    for (auto it = currentBtns.rbegin(); it != currentBtns.rend(); ++it) {
+        engine::ui::Button* b = it->get();
+        if (!Clickable(b)) continue;
+        // A button on a canvas with something over its place.
+        const bool onCanvas = dynamic_cast<engine::ui::RectTransform*>(b->transform()) && b->gameObject()->GetComponentInParent<engine::ui::Canvas>();
+        return onCanvas && !screen_buttons::PressPoint(*b).has_value();
+    }
+    return false;
+}
+
 void BackButtonController::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     ViewController* views = viewController();
     if (views && views->IsPageTransition()) return;
     if (OverlayLive(views, "Continue")) return;
-    // A running play answers the back key itself (pause and resume).
+    // A message box over the top back button is the top one: the key closes the box first.
+    if (OverlayLive(views, UI_MessageBox::kPage) && TopButtonCovered()) {
+        UI_MessageBox::Close();
+        return;
+    }
+    if (ClickBtn()) return;
+    // In a play the back key acts only through its buttons (pause, resume): no quit question over the road.
     auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
     if (app && app->isInGame()) return;
-    if (ClickBtn()) return;
     if (OverlayLive(views, UI_MessageBox::kPage)) {
         UI_MessageBox::Close();
         return;

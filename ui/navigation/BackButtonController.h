@@ -31,6 +31,8 @@ public:
 
 private:
     void ShowQuitQuestion();
+    // The topmost button of the stack that can take a click stands on screen under something (a message box).
+    bool TopButtonCovered() const;
 };
 
 class BackButtonRegister : public engine::Cloneable<BackButtonRegister, ZelkorGames::ViewSystem::ViewElementLifeCycle> {

@@ -133,3 +133,35 @@ TEST_F(BackKeyTest, NothingHappensWhileTheContinueOfferIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own pages stacked as a player opens them: the key closes the top one each time.
+TEST_F(BackKeyTest, TheKeyClosesStackedDialogsFromTheTopDown) {
+    ShowOverlay("SettingWindow");
+    ShowOverlay("CloudSave");
+    UI_MessageBox::Show("Info", "A question over the dialogs", {{"OK", [] {}, BtnColor::Green, true}});
+    for (int i = 0; i < 5; ++i) Step(false);
+    struct Close {
+        const char* closes;
+        std::vector<const char*> stillUp;
+    };
+    const Close steps[] = {
+        {UI_MessageBox::kPage, {"CloudSave", "SettingWindow"}},
+        {"CloudSave", {"SettingWindow"}},
+        {"SettingWindow", {}},
+    };
+    for (const Close& s : steps) {
+        SCOPED_TRACE(s.closes);
+        Back();
+        for (int i = 0; i < 10; ++i) Step(false);
+        EXPECT_FALSE(views->IsOverPageLive(s.closes, false));
+        for (const char* page : s.stillUp) EXPECT_TRUE(views->IsOverPageLive(page, false)) << page;
+    }
+    // With nothing left, the quit question.
+    Back();
+    EXPECT_TRUE(MessageBoxUp());
+    ASSERT_NE(UI_MessageBox::Current(), nullptr);
+}
+
+}  // namespace

@@ -44,8 +44,7 @@ engine::ui::RectTransform* RectOf(const engine::Ref<engine::ui::Image>& image) {
 
 void UI_NavBtn::Configure(const nlohmann::json& fields) { paths_.Read(fields, {"Image", "ImageCircle", "Text", "Button", "vfx"}); }
 
-void UI_NavBtn::Awake() {
-    ViewElementLifeCycle::Awake();
+void UI_NavBtn::BindReferences() {
     rectTransform = engine::Ref<engine::ui::RectTransform>(dynamic_cast<engine::ui::RectTransform*>(transform()));
     paths_.Bind(*this, "Image", Image);
     paths_.Bind(*this, "ImageCircle", ImageCircle);
@@ -55,8 +54,15 @@ void UI_NavBtn::Awake() {
     if (!Button) Button = engine::Ref<engine::ui::Button>(GetComponent<engine::ui::Button>());
 }
 
+void UI_NavBtn::Awake() {
+    ViewElementLifeCycle::Awake();
+    BindReferences();
+}
+
 void UI_NavBtn::Init(int index) {
     Index = index;
+    // The bar wakes before its tabs do: the tab finds its own references here, or its click would bind to nothing.
+    BindReferences();
     if (auto* b = Button.get()) clicked_ = b->onClick.Connect([this] { OnClick(); });
     if (auto* icon = Image.get()) activeColor = icon->color();
 }

@@ -51,6 +51,7 @@ public:
     void Configure(const nlohmann::json& fields) override;
 
 private:
+    void BindReferences();
     ScreenPaths paths_;
     engine::Connection clicked_;
 };

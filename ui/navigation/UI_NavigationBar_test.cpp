@@ -255,3 +255,29 @@ TEST_F(NavigationBarLayoutTest, FillsMeetTheCentrePieceAndFollowTheRowsWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+class LobbyBarTest : public ui_testing::ScreenFixture {};
+
+// The game's own bar over the lobby: a press at each tab's place changes to its page.
+TEST_F(LobbyBarTest, APressOnEachTabChangesToItsPage) {
+    Boot();
+    ShowFull("SongList_Full");
+    const auto bars = world.FindObjectsOfType<UI_NavigationBar>();
+    ASSERT_FALSE(bars.empty());
+    UI_NavigationBar* bar = bars.front();
+    ASSERT_EQ(bar->NavBtns.size(), 4u);
+    bar->GoToPage("SongList_Full");
+    Frames(10);
+    for (int tab : {3, 1, 2, 0}) {
+        const std::string page = UI_NavigationBar::navPageNames()[static_cast<std::size_t>(tab)];
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(Press(bar->NavBtns[static_cast<std::size_t>(tab)]->Button.get()));
+        Frames(10);
+        EXPECT_EQ(views->currentViewPage ? views->currentViewPage->name : "", page);
+        EXPECT_EQ(bar->currentIndex, tab);
+    }
+}
+
+}  // namespace

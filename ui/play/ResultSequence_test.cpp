@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/play/MainGamePlayData.h"
 #include "game/play/PlayServices.h"
 #include "game/songs/RuntimeSongData.h"
+#include "ui/economy/UI_LuckyDrawPage.h"
 #include "ui/play/UI_AdLimitDouble.h"
 #include "ui/play/UI_ResultInfo.h"
 #include "ui/testing/ScreenFixture.h"
@@ -117,6 +119,8 @@ TEST_F(ResultSequenceTest, TheButtonsOfAnEarlierResultWaitForTheSequenceOfTheNex
     Played(4, 0.5f, 10, 50000);
     ASSERT_TRUE(ShowResult());
     ASSERT_TRUE(Shown(page->btnLeave));
+    // The next play's result, with the same figures.
+    Played(5, 0.5f, 10, 50000);
     Settle("Home");
     page->nextSongData = song;
     UI_ResultInfo::IsResultAnimationFinish = false;
@@ -176,6 +180,51 @@ TEST_F(ResultSequenceTest, WhileADoublingRunsTheCoinsArePaidTwiceAndTheAdvertPay
     EXPECT_EQ(paid.size(), 3u);
 }
 
+TEST_F(ResultSequenceTest, AResultPaysOnceWhateverIsShownOverItOrAfterIt) {
+    Played(4, 0.5f, 10, 50000);
+    ASSERT_TRUE(ShowResult());
+    const auto firstPay = paid;
+    ASSERT_EQ(firstPay.size(), 1u);
+    struct Case {
+        const char* name;
+        std::function<void()> detour;
+        std::vector<std::pair<int, std::string>> pays;  // what the detour pays itself
+    };
+    const int coins = firstPay.front().first;
+    const Case cases[] = {
+        {"the lucky draw over it and its Back",
+         [this] {
+             views->ShowOverlayViewPage("LuckyDraw");
+             views->ChangePage("SolidBG_FullPage");
+             Frames(10);
+             auto* draw = world.FindObjectOfType<UI_LuckyDrawPage>();
+             ASSERT_NE(draw, nullptr);
+             ASSERT_TRUE(Press(draw->btnBack.get()));
+             Frames(10);
+         },
+         {}},
+        {"a second show", [this] { Settle("Home"); views->ChangePage("Result"); Frames(10); }, {}},
+        {"the doubling advert",
+         [this] {
+             ASSERT_TRUE(Press(page->btnDoubleReward.get()));
+             // The advert plays to its end.
+             Frames(60);
+         },
+         {{coins, "Reward_Result_Double"}}},
+        {"a show after the doubling", [this] { Settle("Home"); views->ChangePage("Result"); Frames(10); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paid.clear();
+        c.detour();
+        EXPECT_EQ(paid, c.pays);
+        // The page is alive: its way out is shown and takes a press.
+        EXPECT_TRUE(views->currentViewPage && views->currentViewPage->name == "Result");
+        EXPECT_TRUE(Shown(page->btnLeave) && Shown(page->btnReplay));
+        EXPECT_TRUE(screen_buttons::PressPoint(*page->btnLeave).has_value());
+    }
+}
+
 TEST_F(ResultSequenceTest, ThePagesButtonsEndIt) {
     auto next = std::make_shared<RuntimeSongData>();
     next->isUnlockByDefault = true;
@@ -190,9 +239,11 @@ TEST_F(ResultSequenceTest, ThePagesButtonsEndIt) {
         {"replay", &UI_ResultInfo::btnReplay, true, "click_replay"},
         {"next", &UI_ResultInfo::btnPlayNextSong, true, "click_Next"},
     };
+    int playCount = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Played(4, 0.5f, 0, 50000);
+        // Each the result of a play of its own.
+        Played(playCount++, 0.5f, 0, 50000);
         ASSERT_TRUE(ShowResult());
         page->nextSongData = next;
         page->SetNextSongData();

@@ -200,8 +200,29 @@ void UI_ResultInfo::OnStartShow() {
     for (engine::ui::Button* b : {btnLeave.get(), btnReplay.get(), btnPlayNextSong.get(), btnDoubleReward.get()}) HideElementOf(b);
     StopRoutine(sequence_);
     StopRoutine(hue_);
-    sequence_ = StartRoutine(UI_ResultInfo_Animation());
     hue_ = StartRoutine(TextHueScroll());
+    // A result shown again (the lucky draw's way back, a second show) keeps what it paid and shows its end.
+    if (playedOut_ && *playedOut_ == CurrentResultKey()) {
+        ShowFinishedResult();
+        return;
+    }
+    sequence_ = StartRoutine(UI_ResultInfo_Animation());
+}
+
+UI_ResultInfo::ResultKey UI_ResultInfo::CurrentResultKey() const {
+    if (!mainGamePlayData) return {};
+    const auto& r = mainGamePlayData->LastGameResultInfo;
+    return {r.songData.get(), r.score, r.hitRate, r.playTimeCompleteProgress, r.currency.amount, r.isFullCombo, VIPManager::PlayGameTime()};
+}
+
+void UI_ResultInfo::ShowFinishedResult() {
+    if (auto* hint = newHighScoreHint.get()) hint->SetActive(MainGamePlayData::isLastGameHighScore);
+    if (auto* s = scoreText.get()) s->SetTextInstant(std::to_string(result_.score));
+    if (IsDoubleAvailable && !IsDoubled) ShowElementOf(btnDoubleReward.get());
+    ShowElementOf(btnReplay.get());
+    ShowElementOf(btnLeave.get());
+    ShowElementOf(btnPlayNextSong.get());
+    IsResultAnimationFinish = true;
 }
 
 void UI_ResultInfo::OnBeforeLeave() {
@@ -294,6 +315,7 @@ engine::Routine UI_ResultInfo::UI_ResultInfo_Animation() {
     const std::string sodaText = fmt::format("{0}<voffset=5><size=65%><sprite=0></size></voffset>", currentCoinCount);
     if (auto* s = sodaAmountText.get()) s->SetTextAnimation(sodaText, false);
     if (mainGamePlayData) mainGamePlayData->AddCurrency(currentCoinCount, "Result_Coin");
+    playedOut_ = CurrentResultKey();
     engine::Log::Info(fmt::format("[Result] Paid {} coins (Result_Coin): hit rate {:.4f}, {} sodas, score {}{}", currentCoinCount,
                                   result_.hitRate, result_.currency.amount, result_.score, result_.isFullCombo ? ", full combo" : ""));
     if (uiManager) {

@@ -5,6 +5,7 @@
 // and at the end offers the doubling by advert (or the rate prompt or the doubling dialog) and the buttons
 // that end the page: leave, replay, skins and the next song's card.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -105,6 +106,21 @@ public:
 
 private:
     engine::Routine UI_ResultInfo_Animation();
+    // The page as its sequence leaves it, for a result shown again (after a page over it or a detour).
+    void ShowFinishedResult();
+    // Names the play whose result the record holds: a result is paid and played out once.
+    struct ResultKey {
+        const RuntimeSongData* song = nullptr;
+        int score = 0;
+        float hitRate = 0.f;
+        float progress = 0.f;
+        int sodas = 0;
+        bool fullCombo = false;
+        int playCount = 0;
+        bool operator==(const ResultKey&) const = default;
+    };
+    ResultKey CurrentResultKey() const;
+    std::optional<ResultKey> playedOut_;
     engine::Routine TextHueScroll();
     engine::Routine SignAni(engine::Ref<engine::GameObject> sign);
     void SetNextSongCover(std::shared_ptr<RuntimeSongData> song);

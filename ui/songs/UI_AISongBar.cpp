@@ -289,7 +289,15 @@ void UI_AISongBar::SwitchToLoadingView() {
                       ->SetPage(kLoadingPage)
                       .SetWaitPreviousPageFinish(true)
                       .OnComplete([self] {
-                          if (auto* bar = self.get()) bar->loadingRequested_ = false;
+                          auto* bar = self.get();
+                          if (!bar) return;
+                          bar->loadingRequested_ = false;
+                          // The pick ended (cancelled, failed) while the loading page was still coming in.
+                          if (bar->normalAfterLoading_) {
+                              bar->normalAfterLoading_ = false;
+                              bar->EnterNormalView(true);
+                              return;
+                          }
                           ApplyLook(self, true);
                       })
                       .Show();
@@ -311,9 +319,10 @@ void UI_AISongBar::SwitchToNormalView() { EnterNormalView(true); }
 void UI_AISongBar::EnterNormalView(bool changePage) {
     ShowTitle(ScriptLocalization::AISong_LoadSongTip());
     if (auto* b = btnCancelLoading.get()) b->gameObject()->SetActive(false);
-    loadingRequested_ = false;
     engine::Ref<UI_AISongBar> self(this);
-    if (changePage) {
+    // A page change asked while the loading page is on its way would be dropped: it follows that one.
+    normalAfterLoading_ = changePage && loadingRequested_;
+    if (changePage && !normalAfterLoading_) {
         ViewController::FullPageChanger()
             ->SetPage(kNormalPage)
             .SetWaitPreviousPageFinish(true)

@@ -123,6 +123,8 @@ private:
     std::shared_ptr<engine::RoutineHandle> titleRoutine_;
     // A change to the loading page asked for and not yet done.
     bool loadingRequested_ = false;
+    // The normal view was asked for while that change was on its way.
+    bool normalAfterLoading_ = false;
     std::shared_ptr<engine::ui::TweenSequence> songAnimation_;
 };
 

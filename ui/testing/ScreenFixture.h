@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Screen.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "meta/testing/ServicesFixture.h"
 #include "platform/localization/Localization.h"
 #include "ui/ServiceTypes.h"
+#include "ui/common/PressableButtons.h"
 #include "viewsystem/PageChanger.h"
 #include "viewsystem/ViewController.h"
 #include "viewsystem/ViewRuntimeOverride.h"
@@ -34,6 +37,7 @@ protected:
         RegisterServiceAndScreenTypes();
     }
     void TearDown() override {
+        engine::Input::Reset();
         world.Shutdown();
         platform::Localization::Reset();
         engine::ui::Screen::Reset();
@@ -59,6 +63,30 @@ protected:
     void ShowFull(const std::string& page) {
         views->ChangePage(page);
         Frames(5);
+    }
+    // One frame with the input read, as the game's loop runs it.
+    void InputFrame(float dt = 0.05f) {
+        engine::Time::BeginFrame(dt);
+        engine::Input::BeginFrame();
+        world.Tick();
+    }
+    // A finger's tap where the button is on screen, through the input and the hit test; false (and nothing
+    // pressed) when it can't be pressed there now: hidden, covered or input off.
+    bool Press(engine::ui::Selectable* button) {
+        auto at = button ? screen_buttons::PressPoint(*button) : std::nullopt;
+        if (!at) return false;
+        engine::Input::FeedPointer(9, engine::PointerPhase::Down, *at);
+        InputFrame();
+        engine::Input::FeedPointer(9, engine::PointerPhase::Up, *at);
+        InputFrame();
+        return true;
+    }
+    // The Escape key (the back key) pressed and let go.
+    void Back() {
+        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+        InputFrame();
+        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        InputFrame();
     }
     template <class T>
     T* Find() {
