@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/testing/RunProgram.h"
+#include "engine/render/ImageFile.h"
 #include "game/songs/CoverImage.h"
 
 #ifdef TUNEWAY_TEST_X11
@@ -182,8 +183,29 @@ std::vector<std::uint8_t> GrabFrame(const std::string& display) {
     XCloseDisplay(d);
     return grey;
 }
+// The display's whole frame written as a PNG, for a look at a step (kept with the folder of a failed walk).
+void SaveFrame(const std::string& display, const std::string& path) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, root, &a);
+    if (XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap)) {
+        std::vector<std::uint8_t> rgba;
+        rgba.reserve(static_cast<std::size_t>(a.width) * a.height * 4);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), 255});
+            }
+        XDestroyImage(image);
+        engine::render::WritePng(path, a.width, a.height, rgba);
+    }
+    XCloseDisplay(d);
+}
 #else
 std::vector<std::uint8_t> GrabFrame(const std::string&) { return {}; }
+void SaveFrame(const std::string&, const std::string&) {}
 #endif
 
 // The share of the frame's pixels that changed visibly between two grabs.
@@ -252,33 +274,64 @@ public:
         }
     }
     // Where the button of that name path shows, once it can be pressed after the last press; a button that
-    // stood pressable all along is taken at its latest place.
+    // stood pressable all along is taken at its latest place. The name is the end of the logged path
+    // ("Unlocked/Play" under the list's rows); one that ends in "/" takes any button below it.
     std::optional<Place> ButtonAt(const std::string& name, seconds limit = seconds(90)) {
-        const std::string tag = "[Button] " + name;
-        const auto until = Clock::now() + limit;
+        // Even a quick look takes two glances, to see the button stay put.
+        const auto until = Clock::now() + std::max<Clock::duration>(limit, std::chrono::milliseconds(600));
+        std::optional<Place> seen;
         for (;;) {
             const std::string all = ReadFile(log_);
-            auto at = all.find(tag, cursor_);
-            if (at == std::string::npos && Clock::now() - pressedAt_ > seconds(3)) at = all.rfind(tag);
-            // The rest of the path (a button under a named row) up to " at ".
-            while (at != std::string::npos) {
-                const auto end = all.find('\n', at);
-                const std::string line = all.substr(at, end - at);
-                Place p;
+            // The buttons that stand pressable now: every "[Button]" line not followed by its "[Button gone]".
+            struct Live {
+                std::string path;
+                Place at;
+                std::size_t offset;
+            };
+            std::vector<Live> live;
+            for (std::size_t at = all.find("[Button"); at != std::string::npos; at = all.find("[Button", at + 1)) {
+                const bool gone = all.compare(at, 14, "[Button gone] ") == 0;
+                if (!gone && all.compare(at, 9, "[Button] ") != 0) continue;
+                const std::size_t from = at + (gone ? 14 : 9);
+                const auto end = all.find('\n', from);
+                if (end == std::string::npos) break;  // a line still being written
+                const std::string line = all.substr(from, end - from);
                 const auto where = line.rfind(" at ");
-                if (where != std::string::npos && std::sscanf(line.c_str() + where, " at %d %d", &p.x, &p.y) == 2) return p;
-                at = all.find(tag, end);
+                Place p;
+                if (where == std::string::npos || std::sscanf(line.c_str() + where, " at %d %d", &p.x, &p.y) != 2) continue;
+                const std::string path = line.substr(0, where);
+                if (gone)
+                    std::erase_if(live, [&](const Live& l) { return l.path == path && l.at.x == p.x && l.at.y == p.y; });
+                else
+                    live.push_back({path, p, at});
             }
+            // The latest place of a button shown since the press (one that slides in moves on), else after a
+            // moment one that stood there all along; taken once it stays put for a look.
+            std::optional<Place> since, last;
+            for (const Live& l : live) {
+                if (!NameMatches(l.path, name)) continue;
+                last = l.at;
+                if (l.offset >= cursor_) since = l.at;
+            }
+            std::optional<Place> now = since ? since : (Clock::now() - pressedAt_ > seconds(3) ? last : std::nullopt);
+            if (now && seen && now->x == seen->x && now->y == seen->y) return now;
+            seen = now;
             if (auto status = game_->Ended()) {
                 ADD_FAILURE() << "the game " << Describe(*status) << " before " << name << " could be pressed\n" << Report();
                 return std::nullopt;
             }
             if (Clock::now() >= until) {
-                ADD_FAILURE() << name << " could not be pressed within " << limit.count() << " s\n" << Report();
+                if (limit.count() > 0) ADD_FAILURE() << name << " could not be pressed within " << limit.count() << " s\n" << Report();
                 return std::nullopt;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
+    }
+    static bool NameMatches(const std::string& path, const std::string& name) {
+        if (!name.empty() && name.back() == '/')
+            return path.rfind(name, 0) == 0 || path.find("/" + name) != std::string::npos;
+        return path == name || (path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                                path[path.size() - name.size() - 1] == '/');
     }
     bool Xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> all{"xdotool", "search", "--name", "^tuneway$"};
@@ -312,6 +365,17 @@ public:
             changed = Changed(before_, now);
         }
         EXPECT_GE(changed, 0.002) << "the screen did not change after the press that should show \"" << text << "\"";
+        // Then a moment for what slides in to come to rest, as a person waits for it.
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            auto next = GrabFrame(displayName);
+            const bool still = Changed(now, next) < 0.002;
+            now = std::move(next);
+            if (still) break;
+        }
+        char file[32];
+        std::snprintf(file, sizeof file, "/step%02d.png", ++steps_);
+        SaveFrame(displayName, data + file);
         return changed >= 0.002;
     }
     // A press on `name` that must lead to `text` in the log and a changed screen.
@@ -328,6 +392,7 @@ private:
     std::size_t cursor_ = 0;
     Clock::time_point pressedAt_ = Clock::now();
     std::vector<std::uint8_t> before_;
+    int steps_ = 0;
 };
 
 // A data folder whose player has finished `plays` plays (headless runs).
@@ -456,7 +521,7 @@ TEST(WindowPlayTest, ANewPlayerPlaysIntoTheLobbyWhereEveryTabLeadsToItsPage) {
     const auto code = w.game().Wait(seconds(60));
     ASSERT_TRUE(code.has_value()) << "the game did not end on the quit question's Confirm\n" << w.Report();
     EXPECT_EQ(*code, 0) << w.Report();
-    if (!HasFailure()) fs::remove_all(w.data);
+    if (!HasFailure() && !std::getenv("TUNEWAY_KEEP_WALK")) fs::remove_all(w.data);
 }
 
 TEST(WindowPlayTest, AReturningPlayersResultLeadsToReplayToSkinsAndBack) {
@@ -478,7 +543,7 @@ TEST(WindowPlayTest, AReturningPlayersResultLeadsToReplayToSkinsAndBack) {
     ASSERT_TRUE(QuitThePlay(w));
     ASSERT_TRUE(AnswerUntil(w, "ResultPanel/Buttons/Leave"));
     ASSERT_TRUE(w.Step("ResultPanel/Buttons/Leave", "Unlocked/Play at"));
-    if (!HasFailure()) fs::remove_all(w.data);
+    if (!HasFailure() && !std::getenv("TUNEWAY_KEEP_WALK")) fs::remove_all(w.data);
 }
 
 TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConfirmed) {
@@ -501,13 +566,24 @@ TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConf
     ASSERT_TRUE(w.Shows("[Button] TopBar/Settings"));
     // The cloud-save box from the settings: an upload confirmed by its Confirm button.
     ASSERT_TRUE(w.Step("TopBar/Settings", "[Button] SettingWindow/Card/CloudSave"));
-    ASSERT_TRUE(w.Step("SettingWindow/Card/CloudSave", "[Button] CloudSavePanel/Card/Upload"));
-    ASSERT_TRUE(w.Step("CloudSavePanel/Card/Upload", "[Button] MessageBox/Card/BtnHorizon/Button0"));
-    ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button0"));
-    ASSERT_TRUE(w.WaitFor("[CloudSave] Upload"));
+    ASSERT_TRUE(w.Step("SettingWindow/Card/CloudSave", "[Button] CloudSavePanel/Card/Google"));
+    // Signed in (the local stand-in), the upload can be asked for; its box asks again: Cancel, Confirm.
+    ASSERT_TRUE(w.Step("CloudSavePanel/Card/Google", "[Button] CloudSavePanel/Card/Upload"));
+    ASSERT_TRUE(w.Step("CloudSavePanel/Card/Upload", "[Button] MessageBox/Card/BtnHorizon/Button1"));
+    // The sign-in uploaded the save just now, so the confirmed upload answers with the time until the next one
+    // (a Cancel would say nothing).
+    ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button1"));
+    ASSERT_TRUE(w.WaitFor("Toast: You can upload again in"));
+    ASSERT_TRUE(w.WaitFor("[Button gone] BusyLoadingPanel/Leave"));
+    // The back key closes the cloud-save box, then the settings, then asks whether to quit.
+    ASSERT_TRUE(w.ButtonAt("CloudSavePanel/Card/Back"));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[BackKey] Presses CloudSavePanel/Card/Back"));
+    ASSERT_TRUE(w.ButtonAt("SettingWindow/Card/Back"));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Shows("[BackKey] Presses SettingWindow/Card/Back"));
+    ASSERT_TRUE(w.ButtonAt("TopBar/Settings"));
     // The quit question: Cancel keeps the game, Confirm ends it.
-    ASSERT_TRUE(w.Key("Escape"));
-    ASSERT_TRUE(w.Key("Escape"));
     ASSERT_TRUE(w.Key("Escape"));
     ASSERT_TRUE(w.Shows("[Button] MessageBox/Card/BtnHorizon/Button1"));
     ASSERT_TRUE(w.Step("MessageBox/Card/BtnHorizon/Button1", "[Button] TopBar/Settings"));
@@ -518,5 +594,5 @@ TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConf
     const auto code = w.game().Wait(seconds(60));
     ASSERT_TRUE(code.has_value()) << "the game did not end on the quit question's Confirm\n" << w.Report();
     EXPECT_EQ(*code, 0) << w.Report();
-    if (!HasFailure()) fs::remove_all(w.data);
+    if (!HasFailure() && !std::getenv("TUNEWAY_KEEP_WALK")) fs::remove_all(w.data);
 }

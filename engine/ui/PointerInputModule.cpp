@@ -1,5 +1,8 @@
 #include "engine/ui/PointerInputModule.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine::ui {
@@ -23,6 +26,9 @@ EventSystem* PointerInputModule::Events() const {
 void PointerInputModule::Update() {
     EventSystem* events = Events();
     if (!events || !events->isActiveAndEnabled() || !events->inputEnabled()) {
+        for (int i = 0; i < Input::touchCount(); ++i)
+            if (const Touch t = Input::GetTouch(i); t.phase == TouchPhase::Began)
+                Log::Info(fmt::format("[Pointer] Press at {:.0f} {:.0f} while input is off", t.position.x, t.position.y));
         for (auto& [id, p] : presses_) Drop(p);
         presses_.clear();
         return;
@@ -76,6 +82,7 @@ void PointerInputModule::Began(EventSystem& events, const Touch& t) {
     }
     Press p;
     p.time = Time::unscaledTime();
+    p.frame = Time::frameCount();
     p.offCount = events.inputOffCount();
     p.data.pointerId = t.fingerId;
     p.data.position = p.data.pressPosition = t.position;
@@ -126,11 +133,16 @@ void PointerInputModule::Ended(EventSystem& events, Press& p, const Touch& t, bo
     PointerEventData& d = p.data;
     ExecuteEvent<IPointerUpHandler>(p.downTarget.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     const bool tap = !canceled && p.eligibleForClick && Distance(d.position, d.pressPosition) <= tapSlop &&
-                     Time::unscaledTime() - p.time <= tapTime;
+                     (Time::unscaledTime() - p.time <= tapTime || Time::frameCount() - p.frame <= 1);
     if (tap && p.clickTarget && events.inputEnabled()) {
         GameObject* releasedOver = GetEventHandler<IPointerClickHandler>(TopHit(events, d.position));
-        if (releasedOver == p.clickTarget.get())
+        if (releasedOver == p.clickTarget.get()) {
+            // Which object a tap pressed, for whoever follows a run in its log.
+            Log::Info(fmt::format("[Pointer] Tap on {} at {:.0f} {:.0f}", releasedOver->name(), d.position.x, d.position.y));
             ExecuteEvent<IPointerClickHandler>(releasedOver, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        }
+    } else if (tap) {
+        Log::Info(fmt::format("[Pointer] Tap on nothing at {:.0f} {:.0f}", d.position.x, d.position.y));
     }
     if (d.dragging) {
         ExecuteEvent<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });

@@ -5,7 +5,8 @@
 //   move      -> past `dragThreshold` with a drag handler: pointer up on the pressed object, begin drag, drag;
 //                after that, drag with every move; enter/exit follow the topmost object under the finger;
 //   up        -> pointer up, then a click when no drag started, the touch stayed within `tapSlop`, lasted at
-//                most `tapTime` and ends over the same click handler; end drag if dragging.
+//                most `tapTime` (or ended in the frame after it began: on a slow machine one frame may take
+//                longer than a whole tap) and ends over the same click handler; end drag if dragging.
 // While the event system's input is off nothing is sent and every held press is dropped (pointer up and end
 // drag go out once), so a touch that was held across the switch never clicks. Headless runs feed touches
 // through engine::Input (scripted sources included); nothing here reads a window.
@@ -35,6 +36,7 @@ private:
     struct Press {
         PointerEventData data;
         double time = 0.0;
+        std::int64_t frame = 0;
         Ref<GameObject> enter;  // the object the finger is over (enter/exit)
         Ref<GameObject> clickTarget;
         Ref<GameObject> downTarget;

@@ -179,6 +179,38 @@ TEST_F(ScrollingTest, DragsStartPastTheThresholdAndThenClickNothing) {
     }
 }
 
+TEST_F(ScrollingTest, ATapIsAShortPressOrOneThatEndsInTheNextFrameHoweverLongThatTook) {
+    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
+    btn->gameObject()->AddComponent<Image>();
+    auto* button = btn->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    auto c = button->onClick.Connect([&] { ++clicks; });
+    Frame(0.f);
+    struct Case {
+        const char* name;
+        std::vector<float> held;  // the frames after the one the press began in
+        float release;            // the frame that reads the release
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a quick tap", {}, 0.05f, 1},
+        {"a tap read after one slow frame", {}, 2.f, 1},
+        {"a short press over a few frames", {0.2f}, 0.2f, 1},
+        {"held over several short frames", {0.2f, 0.2f, 0.2f}, 0.2f, 0},
+        {"held over two slow frames", {1.f}, 1.f, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clicks = 0;
+        Input::FeedPointer(1, PointerPhase::Down, centre);
+        Frame(0.05f);
+        for (float dt : k.held) Frame(dt);
+        Input::FeedPointer(1, PointerPhase::Up, centre);
+        Frame(k.release);
+        EXPECT_EQ(clicks, k.clicks);
+    }
+}
+
 TEST_F(ScrollingTest, DragEventsCarryPressPositionAndDelta) {
     RectTransform* area = Rect("area", {1080.f, 1920.f}, root->transform());
     area->gameObject()->AddComponent<Image>();

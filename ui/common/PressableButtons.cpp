@@ -52,9 +52,16 @@ void ButtonPlaceLog::Update() {
     for (const auto& p : screen_buttons::AllPressable(gameObject()->world())) {
         const std::pair<long, long> place{std::lround(p.at.x), std::lround(static_cast<float>(engine::ui::Screen::height()) - p.at.y)};
         const bool known = std::any_of(shown_.begin(), shown_.end(),
-                                       [&](const auto& s) { return s.first.get() == p.button && s.second == place; });
+                                       [&](const Shown& s) { return s.button.get() == p.button && s.place == place; });
         if (!known) engine::Log::Info(fmt::format("[Button] {} at {} {}", p.name, place.first, place.second));
-        now.emplace_back(engine::Ref<engine::ui::Selectable>(p.button), place);
+        now.push_back({engine::Ref<engine::ui::Selectable>(p.button), place, p.name});
+    }
+    // What can't be pressed there any more (hidden, covered, moved on) is named too, so that a driver never
+    // clicks a place that has gone.
+    for (const Shown& s : shown_) {
+        const bool still = std::any_of(now.begin(), now.end(),
+                                       [&](const Shown& n) { return n.button.get() == s.button.get() && n.place == s.place; });
+        if (!still) engine::Log::Info(fmt::format("[Button gone] {} at {} {}", s.name, s.place.first, s.place.second));
     }
     shown_ = std::move(now);
 }

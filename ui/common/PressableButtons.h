@@ -27,12 +27,18 @@ std::vector<Pressable> AllPressable(engine::World& world);
 }  // namespace screen_buttons
 
 // Logs "[Button] <name path> at X Y" in window pixels (from the top left) each time a button becomes
-// pressable, so that a driver of a real window clicks it wherever the layout puts it.
+// pressable, and "[Button gone] <name path> at X Y" when it stops being pressable there, so that a driver of
+// a real window clicks it wherever the layout puts it.
 class ButtonPlaceLog : public engine::Cloneable<ButtonPlaceLog> {
 public:
     void Update() override;
 
 private:
-    std::vector<std::pair<engine::Ref<engine::ui::Selectable>, std::pair<long, long>>> shown_;
+    struct Shown {
+        engine::Ref<engine::ui::Selectable> button;
+        std::pair<long, long> place;
+        std::string name;
+    };
+    std::vector<Shown> shown_;
     float sinceScan_ = 1.f;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -49,6 +50,7 @@ bool BackButtonController::ClickBtn() {
         }
     engine::ui::Button* btn = currentBtn.get();
     if (!btn) return false;
+    engine::Log::Info("[BackKey] Presses " + screen_buttons::NameOf(*btn));
     engine::ui::PointerEventData data;
     data.pointerPress = engine::Ref<engine::GameObject>(btn->gameObject());
     engine::ui::ExecuteEvent<engine::ui::IPointerClickHandler>(btn->gameObject(),
@@ -70,10 +72,18 @@ bool BackButtonController::TopButtonCovered() const {
 void BackButtonController::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     ViewController* views = viewController();
-    if (views && views->IsPageTransition()) return;
-    if (OverlayLive(views, "Continue")) return;
+    // Each answer is logged, so that whoever follows a run sees what the key did.
+    if (views && views->IsPageTransition()) {
+        engine::Log::Info("[BackKey] Waits: a page change is under way");
+        return;
+    }
+    if (OverlayLive(views, "Continue")) {
+        engine::Log::Info("[BackKey] Waits: the continue offer answers by its buttons");
+        return;
+    }
     // A message box over the top back button is the top one: the key closes the box first.
     if (OverlayLive(views, UI_MessageBox::kPage) && TopButtonCovered()) {
+        engine::Log::Info("[BackKey] Closes the message box");
         UI_MessageBox::Close();
         return;
     }
@@ -82,9 +92,11 @@ void BackButtonController::Update() {
     auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
     if (app && app->isInGame()) return;
     if (OverlayLive(views, UI_MessageBox::kPage)) {
+        engine::Log::Info("[BackKey] Closes the message box");
         UI_MessageBox::Close();
         return;
     }
+    engine::Log::Info("[BackKey] Asks whether to quit");
     ShowQuitQuestion();
 }
 

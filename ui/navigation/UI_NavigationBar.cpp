@@ -15,9 +15,18 @@ using ZelkorGames::ViewSystem::ViewController;
 
 namespace {
 
-bool OverlayLive() {
+// The hints a page shows on a first visit stand over it without taking presses and leave with the page change
+// a tab makes: they keep no tab from its page.
+bool IsHint(const std::string& overlayKey) { return overlayKey == "vp_Tutorial_Skin"; }
+
+// The overlays over the lobby that hold its tabs (a dialog, an offer), by key; empty when none does.
+std::string HoldingOverlays() {
     auto* views = ViewController::Instance.get();
-    return views && views->HasOverlayPageLive();
+    std::string names;
+    if (!views) return names;
+    for (const auto& key : views->GetCurrentOverpageNames())
+        if (!IsHint(key)) names += (names.empty() ? "" : ", ") + key;
+    return names;
 }
 
 std::string CurrentFullPage() {
@@ -68,7 +77,10 @@ void UI_NavBtn::Init(int index) {
 }
 
 void UI_NavBtn::OnClick() {
-    if (OverlayLive()) return;
+    if (const std::string holding = HoldingOverlays(); !holding.empty()) {
+        engine::Log::Info("[NavigationBar] Tab " + std::to_string(Index) + " waits: over the page stands " + holding);
+        return;
+    }
     if (auto* b = bar.get()) b->GoToPage(Index);
 }
 
@@ -142,7 +154,10 @@ bool UI_NavigationBar::GoToPage(int page, const std::string& pageName) {
         return false;
     }
     auto* controller = ViewController::Instance.get();
-    if (controller && controller->IsPageTransition()) return false;
+    if (controller && controller->IsPageTransition()) {
+        engine::Log::Info("[NavigationBar] " + pageName + " waits: a page change is under way");
+        return false;
+    }
     if (slideHint.tweenBack) slideHint.tweenBack();
     TransitionUI(pageName);
     MoveBackground(page, 0.4f);

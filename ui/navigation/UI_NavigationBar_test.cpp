@@ -278,6 +278,13 @@ TEST_F(LobbyBarTest, APressOnEachTabChangesToItsPage) {
         EXPECT_EQ(views->currentViewPage ? views->currentViewPage->name : "", page);
         EXPECT_EQ(bar->currentIndex, tab);
     }
+    // The skin page's first-visit hint stands over it and leaves with the page a tab changes to.
+    ASSERT_TRUE(Press(bar->NavBtns[1]->Button.get()));
+    Frames(10);
+    ShowOverlay("Tutorial_Skin");
+    ASSERT_TRUE(Press(bar->NavBtns[2]->Button.get()));
+    Frames(10);
+    EXPECT_EQ(views->currentViewPage ? views->currentViewPage->name : "", "Workshop");
 }
 
 }  // namespace
