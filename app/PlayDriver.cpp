@@ -28,6 +28,7 @@
 #include "ui/play/UI_ResultInfo.h"
 #include "viewsystem/ViewController.h"
 #include "ui/autoplayer/AutomatedPlayer.h"
+#include "ui/songs/UI_AISongBar.h"
 
 namespace {
 

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -240,14 +243,14 @@ public:
         displayName = ":" + number;
         return xvfb_->started() && !number.empty();
     }
-    bool StartGame(std::vector<std::string> args) {
+    // `environment` (NAME=value) adds to the window's own.
+    bool StartGame(std::vector<std::string> args, std::vector<std::string> environment = {}) {
         log_ = data + "/tuneway.log";
         fs::remove(log_);
         args.insert(args.begin(), {TUNEWAY_BINARY, "--data-dir", data});
-        game_ = std::make_unique<Child>(args,
-                                        std::vector<std::string>{"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                                                 "ASAN_OPTIONS=detect_leaks=0"},
-                                        data + "/output.txt");
+        environment.insert(environment.end(), {"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                               "ASAN_OPTIONS=detect_leaks=0"});
+        game_ = std::make_unique<Child>(args, environment, data + "/output.txt");
         return game_->started();
     }
     Child& game() { return *game_; }
@@ -595,4 +598,116 @@ TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConf
     ASSERT_TRUE(code.has_value()) << "the game did not end on the quit question's Confirm\n" << w.Report();
     EXPECT_EQ(*code, 0) << w.Report();
     if (!HasFailure() && !std::getenv("TUNEWAY_KEEP_WALK")) fs::remove_all(w.data);
+}
+
+namespace {
+
+// A short beat of our own as a 16-bit mono WAV: a low thump every half second over a quiet chord.
+void WriteBeat(const std::string& path, double length) {
+    const int rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(length * rate);
+    std::vector<std::int16_t> samples(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate, sinceBeat = std::fmod(t, 0.5);
+        double v = 0.15 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t) + std::sin(2 * M_PI * 330 * t)) / 3;
+        v += 0.8 * std::exp(-sinceBeat * 18) * std::sin(2 * M_PI * (60 + 90 * std::exp(-sinceBeat * 30)) * sinceBeat);
+        samples[i] = static_cast<std::int16_t>(std::clamp(v, -1.0, 1.0) * 32000);
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(frames * 2));
+}
+
+// xdotool on the game's file chooser (zenity's window), once it shows.
+bool OnChooser(Walk& w, const std::vector<std::string>& args, bool onWindow = true) {
+    std::vector<std::string> all{"xdotool"};
+    if (onWindow) all.insert(all.end(), {"search", "--sync", "--name", "^Choose a song$", "windowfocus", "--sync", "%1"});
+    all.insert(all.end(), args.begin(), args.end());
+    Child tool(all, {"DISPLAY=" + w.displayName}, w.data + "/xdotool.txt");
+    const bool ok = tool.Wait(seconds(60)) == std::optional<int>(0);
+    EXPECT_TRUE(ok) << "xdotool could not reach the file chooser\n" << ReadFile(w.data + "/xdotool.txt");
+    return ok;
+}
+
+// A key that closes the chooser: it closes on the press, and the release goes out on its own (xdotool's `key`
+// would give up on the closed window and leave the key held, repeating into the game).
+bool ChooserKey(Walk& w, const std::string& key) {
+    return OnChooser(w, {"sleep", "0.5", "keydown", key}) && OnChooser(w, {"keyup", key}, false);
+}
+
+}  // namespace
+
+// The own-songs page's pick opens the desktop's file chooser: cancelled, it leaves the page as it was with no
+// box up; a generated song's path typed into it and Enter, and the song is analysed and played.
+TEST(WindowPlayTest, AnOwnSongIsPickedFromTheDesktopsFileChooser) {
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    if (!OnPath("zenity")) GTEST_SKIP() << "zenity is missing (scripts/bootstrap installs it)";
+    Walk w;
+    // A returning player who never played an own song: the first is free of the advert question.
+    w.data = PlayedFolder("own", 1);
+    fs::create_directories(w.data + "/music");
+    const std::string song = w.data + "/music/Own Beat.wav";
+    WriteBeat(song, 14.0);
+    // No desktop portal on this display's session: the chooser is zenity, which keeps its recent files and
+    // settings in the test's folder.
+    const std::string run = w.data + "/run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    const std::vector<std::string> session{"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + run, "XDG_DATA_HOME=" + w.data + "/xdg/data",
+                                           "XDG_CONFIG_HOME=" + w.data + "/xdg/config", "XDG_CACHE_HOME=" + w.data + "/xdg/cache"};
+    const std::string shot = w.data + "/play.png";
+    ASSERT_TRUE(w.StartDisplay());
+    ASSERT_TRUE(w.StartGame({"--screenshot", "2", shot}, session));
+    ASSERT_TRUE(w.Step("NavigationBar/Buttons/Workshop", "[Button] AISongBar/Card/Normal/LoadSong"));
+
+    ASSERT_TRUE(w.Step("AISongBar/Card/Normal/LoadSong", "[Button] SelectMusicSource/Card/FileBrowser"));
+    ASSERT_TRUE(w.Click("SelectMusicSource/Card/FileBrowser"));
+    ASSERT_TRUE(w.WaitFor("[FilePicker] Opening zenity for audio/*"));
+    ASSERT_TRUE(ChooserKey(w, "Escape"));
+    ASSERT_TRUE(w.WaitFor("[FilePicker] The file chooser was cancelled"));
+    ASSERT_TRUE(w.Shows("[Button] AISongBar/Card/Normal/LoadSong"));
+    std::this_thread::sleep_for(seconds(1));
+    {
+        const std::string log = ReadFile(w.data + "/tuneway.log");
+        const std::string after = log.substr(log.rfind("[FilePicker] The file chooser was cancelled"));
+        EXPECT_EQ(after.find("[Button] MessageBox/"), std::string::npos) << after;
+    }
+
+    ASSERT_TRUE(w.Step("AISongBar/Card/Normal/LoadSong", "[Button] SelectMusicSource/Card/FileBrowser"));
+    ASSERT_TRUE(w.Click("SelectMusicSource/Card/FileBrowser"));
+    ASSERT_TRUE(w.WaitFor("[FilePicker] Opening zenity for audio/*"));
+    // The location line takes the typed path; a chooser still starting up may miss the first keys.
+    auto logShows = [&w](const std::string& text, seconds limit) {
+        for (const auto until = Clock::now() + limit; Clock::now() < until;) {
+            if (ReadFile(w.data + "/tuneway.log").find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+        ASSERT_TRUE(OnChooser(w, {"sleep", "0.5", "key", "ctrl+l", "ctrl+a", "type", song}));
+        ASSERT_TRUE(ChooserKey(w, "Return"));
+        picked = logShows("[FilePicker] Picked " + song, seconds(attempt < 2 ? 5 : 30));
+    }
+    ASSERT_TRUE(picked) << w.Report();
+    // Analysed, its play waits for the first touch.
+    ASSERT_TRUE(w.WaitFor("[CustomSong] Sheet of Own Beat.wav: ", seconds(120)));
+    ASSERT_TRUE(w.WaitFor("Player input started", seconds(60)));
+    ASSERT_TRUE(w.Xdotool({"mousemove", "--window", "%1", "300", "600", "click", "1"}));
+    ASSERT_TRUE(w.WaitFor("analytics event show_Ingame", seconds(60)));
+    const auto code = w.game().Wait(seconds(120));
+    ASSERT_TRUE(code.has_value()) << "the game did not end after its screenshot\n" << w.Report();
+    EXPECT_EQ(*code, 0) << w.Report();
+    EXPECT_EQ(ReadFile(w.data + "/file_chooser_folder.txt"), w.data + "/music\n");
+    ASSERT_TRUE(fs::exists(shot)) << w.Report();
+    EXPECT_GT(RoadShare(shot), 0.05);
+    if (!HasFailure()) fs::remove_all(w.data);
 }

@@ -19,6 +19,7 @@
 #include "platform/native/FilePicker.h"
 #include "ui/common/UI_MessageBox.h"
 #include "ui/common/UI_MessageBubble.h"
+#include "ui/common/PressableButtons.h"
 #include "ui/common/UI_TabControl.h"
 #include "ui/testing/ScreenFixture.h"
 
@@ -73,6 +74,14 @@ protected:
     // Runs frames of game time.
     void Seconds(float s) { Frames(static_cast<int>(s * 10.f + 0.5f)); }
 
+    // Presses the button of the box now up whose name ends so ("Button0"), where it shows.
+    bool PressBoxButton(const std::string& last) {
+        for (const auto& p : screen_buttons::AllPressable(world))
+            if (p.name.rfind("MessageBox/", 0) == 0 && p.name.size() > last.size() &&
+                p.name.compare(p.name.size() - last.size(), last.size(), last) == 0)
+                return Press(p.button);
+        return false;
+    }
     SongSaveDataManager* Catalogue() const {
         return ZelkorGames::GameSystem::ApplicationController::Instance->GetDataAssetLifeCycle<SongSaveDataManager>();
     }
@@ -344,7 +353,7 @@ TEST_F(AISongBarTest, AHandedOverFileTakesTheLoadButtonsWay) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->content, "Watch a short video to ride your own song?");
             EXPECT_TRUE(started.empty());
-            ASSERT_TRUE(UI_MessageBox::Click(c.answer == Answer::Watch ? 0 : 1));
+            ASSERT_TRUE(PressBoxButton(c.answer == Answer::Watch ? "Button0" : "Button1"));
         }
         Frames(20);
         EXPECT_EQ(Network().Shows().size() - shownBefore, c.answer == Answer::Watch ? 1u : 0u);
@@ -394,7 +403,7 @@ TEST_F(AISongBarTest, AHandedOverFileWaitsForTheLobbyAndEndsOnTheNormalViewWhenC
     // The lead-in before the file is read outlasts the cancel button's delay.
     Seconds(3.5f);
     ASSERT_TRUE(Active("Card/Loading/Cancel"));
-    bar->btnCancelLoading->Press();
+    ASSERT_TRUE(Press(bar->btnCancelLoading.get()));
     Seconds(1.f);
     EXPECT_EQ(Page(), "Workshop");
     EXPECT_TRUE(Active("Card/Normal"));
