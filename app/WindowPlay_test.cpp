@@ -381,6 +381,13 @@ public:
         SaveFrame(displayName, data + file);
         return changed >= 0.002;
     }
+    // Waits until `gone` where `shown` came up since the last press (a panel that not every answer raises);
+    // a moment first, for one that comes up just after.
+    bool GoneIfShown(const std::string& shown, const std::string& gone) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (ReadFile(log_).find(shown, cursor_) == std::string::npos) return true;
+        return WaitFor(gone).has_value();
+    }
     // A press on `name` that must lead to `text` in the log and a changed screen.
     bool Step(const std::string& name, const std::string& text) { return Click(name) && Shows(text); }
 
@@ -577,7 +584,7 @@ TEST(WindowPlayTest, AReturningPlayerReachesTheLobbysScreensAndQuitsOnlyWhenConf
     // (a Cancel would say nothing).
     ASSERT_TRUE(w.Click("MessageBox/Card/BtnHorizon/Button1"));
     ASSERT_TRUE(w.WaitFor("Toast: You can upload again in"));
-    ASSERT_TRUE(w.WaitFor("[Button gone] BusyLoadingPanel/Leave"));
+    ASSERT_TRUE(w.GoneIfShown("[Button] BusyLoadingPanel/Leave", "[Button gone] BusyLoadingPanel/Leave"));
     // The back key closes the cloud-save box, then the settings, then asks whether to quit.
     ASSERT_TRUE(w.ButtonAt("CloudSavePanel/Card/Back"));
     ASSERT_TRUE(w.Key("Escape"));
