@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/net/Url.h"
+
 extern char** environ;
 
 namespace platform {
@@ -80,13 +82,6 @@ bool PortalOnBus() {
     return found;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 const char* ChooserKindName(ChooserKind kind) {
@@ -112,20 +107,8 @@ std::optional<std::string> LocalPathOfAnswer(const std::string& answer) {
     // Only this machine's files: "file:///x" or "file://localhost/x".
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
     if (rest.empty() || rest.front() != '/') return std::nullopt;
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%') {
-            const int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-            const int lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
-            if (hi < 0 || lo < 0) return std::nullopt;
-            const char c = static_cast<char>(hi * 16 + lo);
-            if (c == '\0') return std::nullopt;
-            path += c;
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
+    auto path = engine::UnescapeURL(rest);
+    if (!path || path->find('\0') != std::string::npos) return std::nullopt;
     return path;
 }
 
