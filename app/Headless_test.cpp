@@ -41,6 +41,24 @@ TEST(HeadlessRunTest, ANewPlayerPlaysTheDefaultSongToItsResult) {
     std::filesystem::remove_all(data);
 }
 
+// The default song ships inside the package: with no song store and no copy of its catalogue at all, a new
+// player's first start still lists it and plays it from the package's files.
+TEST(HeadlessRunTest, WithNoCatalogueAtAllTheDefaultSongPlaysFromThePackage) {
+    const std::string data = TempDir("package");
+    const std::string assets = data + "_assets";
+    std::filesystem::remove_all(assets);
+    // The package's own files are links into the store's folder: the copy takes the files themselves.
+    std::filesystem::copy(TUNEWAY_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(assets + "/songs");
+    RunResult r = Launch("--headless --assets-dir " + assets + " --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* line : {"Song catalogue: 3 songs listed", "Result: NightDrive_Easy score 100000"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(data + "/Music")) << "a built-in song is read from the package, not cached";
+    std::filesystem::remove_all(assets);
+    std::filesystem::remove_all(data);
+}
+
 // Every built-in song on every difficulty, played by the autoplay at accuracy 1: 100000, a full combo and
 // every heart.
 class EveryBuiltInSong : public ::testing::TestWithParam<const char*> {};
