@@ -37,6 +37,10 @@ TEST(HeadlessRunTest, ANewPlayerPlaysTheDefaultSongToItsResult) {
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* line : {"Song catalogue: 12 songs listed", "Result: NightDrive_Easy score 100000"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    // The first play's lessons (the play reaches its result only after them): each page is left once.
+    for (const char* page : {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath"}) {
+        EXPECT_EQ(r.output.find(std::string("The Overlay page ") + page + " is in Leaving"), std::string::npos) << r.output;
+    }
     EXPECT_TRUE(std::filesystem::exists(data + "/tuneway.log"));
     std::filesystem::remove_all(data);
 }
