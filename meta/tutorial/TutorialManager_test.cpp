@@ -264,6 +264,29 @@ TEST_F(TutorialManagerTest, TheCounterCountsOnlyInALessonAndAnAbandonedLessonEnd
     EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "");
 }
 
+// The game's own counter (made under the page controller's canvas): road notes come a few frames apart, and
+// every hit's count is there to read at once, fully drawn.
+TEST_F(TutorialManagerTest, TheLessonCounterShowsEachHitAsItComes) {
+    meta_testing::OverlayPages pages(world, {});
+    tutorial->tutorialTextDes = nullptr;
+    tutorial->tutorialTextMission = nullptr;
+    TutorialManager::MarkTutorialShowed(Type::Normal);
+    Sheet(false, true);
+    hitting = false;
+    auto routine = tutorial->TryShowTutorial();
+    for (int i = 0; i < 60 * 3; ++i) Step(routine);
+    ASSERT_TRUE(tutorial->isInTutorial);
+    ASSERT_NE(tutorial->tutorialTextMission, nullptr);
+    for (int hit = 1; hit <= 5; ++hit) {
+        tutorial->AddTutorialMissionValue();
+        Tick();
+        Tick();
+        const engine::ui::Text* counter = tutorial->tutorialTextMission->textComponent();
+        EXPECT_EQ(counter->text(), std::to_string(hit) + " / " + std::to_string(tutorial->tutorialMissionValue_max));
+        EXPECT_FLOAT_EQ(counter->color().a, 1.f) << "hit " << hit;
+    }
+}
+
 const std::initializer_list<std::string> kLessonPages = {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath"};
 
 // On a real page controller (lesson pages have no view state, so their live slots are not keyed by their bare
