@@ -91,7 +91,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return world ? world->RootsOf(this) : std::vector<GameObject*>{};
 }
 
-World::World() : previousCurrent_(currentWorld), lastTickFrame_(Time::frameCount()) {
+World::World() : previousCurrent_(currentWorld), lastTickFrame_(Time::frameSerial()) {
     currentWorld = this;
     sceneManager_ = std::make_unique<SceneManager>(*this);
     activeScene_ = CreateScene("Main");
@@ -385,7 +385,7 @@ std::shared_ptr<RoutineHandle> World::HostRoutine(Component* owner, Routine rout
     // a tick (Start, Update, a callback) or after the frame began but before its tick skips that tick's pass.
     std::int64_t skipTick = -1;
     if (inTick_) skipTick = tickSerial_;
-    else if (Time::frameCount() != lastTickFrame_) skipTick = tickSerial_ + 1;
+    else if (Time::frameSerial() != lastTickFrame_) skipTick = tickSerial_ + 1;
     hosted_.push_back(std::make_unique<Hosted>(Hosted{owner, owner->LifeToken(), handle, std::move(routine), skipTick}));
     return handle;
 }
@@ -465,7 +465,7 @@ void World::FlushDestroys() {
 
 void World::Tick() {
     ++tickSerial_;
-    lastTickFrame_ = Time::frameCount();
+    lastTickFrame_ = Time::frameSerial();
     inTick_ = true;
     struct TickEnd {
         bool& flag;

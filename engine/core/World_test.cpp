@@ -348,7 +348,7 @@ TEST_F(WorldTest, FrameRunsEnabledComponentsOfActiveObjectsInCreationOrder) {
 
 namespace {
 
-enum class StartPlace { Start, Update, LateUpdate, InsideRoutine, BetweenFrames, BeforeTheTick };
+enum class StartPlace { Start, Update, LateUpdate, InsideRoutine, BetweenFrames, BeforeTheTick, AfterAClockReset };
 
 // Starts a counting routine from one place of the frame, once.
 class RoutineStarter : public Cloneable<RoutineStarter> {
@@ -396,7 +396,8 @@ TEST_F(WorldTest, ARoutineStepsOncePerFrameWhereverItIsStarted) {
                           Case{StartPlace::LateUpdate, "LateUpdate", 0},
                           Case{StartPlace::InsideRoutine, "a routine's step", 1},
                           Case{StartPlace::BetweenFrames, "between frames", 1},
-                          Case{StartPlace::BeforeTheTick, "after the frame began", 0}}) {
+                          Case{StartPlace::BeforeTheTick, "after the frame began", 0},
+                          Case{StartPlace::AfterAClockReset, "between frames after the clock was reset", 1}}) {
         World local;
         auto* starter = local.CreateGameObject("starter")->AddComponent<RoutineStarter>();
         starter->place = c.place;
@@ -407,6 +408,9 @@ TEST_F(WorldTest, ARoutineStepsOncePerFrameWhereverItIsStarted) {
         for (int i = 0; i < c.framesBeforeStart; ++i) frame();
         if (c.place == StartPlace::BetweenFrames) {
             starter->StartCounting();  // after the last frame's tick: its next step is the next frame's
+        } else if (c.place == StartPlace::AfterAClockReset) {
+            Time::Reset();  // as a test fixture does: no frame began, whatever the frame count says
+            starter->StartCounting();
         } else if (c.place == StartPlace::BeforeTheTick) {
             Time::BeginFrame(0.05f);
             starter->StartCounting();
