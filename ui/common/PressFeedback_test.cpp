@@ -20,6 +20,10 @@ protected:
         EconomyFixture::SetUp();
         BootEconomy();
     }
+    void TearDown() override {
+        engine::Input::Reset();
+        EconomyFixture::TearDown();
+    }
     // The centre of a control on the screen.
     static engine::Vector2 Centre(engine::Component& c) {
         engine::Vector3 corners[4];
@@ -28,6 +32,7 @@ protected:
     }
     void Pointer(bool down, engine::Vector2 at) {
         engine::Input::FeedMouseButton(0, down, at);
+        engine::Input::BeginFrame();
         Frame(0.02f);
     }
     std::vector<engine::ui::Button*> LiveButtons() {

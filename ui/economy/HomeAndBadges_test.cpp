@@ -96,7 +96,7 @@ TEST_F(HomeAndBadgesTest, BadgesFollowTheirRules) {
 }
 
 // Every kind of badge that has a rule stands on the screens that lead to what it announces: the lobby's
-// navigation tabs, the home's lucky draw, the skin screen's three kind tabs and the store's gifts.
+// navigation tabs, the side buttons' lucky draw, the skin screen's three kind tabs and the store's gifts.
 TEST_F(HomeAndBadgesTest, EveryBadgeWithARuleIsPlacedOnItsScreen) {
     struct Case {
         const char* page;
@@ -104,7 +104,7 @@ TEST_F(HomeAndBadgesTest, EveryBadgeWithARuleIsPlacedOnItsScreen) {
         std::vector<NotifyType> kinds;
     };
     const Case cases[] = {
-        {"Home", false, {NotifyType::LuckyDraw}},
+        {"Result", false, {NotifyType::LuckyDraw}},
         {"NavigationBar", true, {NotifyType::SongList, NotifyType::Skin, NotifyType::Store}},
         {"Skin", false, {NotifyType::Skin_Head, NotifyType::Skin_Body, NotifyType::Skin_Board}},
         {"Store", false, {NotifyType::Store_Daily_Item}},
