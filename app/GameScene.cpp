@@ -21,6 +21,7 @@
 #include "game/play/Player.h"
 #include "game/play/SceneObjectStateManager.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "game/songs/StoreSystem.h"
 #include "meta/economy/CurrencySystem.h"
 #include "meta/economy/LuckyDrawSystem.h"
 #include "meta/economy/MinerSystem.h"
@@ -78,6 +79,7 @@ void LoadGameSceneAssets(GameSceneAssets& assets) {
     LoadLifeCycle<PlayerSkinData>(assets, "PlayerSkinData");
     LoadLifeCycle<MinerSystem>(assets, "MinerSystem");
     LoadLifeCycle<LuckyDrawSystem>(assets, "LuckyDrawSystem");
+    LoadLifeCycle<StoreSystem>(assets, "StoreSystem");
 }
 
 void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets& assets) {

@@ -37,7 +37,29 @@ TEST(HeadlessRunTest, ANewPlayerPlaysTheDefaultSongToItsResult) {
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* line : {"Song catalogue: 12 songs listed", "Result: NightDrive_Easy score 100000"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    // The first play's lessons (the play reaches its result only after them): each page is left once.
+    for (const char* page : {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath"}) {
+        EXPECT_EQ(r.output.find(std::string("The Overlay page ") + page + " is in Leaving"), std::string::npos) << r.output;
+    }
     EXPECT_TRUE(std::filesystem::exists(data + "/tuneway.log"));
+    std::filesystem::remove_all(data);
+}
+
+// The default song ships inside the package: with no song store and no copy of its catalogue at all, a new
+// player's first start still lists it and plays it from the package's files.
+TEST(HeadlessRunTest, WithNoCatalogueAtAllTheDefaultSongPlaysFromThePackage) {
+    const std::string data = TempDir("package");
+    const std::string assets = data + "_assets";
+    std::filesystem::remove_all(assets);
+    // The package's own files are links into the store's folder: the copy takes the files themselves.
+    std::filesystem::copy(TUNEWAY_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(assets + "/songs");
+    RunResult r = Launch("--headless --assets-dir " + assets + " --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* line : {"Song catalogue: 3 songs listed", "Result: NightDrive_Easy score 100000"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(data + "/Music")) << "a built-in song is read from the package, not cached";
+    std::filesystem::remove_all(assets);
     std::filesystem::remove_all(data);
 }
 

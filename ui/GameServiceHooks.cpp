@@ -43,6 +43,7 @@ void InstallGameServiceHooks() {
     UI_SettingBox::actions.openTwitter = [] { ServiceAPI::OpenTwitter(); };
     UI_SettingBox::actions.openDiscord = [] { ServiceAPI::OpenDiscord(); };
     UI_SettingBox::actions.createUserReport = [] { UI_UserReportingScript::StartReport(); };
+    UI_SettingBox::actions.openMediationDebugger = [] { ApplovinAdManager::ShowMediationDebugger(); };
     auto& songs = SongServices::Current();
     songs.verifyCoinEnough = [](int amount) {
         auto* c = DataAsset<CurrencySystem>();

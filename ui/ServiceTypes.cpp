@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ui/SpriteLibrary.h"
 #include "framework/Utility/ItemArt.h"
+#include "game/songs/StoreSystem.h"
 #include "meta/ads/AppOpenAdManagerBehaviour.h"
 #include "meta/economy/CurrencySystem.h"
 #include "meta/economy/LuckyDrawSystem.h"
@@ -40,6 +41,7 @@ void RegisterServiceAndScreenTypes() {
     AssetDatabase::RegisterType<PlayerSkinData>("PlayerSkinData");
     AssetDatabase::RegisterType<MinerSystem>("MinerSystem");
     AssetDatabase::RegisterType<LuckyDrawSystem>("LuckyDrawSystem");
+    AssetDatabase::RegisterType<StoreSystem>("StoreSystem");
 
     ComponentFactory::Register<SettingController>("SettingController");
     ComponentFactory::Register<TutorialManager>("TutorialManager");

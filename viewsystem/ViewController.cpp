@@ -658,8 +658,8 @@ engine::Routine ViewController::ShowOverlayViewPageBase(ViewPage* vp, bool RePla
     }
     std::vector<ViewPageItem*> showList = pageItems;
     showList.insert(showList.end(), stateItems.begin(), stateItems.end());
-    // As on a full page: a state's frame with a lower sorting order is drawn behind the page's elements.
-    std::stable_sort(showList.begin(), showList.end(), [](ViewPageItem* a, ViewPageItem* b) { return a->sortingOrder < b->sortingOrder; });
+    // In list order: an overlay has no sorting or stacking pass (an element that must draw above its state's
+    // frame carries its own canvas order).
     for (ViewPageItem* item : showList) {
         ViewElement* ve = item->runtimeViewElement.get();
         if (!ve) continue;

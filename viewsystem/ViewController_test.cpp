@@ -185,6 +185,24 @@ TEST_F(ViewControllerTest, FailingHandlersAreLoggedAndTheChangeCompletes) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Exception in OnViewPageChange: boom"));
 }
 
+// An overlay shows its page's items and then its state's in list order, whatever their sorting orders.
+TEST_F(ViewControllerTest, AnOverlayShowsItsItemsInListOrder) {
+    Template("Back", true);
+    Template("Ok");
+    Template("Note");
+    AddItem(State("Dialog"), "Back", -1);
+    auto& confirm = Page("Confirm", ViewPageType::Overlay, "Dialog");
+    AddItem(confirm, "Ok", 5);
+    AddItem(confirm, "Note", 1);
+    ViewController* vc = Controller();
+    ASSERT_TRUE(vc->ShowOverlayViewPage("Confirm"));
+    Frames(3);
+    std::vector<std::string> shown;
+    for (const auto& line : journal)
+        if (line.ends_with(".ChangePage(true)")) shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ok.ChangePage(true)", "Note.ChangePage(true)", "Back.ChangePage(true)"}));
+}
+
 TEST_F(ViewControllerTest, OverlaySlotsAndKeys) {
     Template("Tip");
     Template("Ok");

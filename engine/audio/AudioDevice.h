@@ -20,6 +20,9 @@ public:
     virtual void Stop() = 0;
     // The frame clock moved on by this many seconds (devices that follow it render now).
     virtual void Advance(float /*seconds*/) {}
+    // The output latency on the device's own clock: how long a block waits from its render until the device
+    // plays it. 0 until the device has measured it. Safe to call from the main thread while it runs.
+    virtual double MeasuredLatencySeconds() const { return 0.0; }
 };
 
 }  // namespace engine::audio

@@ -20,6 +20,10 @@ public:
     bool Start(AudioEngine& engine, std::string& error) override;
     void Stop() override { engine_ = nullptr; }
     void Advance(float seconds) override;
+    // Its clock is the frame clock: a block is played one block after it is rendered.
+    double MeasuredLatencySeconds() const override {
+        return sampleRate_ > 0 ? static_cast<double>(bufferFrames_) / sampleRate_ : 0.0;
+    }
 
     // Receives every rendered block (interleaved stereo); tests listen here.
     void SetSink(std::function<void(const float*, int)> sink) { sink_ = std::move(sink); }

@@ -28,6 +28,9 @@ bool SdlAudioDevice::Start(AudioEngine& engine, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    lastPull_ = 0;
+    averagePull_ = 0.0;
+    latencySeconds_.store(0.0);
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -44,6 +47,14 @@ void SdlAudioDevice::Stop() {
 void SdlAudioDevice::Callback(void* user, std::uint8_t* stream, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (self->lastPull_ != 0) {
+        const double interval = static_cast<double>(now - self->lastPull_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        // A moving average over about 32 pulls smooths the scheduler's jitter.
+        self->averagePull_ = self->averagePull_ > 0.0 ? self->averagePull_ + (interval - self->averagePull_) / 32.0 : interval;
+        self->latencySeconds_.store(self->averagePull_, std::memory_order_relaxed);
+    }
+    self->lastPull_ = now;
     self->engine_->Render(reinterpret_cast<float*>(stream), frames);
 }
 

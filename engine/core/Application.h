@@ -17,6 +17,17 @@ public:
     static bool isMobilePlatform() { return platform_ != RuntimePlatform::LinuxPlayer; }
     static std::string persistentDataPath();
     static std::string version() { return "1.0.0"; }
+    // The running platform's name as the engine reports it ("LinuxPlayer", "Android", "IPhonePlayer").
+    static const char* platformName() {
+        switch (platform_) {
+            case RuntimePlatform::Android: return "Android";
+            case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+            case RuntimePlatform::LinuxPlayer: break;
+        }
+        return "LinuxPlayer";
+    }
+    // The version line every screen shows: version, "-" and the platform's name.
+    static std::string versionString() { return version() + "-" + platformName(); }
     // The app's package name (the authority of its shared files).
     static std::string identifier() { return identifier_; }
     static void SetIdentifier(std::string id) { identifier_ = std::move(id); }

@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 
@@ -30,6 +32,20 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// "2026-12-30 21:04:05.123": the local time to the millisecond, so a player's log reads against a profile.
+std::string LocalTimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+    return text;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -39,7 +55,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
-        s.file << '[' << LevelName(level) << "] " << text << '\n';
+        s.file << LocalTimeStamp() << " [" << LevelName(level) << "] " << text << '\n';
         s.file.flush();
     }
     for (auto& [id, sink] : s.sinks) sink(level, text);

@@ -30,7 +30,8 @@ public:
     static void RemoveSink(int id);
     // When false, lines reach only the added sinks (tests keep stderr quiet this way).
     static void SetConsoleEnabled(bool enabled);
-    // Also appends every line to this file (the data folder's log); empty path closes it.
+    // Also appends every line to this file (the data folder's log), each after the local time to the
+    // millisecond; empty path closes it.
     static void SetFile(const std::string& path);
 };
 

@@ -9,6 +9,7 @@ void Time::BeginFrame(float unscaledStep) {
     unscaledTime_ += unscaledStep;
     time_ += deltaTime_;
     ++frameCount_;
+    ++frameSerial_;
 }
 
 void Time::Reset() {

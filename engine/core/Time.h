@@ -17,6 +17,9 @@ public:
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
     static std::int64_t frameCount() { return frameCount_; }
+    // Frames begun since the process started; Reset leaves it alone, so it tells whether a frame began since a
+    // given moment even across a test's clock reset.
+    static std::int64_t frameSerial() { return frameSerial_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
     static void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step; }
 
@@ -33,6 +36,7 @@ private:
     static inline float timeScale_ = 1.f;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline std::int64_t frameCount_ = 0;
+    static inline std::int64_t frameSerial_ = 0;
 };
 
 }  // namespace engine

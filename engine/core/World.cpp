@@ -91,7 +91,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return world ? world->RootsOf(this) : std::vector<GameObject*>{};
 }
 
-World::World() : previousCurrent_(currentWorld) {
+World::World() : previousCurrent_(currentWorld), lastTickFrame_(Time::frameSerial()) {
     currentWorld = this;
     sceneManager_ = std::make_unique<SceneManager>(*this);
     activeScene_ = CreateScene("Main");
@@ -381,7 +381,12 @@ std::shared_ptr<RoutineHandle> World::HostRoutine(Component* owner, Routine rout
         handle->running_ = false;
         return handle;
     }
-    hosted_.push_back(std::make_unique<Hosted>(Hosted{owner, owner->LifeToken(), handle, std::move(routine)}));
+    // A routine runs to its first wait when started and resumes once per frame after that: one started inside
+    // a tick (Start, Update, a callback) or after the frame began but before its tick skips that tick's pass.
+    std::int64_t skipTick = -1;
+    if (inTick_) skipTick = tickSerial_;
+    else if (Time::frameSerial() != lastTickFrame_) skipTick = tickSerial_ + 1;
+    hosted_.push_back(std::make_unique<Hosted>(Hosted{owner, owner->LifeToken(), handle, std::move(routine), skipTick}));
     return handle;
 }
 
@@ -419,6 +424,7 @@ void World::RunHosted(bool endOfFrame) {
             continue;
         }
         if (h->routine.WaitingForEndOfFrame() != endOfFrame) continue;
+        if (!endOfFrame && h->skipTick == tickSerial_) continue;
         if (!StepLogged([h] { return h->routine.MoveNext(); })) h->handle->running_ = false;
     }
     hostedPass_ = false;
@@ -458,6 +464,13 @@ void World::FlushDestroys() {
 }
 
 void World::Tick() {
+    ++tickSerial_;
+    lastTickFrame_ = Time::frameSerial();
+    inTick_ = true;
+    struct TickEnd {
+        bool& flag;
+        ~TickEnd() { flag = false; }
+    } tickEnd{inTick_};
     sceneManager_->Tick();
     TaskScheduler::Tick();
 
@@ -484,6 +497,8 @@ void World::Tick() {
     for (auto& r : live)
         if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled())
             Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+    for (auto& r : live)
+        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled()) Guard(c, "OnGUI", [c] { c->OnGUI(); });
     RunHosted(true);
     FlushDestroys();
     live.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The World owns every scene object and runs the frame: tasks, Start, Update, hosted routines, LateUpdate,
-// end-of-frame routines, then the deferred destroys. Scenes group root objects; the scene manager loads them.
+// the immediate-mode pass (OnGUI), end-of-frame routines, then the deferred destroys. Scenes group root
+// objects; the scene manager loads them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,6 +171,8 @@ private:
         std::weak_ptr<void> ownerAlive;
         std::shared_ptr<RoutineHandle> handle;
         Routine routine;
+        // The tick whose routine pass leaves it alone: its first step already ran in that frame.
+        std::int64_t skipTick;
     };
     void RunHosted(bool endOfFrame);
     void SweepHosted();
@@ -209,6 +212,9 @@ private:
     std::unique_ptr<SceneManager> sceneManager_;
     World* previousCurrent_ = nullptr;
     bool hostedPass_ = false;
+    bool inTick_ = false;
+    std::int64_t tickSerial_ = 0;
+    std::int64_t lastTickFrame_ = 0;
     Connection focusChanged_;
     Connection pauseChanged_;
 };

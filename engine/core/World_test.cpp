@@ -345,3 +345,83 @@ TEST_F(WorldTest, FrameRunsEnabledComponentsOfActiveObjectsInCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"1.OnEnable", "2.OnEnable", "1.Update", "3.Update", "2.Update",
                                              "1.LateUpdate", "3.LateUpdate", "2.LateUpdate"}));
 }
+
+namespace {
+
+enum class StartPlace { Start, Update, LateUpdate, InsideRoutine, BetweenFrames, BeforeTheTick, AfterAClockReset };
+
+// Starts a counting routine from one place of the frame, once.
+class RoutineStarter : public Cloneable<RoutineStarter> {
+public:
+    StartPlace place = StartPlace::Start;
+    int steps = 0;
+    bool started = false;
+    void StartCounting() {
+        started = true;
+        StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                ++n;
+                co_await NextFrame{};
+            }
+        }(steps));
+    }
+    void Start() override {
+        if (place == StartPlace::Start) StartCounting();
+    }
+    void Update() override {
+        if (place == StartPlace::Update && !started) StartCounting();
+        if (place == StartPlace::InsideRoutine && !started) {
+            started = true;
+            StartRoutine([](RoutineStarter& self) -> Routine {
+                co_await NextFrame{};
+                self.StartCounting();  // a callback run by another routine's step
+            }(*this));
+        }
+    }
+    void LateUpdate() override {
+        if (place == StartPlace::LateUpdate && !started) StartCounting();
+    }
+};
+
+}  // namespace
+
+// Wherever a routine is started it runs to its first wait at once and then one step per frame.
+TEST_F(WorldTest, ARoutineStepsOncePerFrameWhereverItIsStarted) {
+    struct Case {
+        StartPlace place;
+        const char* name;
+        int framesBeforeStart;  // frames ticked before the frame in which it starts
+    };
+    for (const Case& c : {Case{StartPlace::Start, "Start", 0}, Case{StartPlace::Update, "Update", 0},
+                          Case{StartPlace::LateUpdate, "LateUpdate", 0},
+                          Case{StartPlace::InsideRoutine, "a routine's step", 1},
+                          Case{StartPlace::BetweenFrames, "between frames", 1},
+                          Case{StartPlace::BeforeTheTick, "after the frame began", 0},
+                          Case{StartPlace::AfterAClockReset, "between frames after the clock was reset", 1}}) {
+        World local;
+        auto* starter = local.CreateGameObject("starter")->AddComponent<RoutineStarter>();
+        starter->place = c.place;
+        auto frame = [&local] {
+            Time::BeginFrame(0.05f);
+            local.Tick();
+        };
+        for (int i = 0; i < c.framesBeforeStart; ++i) frame();
+        if (c.place == StartPlace::BetweenFrames) {
+            starter->StartCounting();  // after the last frame's tick: its next step is the next frame's
+        } else if (c.place == StartPlace::AfterAClockReset) {
+            Time::Reset();  // as a test fixture does: no frame began, whatever the frame count says
+            starter->StartCounting();
+        } else if (c.place == StartPlace::BeforeTheTick) {
+            Time::BeginFrame(0.05f);
+            starter->StartCounting();
+            local.Tick();
+        } else {
+            frame();
+        }
+        EXPECT_EQ(starter->steps, 1) << c.name << ": the frame it starts in";
+        frame();
+        EXPECT_EQ(starter->steps, 2) << c.name;
+        frame();
+        EXPECT_EQ(starter->steps, 3) << c.name;
+    }
+}

@@ -90,8 +90,8 @@ public:
     const std::vector<std::unique_ptr<engine::Object>>& resolveTargetInstance() const { return resolveTargets_; }
     engine::Executor* applicationExecutor() const { return applicationExecutor_.get(); }
 
-    // The immediate-mode drawing pass.
-    void OnGUI();
+    // The immediate-mode drawing pass: each game-play data's OnGUI, in order.
+    void OnGUI() override;
 
     // Engine hooks.
     void Awake() override;

@@ -137,6 +137,13 @@ TEST_F(ApplicationControllerTest, EmptyConfigurationStillStartsTheLoop) {
     EXPECT_EQ(log, (std::vector<std::string>{"data.Launch", "data.Init", "data.OnEnterLobby"}));
 }
 
+// The engine's immediate-mode pass reaches the game-play data once a frame.
+TEST_F(ApplicationControllerTest, EachFramesDrawingPassCallsTheGamePlayDatasOnGUI) {
+    Boot(false);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(data.guiPasses, 3);
+}
+
 TEST_F(ApplicationControllerTest, SecondLifeCycleOfOneTypeStopsStartUp) {
     engine::LogCapture capture;
     world.CreateGameObject("a1")->AddComponent<SceneA>();

@@ -57,7 +57,8 @@ public:
     }
     bool IsContinueAvailable() override { return continueAvailable; }
     void OnContinue() override { Note("data.OnContinue"); }
-    void OnGUI() override {}
+    int guiPasses = 0;
+    void OnGUI() override { ++guiPasses; }
 };
 
 }  // namespace testing_support

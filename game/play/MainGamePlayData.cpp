@@ -9,6 +9,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/CoroutineManager.h"
 #include "framework/Utility/GlobalTimer.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
 using ZelkorGames::GameSystem::ApplicationController;
 using ZelkorGames::GameSystem::GamePlayController;
 using ZelkorGames::ViewSystem::ViewController;
@@ -439,12 +441,13 @@ bool MainGamePlayData::IsFirstTime() const { return PlayerTimes() == 0; }
 
 int MainGamePlayData::PlayerTimes() const { return Services().PlayGameTime(); }
 
+// Through the stored-state store, so snapshots and the cloud save carry the song to resume.
 std::string MainGamePlayData::LastNotFinishedSongID() {
-    return engine::PlayerPrefs::GetString(PP_LastNotFinishedSongID, "none");
+    return PlayerPrefsProvider::GetString(PP_LastNotFinishedSongID, "none");
 }
 
 void MainGamePlayData::SetLastNotFinishedSongID(const std::string& id) {
-    engine::PlayerPrefs::SetString(PP_LastNotFinishedSongID, id);
+    PlayerPrefsProvider::SetString(PP_LastNotFinishedSongID, id);
 }
 
 // ---- Score, combo, hearts -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/PlayerPrefs.h"
+#include "framework/EntityToPlayerPrefs/PlayerPrefsProvider.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ TEST_F(MainGamePlayDataTest, CoinsGoToThePlaysTotalAndTheStore) {
     MainGamePlayData::addCoinsToStore = nullptr;  // no store yet: the play still counts
     play.AddCurrency(2, "Soda Note");
     EXPECT_EQ(play.accumlateCurrencyAmount, 15);
+}
+
+// The song to resume rides in the stored-state snapshot that the cloud save uploads.
+TEST_F(MainGamePlayDataTest, TheUnfinishedSongIsInTheStoredStateSnapshot) {
+    using Assets::Plugins::EntityToPlayerPrefs::PlayerPrefsProvider;
+    EXPECT_EQ(MainGamePlayData::LastNotFinishedSongID(), "none");
+    MainGamePlayData::SetLastNotFinishedSongID("NightDrive");
+    const auto snapshot = PlayerPrefsProvider::GetSnapShot();
+    const std::string* stored = snapshot.stringData.Find("LastNotFinishedSongID");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, "NightDrive");
+    EXPECT_EQ(MainGamePlayData::LastNotFinishedSongID(), "NightDrive");
 }
 
 TEST_F(MainGamePlayDataTest, FirstDieIsStoredAsZeroWhileTrue) {

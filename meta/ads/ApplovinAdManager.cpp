@@ -261,3 +261,8 @@ void ApplovinAdManager::RefreshRevenueEvent(double revenue, const std::string& c
         PlayerPrefsProvider::SetFloat(Revenue001Key, 0.f);
     }
 }
+
+void ApplovinAdManager::ShowMediationDebugger() {
+    if (platform::AdNetwork* sdk = Sdk()) sdk->ShowMediationDebugger();
+    else engine::Log::Warning("[ApplovinAdManager] No ad network: the mediation debugger can't open");
+}

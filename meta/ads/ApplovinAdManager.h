@@ -47,6 +47,8 @@ public:
     bool IsRewardViedoAvaliable(const std::string& placement, std::function<void(bool)> onAdLoaded) override;
 
     void _ShowInterstitialAds(const std::string& placement);
+    // The mediation SDK's debugger (the settings box's hidden button and the developer options open it).
+    static void ShowMediationDebugger();
     // Every displayed ad's revenue (US dollars): the totals, then the attribution events.
     void RefreshRevenueEvent(double revenue, const std::string& currency);
 

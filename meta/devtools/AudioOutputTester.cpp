@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlCaptureDevice.h"
 #include "engine/audio/Voices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -17,13 +18,21 @@
 
 namespace {
 
-class NoMicrophone final : public MicrophoneRecorder {
+// The device's capture device when there is one; otherwise a recorder that says why there is none.
+class DeviceMicrophone final : public MicrophoneRecorder {
 public:
-    bool Functional() const override { return false; }
-    std::string Message() const override { return "No microphone is available on this device"; }
-    int Frequency() const override { return 0; }
-    int Channels() const override { return 0; }
-    int Read(float*, int, long long) override { return 0; }
+    explicit DeviceMicrophone(int sampleRate) : capture_(engine::audio::OpenSdlCapture(sampleRate, message_)) {}
+    bool Functional() const override { return capture_ != nullptr; }
+    std::string Message() const override { return message_; }
+    int Frequency() const override { return capture_ ? capture_->Frequency() : 0; }
+    int Channels() const override { return capture_ ? capture_->Channels() : 0; }
+    int Read(float* samples, int capacity, long long timeoutNanos) override {
+        return capture_ ? capture_->Read(samples, capacity, timeoutNanos) : 0;
+    }
+
+private:
+    std::string message_;
+    std::unique_ptr<engine::audio::CaptureDevice> capture_;
 };
 
 constexpr int kSampleRate = 48000;
@@ -63,9 +72,8 @@ void AudioOutputTester::Update() {
         }
     }
     engine::audio::AudioEngine* audio = engine::audio::AudioEngine::Main();
-    const double ms = audio && audio->outputSampleRate() > 0
-                          ? 1000.0 * audio->bufferFrames() / audio->outputSampleRate()
-                          : 0.0;
+    // As the output device times itself.
+    const double ms = audio ? 1000.0 * audio->device().MeasuredLatencySeconds() : 0.0;
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", ms);
     Latency = std::string("Latency (AAudio Only): ") + text + " ms";
@@ -109,7 +117,7 @@ void AudioOutputTester::ToggleRecording(engine::ui::Button* button) {
         CloseFile();
     } else {
         recorder_ = makeRecorder ? makeRecorder(kSampleRate) : nullptr;
-        if (!recorder_) recorder_ = std::make_unique<NoMicrophone>();
+        if (!recorder_) recorder_ = std::make_unique<DeviceMicrophone>(kSampleRate);
         if (!recorder_->Functional()) {
             // No microphone is no failure of the scene: say so and stay off.
             Description = recorder_->Message();

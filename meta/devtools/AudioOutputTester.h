@@ -23,7 +23,7 @@ class Button;
 class Slider;
 }  // namespace engine::ui
 
-// A microphone: this machine's stand-in has none unless a test or device gives one.
+// A microphone: the device's capture device unless a test gives another.
 class MicrophoneRecorder {
 public:
     virtual ~MicrophoneRecorder() = default;
@@ -49,7 +49,7 @@ public:
     std::shared_ptr<engine::audio::AudioClip> testClip1, testClip2;
     // Where the recording goes: the data folder's "tmp.pcm" unless set.
     std::string outputPath;
-    // Opens the microphone at a sample rate; the default reports that there is none.
+    // Opens the microphone at a sample rate; by default the device's capture device.
     std::function<std::unique_ptr<MicrophoneRecorder>(int sampleRate)> makeRecorder;
 
     bool isTouchPlay = false, isRecording = false, isMainPlaying = false, isVideoMuted = false;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlCaptureDevice.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "meta/testing/ServicesFixture.h"
@@ -67,6 +68,23 @@ TEST_F(AudioOutputTesterTest, WithoutAnOutputTheSceneSaysSoAndStillShowsTheLaten
     EXPECT_EQ(t->Latency, "Latency (AAudio Only): 0.00 ms");
 }
 
+// A device that has timed its own blocks.
+class TimedDevice final : public engine::audio::NullAudioDevice {
+public:
+    double MeasuredLatencySeconds() const override { return 0.0125; }
+};
+
+TEST_F(AudioOutputTesterTest, TheLatencyLineShowsWhatTheDeviceMeasured) {
+    engine::audio::AudioEngine audio(std::make_unique<TimedDevice>());
+    std::string error;
+    ASSERT_TRUE(audio.Start(error)) << error;
+    engine::audio::AudioEngine::SetMain(&audio);
+    AudioOutputTester* t = MakeTester();
+    Frame();
+    EXPECT_EQ(t->Latency, "Latency (AAudio Only): 12.50 ms");
+    world.DestroyImmediate(t->gameObject());
+}
+
 TEST_F(AudioOutputTesterTest, LoopingClipPlaysWithTheSliderVolumeAndStops) {
     engine::audio::AudioEngine audio(std::make_unique<engine::audio::NullAudioDevice>(48000, 384));
     std::string error;
@@ -87,15 +105,19 @@ TEST_F(AudioOutputTesterTest, LoopingClipPlaysWithTheSliderVolumeAndStops) {
     world.DestroyImmediate(t->gameObject());
 }
 
-TEST_F(AudioOutputTesterTest, RecordingWritesTheFloatSamplesReadOrReportsAMissingMicrophone) {
+// Without a microphone of its own the scene records from the device's capture device when there is one (the
+// test driver's gives silence), and says in one line why not when there is none.
+TEST_F(AudioOutputTesterTest, RecordingWritesTheFloatSamplesReadOrSaysWhyThereIsNoMicrophone) {
+    std::string noCapture;
+    const bool deviceCapture = engine::audio::OpenSdlCapture(48000, noCapture) != nullptr;
     struct Case {
-        bool microphone;
+        bool scripted;
         bool recording;
     };
-    for (const Case c : {Case{false, false}, Case{true, true}}) {
-        SCOPED_TRACE(c.microphone);
+    for (const Case c : {Case{false, deviceCapture}, Case{true, true}}) {
+        SCOPED_TRACE(c.scripted);
         AudioOutputTester* t = MakeTester();
-        if (c.microphone)
+        if (c.scripted)
             t->makeRecorder = [](int) { return std::make_unique<ScriptedMicrophone>(std::vector<int>{1024, 100}); };
         Frame();  // the scene starts
         t->ToggleRecording(button);
@@ -103,11 +125,13 @@ TEST_F(AudioOutputTesterTest, RecordingWritesTheFloatSamplesReadOrReportsAMissin
         EXPECT_EQ(Lit(), c.recording);
         Frame();
         if (c.recording) {
-            EXPECT_NE(t->Description.find("Recording Audio @48000Hz, 1 channels"), std::string::npos);
+            EXPECT_NE(t->Description.find("Recording Audio @48000Hz, 1 channels"), std::string::npos) << t->Description;
             t->ToggleRecording(button);
-            EXPECT_EQ(std::filesystem::file_size(t->outputPath), (1024u + 100u) * 4u);
+            if (c.scripted) EXPECT_EQ(std::filesystem::file_size(t->outputPath), (1024u + 100u) * 4u);
+            else EXPECT_EQ(std::filesystem::file_size(t->outputPath) % 4u, 0u);
         } else {
-            EXPECT_EQ(t->Description, "No microphone is available on this device");
+            EXPECT_EQ(t->Description, noCapture);
+            EXPECT_EQ(t->Description.rfind("No audio capture device", 0), 0u) << t->Description;
         }
         world.DestroyImmediate(t->gameObject());
     }

@@ -154,10 +154,7 @@ void DeveloperOptions::ShowInterstitial() {
     AdFactory::Instance()->ShowInterstitialAds([](RewardResult r) { engine::Log::Info(ResultName(r)); }, "", "");
 }
 
-void DeveloperOptions::ShowAdDebugger() {
-    // The mediation back end here is our stand-in, which has no debugger screen.
-    engine::Log::Info("The ad mediation debugger is not available on this platform");
-}
+void DeveloperOptions::ShowAdDebugger() { ApplovinAdManager::ShowMediationDebugger(); }
 
 void DeveloperOptions::ATSDKChecking() {
     platform::NativePlugin* plugin = platform::PlatformServices::Native();

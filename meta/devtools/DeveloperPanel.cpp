@@ -219,7 +219,9 @@ void DeveloperPanel::BuildTestScene(engine::World& world, const std::string& nam
     // Beside the options, one below the other, so that both scenes can be open at once.
     ImGui::SetNextWindowPos(ImVec2(display.x - 8.f, 8.f + 280.f * static_cast<float>(slot)), ImGuiCond_FirstUseEver,
                             ImVec2(1.f, 0.f));
-    ImGui::SetNextWindowSize(ImVec2(std::min(300.f, display.x - 16.f), 0.f), ImGuiCond_FirstUseEver);
+    // Its height follows its content every frame: a longer description (a recording's file path) must not push
+    // the buttons and Close out of sight.
+    ImGui::SetNextWindowSize(ImVec2(std::min(300.f, display.x - 16.f), 0.f), ImGuiCond_Always);
     if (ImGui::Begin(name.c_str())) {
         if (auto* tester = root->GetComponent<AudioOutputTester>()) {
             ImGui::PushTextWrapPos(0.f);

@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SdlCaptureDevice.h"
 #include "engine/ui/Image.h"
 #include "game/play/MainGamePlayData.h"
 #include "game/play/NoteBehaviour.h"
@@ -175,10 +176,18 @@ TEST_F(DeveloperPanelTest, TestScenesOpenBesideTheGameAndCloseFromTheirWindow) {
     Click(DeveloperTestScenes::kTouchPlay);
     EXPECT_FALSE(tester->isTouchPlay);
     EXPECT_EQ(image->color(), engine::Color::White());
-    // No microphone here: the reason replaces the description and recording stays off.
+    // The device's capture device records (the test driver's gives silence); without one the reason replaces
+    // the description and recording stays off.
+    std::string noCapture;
+    const bool capture = engine::audio::OpenSdlCapture(48000, noCapture) != nullptr;
     Click(DeveloperTestScenes::kRecording);
-    EXPECT_FALSE(tester->isRecording);
-    EXPECT_EQ(tester->Description, "No microphone is available on this device");
+    EXPECT_EQ(tester->isRecording, capture);
+    if (capture) {
+        Click(DeveloperTestScenes::kRecording);
+        EXPECT_FALSE(tester->isRecording);
+    } else {
+        EXPECT_EQ(tester->Description, noCapture);
+    }
 
     Click(std::string("Close##") + DeveloperTestScenes::kAudioOutput);
     Show();

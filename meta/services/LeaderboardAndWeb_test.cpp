@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "meta/services/ServiceAPI.h"
 #include "meta/services/SimpleLeaderBoard.h"
 #include "meta/services/WebViewInstance.h"
 #include "meta/testing/ServicesFixture.h"
@@ -25,7 +26,9 @@ protected:
 };
 
 TEST_F(LeaderboardAndWebTest, TheBoardOpensWhenSignedInAndAsksForASignInOtherwise) {
+    ServiceAPI::SetGAMESERVICE(false);  // an earlier sign-in failed: automatic sign-in is off
     SimpleLeaderBoard::ShowLeaderBoard("board");
+    EXPECT_TRUE(ServiceAPI::GAMESERVICE()) << "the forced sign-in goes through the start-up's sign-in";
     EXPECT_TRUE(platform::SocialPlatform::boardsShown().empty());
     EXPECT_EQ(platform::SocialPlatform::forcedSignInAttempts(), 1);
     EXPECT_TRUE(platform::SocialPlatform::localUser().authenticated);

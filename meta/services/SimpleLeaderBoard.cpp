@@ -1,6 +1,7 @@
 #include "meta/services/SimpleLeaderBoard.h"
 
 #include "engine/core/Log.h"
+#include "meta/services/ServiceAPI.h"
 #include "platform/social/SocialPlatform.h"
 
 void SimpleLeaderBoard::SubmitScore(std::int64_t score, const std::string& leaderboardId) {
@@ -14,5 +15,6 @@ void SimpleLeaderBoard::ShowLeaderBoard(const std::string& leaderboardId) {
         platform::SocialPlatform::ShowLeaderboardUI(leaderboardId);
         return;
     }
-    platform::SocialPlatform::Authenticate(true, nullptr);
+    // The start-up's sign-in: a success turns automatic sign-in back on and loads the player's picture.
+    ServiceAPI::SignInSocialPlatform(true);
 }

@@ -54,6 +54,7 @@ TutorialAutoplay::~TutorialAutoplay() {
     const Vector2 size = engine::Input::screenSize();
     const Vector2 at{innerFinger_.x * size.x, innerFinger_.y * size.y};
     if (tapDown_) engine::Input::FeedPointer(kTapFinger, engine::PointerPhase::Up, {kTapPlace.x * size.x, kTapPlace.y * size.y});
+    if (pagePressDown_) engine::Input::FeedMouseButton(0, false, {kTapPlace.x * size.x, kTapPlace.y * size.y});
     if (innerDown_) engine::Input::FeedPointer(kSteerFinger, steerDown_ ? engine::PointerPhase::Move : engine::PointerPhase::Down, at);
     else if (steerDown_) engine::Input::FeedPointer(kSteerFinger, engine::PointerPhase::Up, at);
 }
@@ -91,18 +92,24 @@ void TutorialAutoplay::Poll(std::int64_t, std::vector<engine::PointerEvent>& out
     Tap(out, play->gameTimeCounter, dt);
 }
 
-void TutorialAutoplay::ClosePages(std::vector<engine::PointerEvent>& out) {
+void TutorialAutoplay::ClosePages(std::vector<engine::PointerEvent>&) {
+    const Vector2 size = engine::Input::screenSize();
+    const Vector2 at{kTapPlace.x * size.x, kTapPlace.y * size.y};
+    // A press lasts one frame: it comes up at the next poll.
+    if (pagePressDown_) {
+        engine::Input::FeedMouseButton(0, false, at);
+        pagePressDown_ = false;
+        return;
+    }
     auto* views = ViewController::Instance.get();
     if (!views) return;
     for (const char* page : kLessonPages) {
         // By the page's name: live overlays are keyed by a prefixed key, not by the bare name.
         if (!views->IsViewPageExsit(page) || !views->IsOverPageLive(page, false) || views->IsOverlayTransition()) continue;
-        // A tap on the page closes it, as its quick-leave does.
-        if (!tapDown_) {
-            Emit(out, kTapFinger, engine::PointerPhase::Down, kTapPlace);
-            tapDown_ = true;
-        }
-        views->LeaveOverlayViewPage(page, 0.4f);
+        // A press on the page, as a player's: the page's quick-leave closes it.
+        engine::Input::FeedMouseButton(0, true, at);
+        pagePressDown_ = true;
+        return;
     }
 }
 

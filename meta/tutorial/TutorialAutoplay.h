@@ -39,5 +39,6 @@ private:
     engine::Vector2 finger_{0.5f, 0.5f};
     bool steerDown_ = false;
     bool tapDown_ = false;
+    bool pagePressDown_ = false;  // the primary button, held on a lesson page
     float lastTappedBeat_ = -1e9f;
 };

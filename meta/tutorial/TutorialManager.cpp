@@ -217,8 +217,13 @@ void TutorialManager::EnsureTexts() {
         tutorialTextDes_TMP = makeText("TutorialDes", 560.f, 48);
         tutorialTextDes = tutorialTextDes_TMP->gameObject()->AddComponent<ZelkorGames::JuicyText>();
     }
-    if (!tutorialTextMission)
+    if (!tutorialTextMission) {
         tutorialTextMission = makeText("TutorialMission", 420.f, 64)->gameObject()->AddComponent<ZelkorGames::JuicyText>();
+        // Road notes come several a second: each hit bumps the counter without fading it, so every count reads.
+        tutorialTextMission->isChangeOpacity = false;
+        tutorialTextMission->startScale = {1.3f, 1.3f, 1.3f};
+        tutorialTextMission->animationDuration = 0.2f;
+    }
 }
 
 void TutorialManager::ClearView() {

@@ -264,6 +264,29 @@ TEST_F(TutorialManagerTest, TheCounterCountsOnlyInALessonAndAnAbandonedLessonEnd
     EXPECT_EQ(tutorial->tutorialTextMission->textComponent()->text(), "");
 }
 
+// The game's own counter (made under the page controller's canvas): road notes come a few frames apart, and
+// every hit's count is there to read at once, fully drawn.
+TEST_F(TutorialManagerTest, TheLessonCounterShowsEachHitAsItComes) {
+    meta_testing::OverlayPages pages(world, {});
+    tutorial->tutorialTextDes = nullptr;
+    tutorial->tutorialTextMission = nullptr;
+    TutorialManager::MarkTutorialShowed(Type::Normal);
+    Sheet(false, true);
+    hitting = false;
+    auto routine = tutorial->TryShowTutorial();
+    for (int i = 0; i < 60 * 3; ++i) Step(routine);
+    ASSERT_TRUE(tutorial->isInTutorial);
+    ASSERT_NE(tutorial->tutorialTextMission, nullptr);
+    for (int hit = 1; hit <= 5; ++hit) {
+        tutorial->AddTutorialMissionValue();
+        Tick();
+        Tick();
+        const engine::ui::Text* counter = tutorial->tutorialTextMission->textComponent();
+        EXPECT_EQ(counter->text(), std::to_string(hit) + " / " + std::to_string(tutorial->tutorialMissionValue_max));
+        EXPECT_FLOAT_EQ(counter->color().a, 1.f) << "hit " << hit;
+    }
+}
+
 const std::initializer_list<std::string> kLessonPages = {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath"};
 
 // On a real page controller (lesson pages have no view state, so their live slots are not keyed by their bare
@@ -301,34 +324,37 @@ TEST_F(TutorialManagerTest, ALessonBeginsOnlyOnceItsPageIsClosed) {
     }
 }
 
-// The lesson player closes a lesson page that is up with a tap (let go on its next poll), and no other overlay.
-TEST_F(TutorialManagerTest, TheLessonPlayerClosesEachLessonPageWithATap) {
+// The lesson player presses on a lesson page that is up, as a player would (let go on its next poll), and on no
+// other overlay; it leaves the page to the page's own quick-leave, so the page is left once.
+TEST_F(TutorialManagerTest, TheLessonPlayerPressesOnEachLessonPage) {
     meta_testing::OverlayPages pages(world, {"Tutorial_NoteHit", "Tutorial_NoteTap", "Tutorial_NotePath", "Dialog"});
     MainGamePlayData::isGameReady = false;  // only the pages: no steering
     TutorialAutoplay lessons(*tutorial, nullptr);
+    // What the primary button does in the frame after a poll.
+    enum class Button { Down, Up, Still };
     auto poll = [&] {
         std::vector<engine::PointerEvent> out;
         std::vector<engine::KeyEvent> keys;
         lessons.Poll(0, out, keys);
-        std::vector<engine::PointerPhase> taps;
-        for (const auto& e : out)
-            if (e.id == TutorialAutoplay::kTapFinger) taps.push_back(e.phase);
-        return taps;
+        EXPECT_TRUE(out.empty()) << "no finger of its own on a page";
+        engine::Input::BeginFrame();
+        return engine::Input::GetMouseButtonDown(0) ? Button::Down : engine::Input::GetMouseButtonUp(0) ? Button::Up : Button::Still;
     };
-    using Phases = std::vector<engine::PointerPhase>;
     for (const std::string& page : kLessonPages) {
         SCOPED_TRACE(page);
         pages->ShowOverlayViewPage(page);
         for (int i = 0; i < 5; ++i) Tick();
-        EXPECT_EQ(poll(), Phases{engine::PointerPhase::Down});
+        EXPECT_EQ(poll(), Button::Down);
+        EXPECT_EQ(poll(), Button::Up);
+        EXPECT_TRUE(pages->IsOverPageLive(page, false)) << "the lesson player leaves no page itself";
+        pages->LeaveOverlayViewPage(page);
         for (int i = 0; i < 30; ++i) Tick();
-        EXPECT_FALSE(pages->IsOverPageLive(page, true));
-        EXPECT_EQ(poll(), Phases{engine::PointerPhase::Up});
+        EXPECT_EQ(poll(), Button::Still);
     }
     pages->ShowOverlayViewPage("Dialog");
     for (int i = 0; i < 30; ++i) Tick();
-    EXPECT_EQ(poll(), Phases{});
-    EXPECT_TRUE(pages->IsOverPageLive("Dialog", false));
+    EXPECT_EQ(poll(), Button::Still);
+    engine::Input::Reset();
 }
 
 }  // namespace

@@ -232,6 +232,15 @@ void AdNetwork::DestroyBanner(const std::string& adUnit) {
     banners_.push_back({adUnit, "", false});
 }
 
+void AdNetwork::ShowMediationDebugger() {
+    ++mediationDebuggerShown_;
+    std::string loaded;
+    for (const auto& [unit, state] : units_)
+        if (state.loaded) loaded += (loaded.empty() ? "" : ", ") + unit;
+    engine::Log::Info("[AdNetwork] Mediation debugger: " + std::to_string(units_.size()) + " ad units, loaded: " +
+                      (loaded.empty() ? "none" : loaded));
+}
+
 void AdNetwork::InitializeMobileAds(std::function<void()> onComplete) {
     After(0.f, [done = std::move(onComplete)] {
         if (done) done();

@@ -120,6 +120,9 @@ public:
     void ShowBanner(const std::string& adUnit, const std::string& placement);
     void DestroyBanner(const std::string& adUnit);
     bool IsBannerShown() const { return bannerShown_; }
+    // The mediation SDK's debugger screen: here a log of the loaded units, counted for tests.
+    void ShowMediationDebugger();
+    int MediationDebuggerShown() const { return mediationDebuggerShown_; }
 
     engine::Event<AdFormat, const std::string&> OnLoaded;                       // format, unit
     engine::Event<AdFormat, const std::string&, const std::string&> OnLoadFailed;  // format, unit, error
@@ -175,6 +178,7 @@ private:
     std::vector<AdLoadRecord> loads_;
     std::vector<AdShowRecord> shows_;
     std::vector<BannerRecord> banners_;
+    int mediationDebuggerShown_ = 0;
 };
 
 }  // namespace platform

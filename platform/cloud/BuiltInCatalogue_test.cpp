@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <map>
 #include <set>
@@ -124,7 +125,11 @@ TEST_F(BuiltInCatalogueTest, ListsAtLeastFourSongsOfDifferentTempo) {
 
 TEST_F(BuiltInCatalogueTest, EverySongHasThreeSheetsOnItsBeatGrid) {
     const json meta = json::parse(Fetch(urls_.GetJsonFileUrl("SongMetaData.json") + std::string(CloudStorageUrls::MediaQuery)));
-    const json list = json::parse(Fetch(urls_.GetJsonFileUrl("SongList.json") + std::string(CloudStorageUrls::MediaQuery)));
+    json list = json::parse(Fetch(urls_.GetJsonFileUrl("SongList.json") + std::string(CloudStorageUrls::MediaQuery)));
+    // The default song is the package's built-in song: the catalogue asset lists its sheets, the store keeps them.
+    std::ifstream catalogue(std::string(TUNEWAY_SOURCE_ASSETS) + "/resources/SongSaveDataManager.json");
+    const json asset = json::parse(catalogue);
+    for (const json& entry : asset.at("fields").at("builtSongData")) list.push_back(entry);
     std::map<std::string, json> byId;
     for (const json& m : meta) byId[m.at("id")] = m;
 

@@ -3,7 +3,11 @@
 // files. The output folder holds the objects under the names the cloud file store uses, so the embedded
 // directory store serves it as it is.
 //
-//   build/bin/songsynth [--out assets/songs] [--quality 0.3]
+// The first song is also the package's built-in song: it is left out of the store's song list, the package
+// folder (assets/BuiltInFiles) links to its files, and the song catalogue asset lists it as built in.
+//
+//   build/bin/songsynth [--out assets/songs] [--package assets/BuiltInFiles]
+//                       [--catalogue assets/resources/SongSaveDataManager.json] [--quality 0.3]
 #include <sndfile.h>
 #include <stb/stb_image_write.h>
 
@@ -61,6 +65,23 @@ void WritePng(const fs::path& path, const std::vector<unsigned char>& rgb, int s
     }
 }
 
+// The package folder links to the store's copy of a file, so the built-in song is kept once.
+void LinkIntoPackage(const fs::path& package, const fs::path& file) {
+    const fs::path link = package / file.filename();
+    fs::remove(link);
+    fs::create_symlink(fs::relative(file, package), link);
+}
+
+// Lists the built-in song in the catalogue asset, keeping every other field as it stands.
+void WriteBuiltInSongs(const fs::path& catalogue, const nlohmann::ordered_json& meta, const nlohmann::ordered_json& songs) {
+    std::ifstream in(catalogue);
+    if (!in) throw std::runtime_error("cannot read " + catalogue.string());
+    nlohmann::ordered_json asset = nlohmann::ordered_json::parse(in);
+    asset["fields"]["builtSongMetaData"] = nlohmann::ordered_json::array({meta});
+    asset["fields"]["builtSongData"] = songs;
+    WriteText(catalogue, asset.dump(2) + "\n");
+}
+
 double FirstChorusSeconds(const SongPlan& plan, const Arrangement& a) {
     for (const Section& s : a.sections) {
         if (s.plan->crash) return s.startBeat * BeatSeconds(plan);
@@ -73,8 +94,12 @@ double FirstChorusSeconds(const SongPlan& plan, const Arrangement& a) {
 int main(int argc, char** argv) {
     CLI::App app{"Synthesises the built-in songs, their game sheets, covers and catalogue."};
     std::string out = SONGSYNTH_DEFAULT_OUT;
+    std::string package = SONGSYNTH_DEFAULT_PACKAGE;
+    std::string catalogue = SONGSYNTH_DEFAULT_CATALOGUE;
     double quality = 0.3;
     app.add_option("--out", out, "Folder of the store's objects");
+    app.add_option("--package", package, "Folder of the package's built-in files");
+    app.add_option("--catalogue", catalogue, "The song catalogue asset that lists the built-in song");
     app.add_option("--quality", quality, "Vorbis quality, 0 to 1")->check(CLI::Range(0.0, 1.0));
     CLI11_PARSE(app, argc, argv);
 
@@ -83,6 +108,8 @@ int main(int argc, char** argv) {
         const fs::path songDir = fs::path(out) / kSongFolder;
         fs::create_directories(dataDir);
         fs::create_directories(songDir);
+        fs::create_directories(package);
+        nlohmann::ordered_json builtInMeta, builtInSongs = nlohmann::ordered_json::array();
 
         nlohmann::ordered_json metaList = nlohmann::ordered_json::array();
         nlohmann::ordered_json songList = nlohmann::ordered_json::array();
@@ -103,11 +130,17 @@ int main(int argc, char** argv) {
                 WriteText(dataDir / sheetPath, SheetCsv(rows));
                 // Every song's Easy sheet is open from the start, and the whole first song.
                 const bool unlocked = d == Difficulty::Easy || index == 0;
-                songList.push_back({{"songId", plan.id + "_" + DifficultyName(d)},
-                                    {"metaDataId", plan.id},
-                                    {"sheetPath", sheetPath},
-                                    {"isUnlockByDefault", unlocked},
-                                    {"difficulty", static_cast<int>(d)}});
+                const nlohmann::ordered_json entry = {{"songId", plan.id + "_" + DifficultyName(d)},
+                                                      {"metaDataId", plan.id},
+                                                      {"sheetPath", sheetPath},
+                                                      {"isUnlockByDefault", unlocked},
+                                                      {"difficulty", static_cast<int>(d)}};
+                if (index == 0) {
+                    builtInSongs.push_back(entry);
+                    LinkIntoPackage(package, dataDir / sheetPath);
+                } else {
+                    songList.push_back(entry);
+                }
                 std::printf("%s: %zu rows\n", sheetPath.c_str(), rows.size());
             }
             metaList.push_back({{"id", plan.id},
@@ -118,10 +151,16 @@ int main(int argc, char** argv) {
                                 {"imagePath", imagePath},
                                 {"audioPath", audioPath},
                                 {"isHot", plan.isHot}});
+            if (index == 0) {
+                builtInMeta = metaList.back();
+                LinkIntoPackage(package, songDir / audioPath);
+                LinkIntoPackage(package, songDir / imagePath);
+            }
             std::printf("%s: %.1f s at %d bpm\n", plan.id.c_str(), SongSeconds(plan, arrangement), plan.bpm);
         }
         WriteText(dataDir / "SongMetaData.json", metaList.dump(2) + "\n");
         WriteText(dataDir / "SongList.json", songList.dump(2) + "\n");
+        WriteBuiltInSongs(catalogue, builtInMeta, builtInSongs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "songsynth: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "ui/economy/UI_NotifySceneObject.h"
 #include "ui/economy/UI_StoreDailyItem.h"
 #include "ui/economy/UI_StoreScrollView.h"
+#include "ui/skins/SkinChanger.h"
 #include "ui/skins/UI_SkinItem.h"
 #include "ui/skins/UI_SkinList.h"
 #include "ui/songs/UI_SongWidgets.h"
@@ -30,5 +31,6 @@ void RegisterEconomyScreens(engine::reflect::TypeRegistry& r) {
     Screen<UI_ModeItemToggle>(r, "UI_ModeItemToggle");
     Screen<UI_Tutorial_Quick_Leave>(r, "UI_Tutorial_Quick_Leave");
     Screen<UI_TutorialVideo, ViewElementLifeCycle>(r, "UI_TutorialVideo");
+    SkinChanger::Register(r);
     UI_StoreScrollView::InstallStoreView();
 }

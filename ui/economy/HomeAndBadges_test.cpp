@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
@@ -89,6 +92,30 @@ TEST_F(HomeAndBadgesTest, BadgesFollowTheirRules) {
         badge->ApplyNotify(!c.shown);  // the opposite first, so the refresh must set it
         UI_NotifySceneObject::Refresh();
         EXPECT_EQ(Dot(badge), c.shown);
+    }
+}
+
+// Every kind of badge that has a rule stands on the screens that lead to what it announces: the lobby's
+// navigation tabs, the side buttons' lucky draw, the skin screen's three kind tabs and the store's gifts.
+TEST_F(HomeAndBadgesTest, EveryBadgeWithARuleIsPlacedOnItsScreen) {
+    struct Case {
+        const char* page;
+        bool overlay;
+        std::vector<NotifyType> kinds;
+    };
+    const Case cases[] = {
+        {"Result", false, {NotifyType::LuckyDraw}},
+        {"NavigationBar", true, {NotifyType::SongList, NotifyType::Skin, NotifyType::Store}},
+        {"Skin", false, {NotifyType::Skin_Head, NotifyType::Skin_Body, NotifyType::Skin_Board}},
+        {"Store", false, {NotifyType::Store_Daily_Item}},
+    };
+    for (const Case& c : cases) {
+        if (c.overlay) ShowOverlay(c.page);
+        else ShowFull(c.page);
+        std::set<NotifyType> shown;
+        for (const auto& badge : UI_NotifySceneObject::avaliableNotify())
+            if (badge && !badge->notifySceneObjects.empty() && badge->notifySceneObjects[0]) shown.insert(badge->notifyType);
+        for (NotifyType kind : c.kinds) EXPECT_TRUE(shown.count(kind)) << c.page << " has no badge of kind " << static_cast<int>(kind);
     }
 }
 

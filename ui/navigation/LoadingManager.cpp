@@ -32,15 +32,7 @@ std::shared_ptr<engine::ui::TweenSequence> Play(const std::shared_ptr<engine::ui
 
 }  // namespace
 
-std::string LoadingManager::versionString() {
-    std::string platform = "Linux";
-    switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::Android: platform = "Android"; break;
-        case engine::RuntimePlatform::IPhonePlayer: platform = "IPhonePlayer"; break;
-        case engine::RuntimePlatform::LinuxPlayer: break;
-    }
-    return engine::Application::version() + "-" + platform;
-}
+std::string LoadingManager::versionString() { return engine::Application::versionString(); }
 
 LoadingManager* LoadingManager::Create(engine::World& world, engine::Scene& scene) {
     engine::GameObject* copy = nullptr;

@@ -77,7 +77,7 @@ TEST_F(BootLoadingTest, ProgressCombinesSceneLoadCatalogueAndFinalFill) {
 
 TEST_F(BootLoadingTest, VersionLineNamesVersionAndPlatform) {
     const std::pair<engine::RuntimePlatform, const char*> cases[] = {
-        {engine::RuntimePlatform::LinuxPlayer, "Ver.1.0.0-Linux"},
+        {engine::RuntimePlatform::LinuxPlayer, "Ver.1.0.0-LinuxPlayer"},
         {engine::RuntimePlatform::Android, "Ver.1.0.0-Android"},
     };
     for (const auto& [platform, line] : cases) {

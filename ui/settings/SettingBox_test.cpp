@@ -8,6 +8,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/localization/Localize.h"
 #include "platform/web/WebView.h"
+#include "ui/GameServiceHooks.h"
 #include "ui/settings/UI_LanguageBox.h"
 #include "ui/settings/UI_SettingBox.h"
 #include "ui/testing/ScreenFixture.h"
@@ -211,6 +212,18 @@ TEST_F(SettingBoxTest, FourQuickTapsOnTheHiddenButtonOpenTheDebugger) {
         Frames(3, 0.2f);
         EXPECT_EQ(opened, c.opens) << c.gaps.size() << " taps";
     }
+}
+
+// In the game the hidden button opens the ad network's mediation debugger.
+TEST_F(SettingBoxTest, TheGamesHiddenButtonOpensTheMediationDebugger) {
+    InstallGameServiceHooks();
+    const int before = Network().MediationDebuggerShown();
+    for (int i = 0; i < 4; ++i) {
+        box->debugBtn->Press();
+        Frame(0.02f);
+    }
+    Frames(3, 0.2f);
+    EXPECT_EQ(Network().MediationDebuggerShown(), before + 1);
 }
 
 TEST_F(SettingBoxTest, LanguageButtonsSwitchTheLanguageAndCloseTheBox) {

@@ -17,15 +17,6 @@
 using ZelkorGames::ViewSystem::ViewController;
 
 namespace {
-const char* PlatformName(engine::RuntimePlatform p) {
-    switch (p) {
-        case engine::RuntimePlatform::Android: return "Android";
-        case engine::RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case engine::RuntimePlatform::LinuxPlayer: break;
-    }
-    return "LinuxPlayer";
-}
-
 void ShowOverlay(const char* page) {
     if (auto* view = ViewController::Instance.get()) view->ShowOverlayViewPage(page);
 }
@@ -154,7 +145,7 @@ void UI_SettingBox::OnStartShow() {
 }
 
 std::string UI_SettingBox::versionString() {
-    return engine::Application::version() + "-" + PlatformName(engine::Application::platform());
+    return engine::Application::versionString();
 }
 
 void UI_SettingBox::RefreshView() {
