@@ -30,7 +30,7 @@
 
 using namespace engine::render;
 
-struct RenderSetup::Impl {
+struct RenderSetup::Impl : IRenderScaleTarget {
     RenderSettings settings;
     bool sdlVideo = false;
     std::unique_ptr<SdlGlWindow> window;
@@ -58,7 +58,18 @@ struct RenderSetup::Impl {
         lastPresent = std::chrono::steady_clock::now();
     }
 
-    ~Impl() {
+    // The graphics-level setting's target: the frame's height and the scene's render scale.
+    int ScreenHeightPixels() const override {
+        int w = 0, h = 0;
+        ScreenSize(w, h);
+        return h;
+    }
+    void SetRenderScale(float scale) override {
+        if (renderer) renderer->SetRenderScale(scale);
+    }
+
+    ~Impl() override {
+        SettingController::SetRenderScaleTarget(nullptr);
 #if defined(TUNEWAY_DEVELOPER)
         panel.reset();
 #endif
@@ -166,6 +177,7 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     AddDefaultRenderFeatures(*s.renderer);
     s.renderer->SetUiSource([&s](engine::World& world, int w, int h) { return &s.uiBuilder.Build(world, w, h); });
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
+    SettingController::SetRenderScaleTarget(&s);
     // The null renderer's frames are blank: headless runs record no clips.
     if (settings.mode != RenderSettings::Mode::Headless)
         platform::GifRecorder::SetFrameSource(
@@ -223,6 +235,8 @@ bool RenderSetup::RenderFrame(engine::World& world) {
 bool RenderSetup::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
     return impl_->renderer && impl_->renderer->ReadFrame(width, height, rgba);
 }
+
+float RenderSetup::renderScale() const { return impl_->renderer ? impl_->renderer->renderScale() : 1.f; }
 
 void RenderSetup::Finish() {
     Impl& s = *impl_;

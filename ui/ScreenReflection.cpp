@@ -10,6 +10,7 @@
 #include "platform/localization/Localize.h"
 #include "ui/common/FontMatCorrector.h"
 #include "ui/common/LocalizeStringCombine.h"
+#include "game/play/PlayWidgets.h"
 #include "game/play/ReferenceLinker.h"
 #include "ui/common/UI_ButtonPalette.h"
 #include "ui/common/UI_LinkByPath.h"
@@ -120,6 +121,7 @@ void RegisterAll() {
     RegisterEconomyScreens(r);
     RegisterAccountScreens(r);
     RegisterSettingsScreens(r);
+    RegisterPlayWidgets(r);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void Rows(const Matrix4& m, float* rows) {
 
 int SpriteShape(const std::string& name) {
     auto has = [&](const char* s) { return name.find(s) != std::string::npos; };
+    if (has("Ring") || has("ring")) return 5;
     if (has("Circle") || has("circle") || has("Dot")) return 1;
     if (has("Glow") || has("glow") || has("Soft") || has("Light")) return 2;
     if (has("Gradient") || has("gradient") || has("Shadow") || has("Fade")) return 3;
@@ -197,6 +198,7 @@ struct Renderer::Impl {
     TextureHandle drawingInto;  // the target of the camera being drawn
     TextureHandle frameTex;
     int frameW = 0, frameH = 0;
+    float renderScale = 1.f;
 
     // Particles live in world space, apart from their emitters, so a burst outlives a pooled note.
     struct Emitter {
@@ -974,6 +976,12 @@ const std::vector<std::unique_ptr<ScriptableRendererFeature>>& Renderer::feature
 
 void Renderer::SetUiSource(UiSource source) { impl_->uiSource = std::move(source); }
 
+void Renderer::SetRenderScale(float scale) {
+    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.1f, 1.f) : 1.f;
+}
+
+float Renderer::renderScale() const { return impl_->renderScale; }
+
 void Renderer::Render(World& world, int width, int height, bool present) {
     Impl& s = *impl_;
     width = std::max(1, width);
@@ -1015,10 +1023,19 @@ void Renderer::Render(World& world, int width, int height, bool present) {
         }
     }
 
-    if (mainCam) {
+    const int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s.renderScale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s.renderScale)));
+    if (mainCam && sceneW == width && sceneH == height) {
         // The main camera draws straight into the frame texture: one full-screen copy fewer.
         s.cameraTarget = s.frameTex;
         s.RenderCamera(*mainCam, s.cameraTarget, width, height, true, "");
+    } else if (mainCam) {
+        s.cameraTarget = s.AcquireTarget(sceneW, sceneH, Filter::Linear);
+        if (s.cameraTarget) {
+            s.RenderCamera(*mainCam, s.cameraTarget, sceneW, sceneH, true, "");
+            s.Blit(s.cameraTarget, s.frameTex, width, height, *FindShader(kBlitShader), nullptr, InternName("Upscale"));
+            s.ReleaseTarget(s.cameraTarget);
+        }
     } else {
         PassCommand& clear = s.frame.BeginPass(InternName("Clear"), s.frameTex, width, height);
         clear.clearColor = true;

@@ -47,6 +47,11 @@ public:
     using UiSource = std::function<const ui::UiDrawData*(World& world, int width, int height)>;
     void SetUiSource(UiSource source);
 
+    // The share of the frame's width and height the main camera draws at (0.1 to 1; 1 at start): below 1 the
+    // scene and its effects are drawn smaller and stretched over the frame, the UI stays at full size.
+    void SetRenderScale(float scale);
+    float renderScale() const;
+
     // One frame of the world at the given size in pixels; with `present` the frame is copied to the screen.
     void Render(World& world, int width, int height, bool present);
 

@@ -34,6 +34,8 @@ const ShaderDef* FindShader(std::string_view name);
 inline constexpr const char* kLitShader = "Tuneway/Lit";
 inline constexpr const char* kReflectiveFloorShader = "Tuneway/ReflectiveFloor";
 inline constexpr const char* kRefractionShader = "Tuneway/Refraction";
+// Lit, brightened by the global "Global_PathAddLight" (0: plain lit): the road the rider rides shines.
+inline constexpr const char* kRoadShineShader = "Tuneway/RoadShine";
 inline constexpr const char* kSkyShader = "Tuneway/Sky";
 inline constexpr const char* kParticleShader = "Tuneway/Particle";
 inline constexpr const char* kSpriteShader = "Tuneway/Sprite";

@@ -102,8 +102,10 @@ EnvironmentSet* EnvironmentSet::CreateTemplate(engine::World& world, EnvSetType 
     // Step objects: the road and the floor grid from step 0, then one layer more at each step.
     engine::GameObject* step0 = world.CreateGameObject("StepObj_0", t);
     AddLayer(world, step0->transform(), "MainRoad", "MainRoad", {0.f, -1.6f, 0.f}, {1.f, 1.f, 1.f}, false, 0.35f, 0.6f);
-    AddLayer(world, step0->transform(), "Grid", "SceneryGrid", {0.f, -2.2f, 60.f}, {80.f, 1.f, 140.f}, true, 0.5f,
-             0.35f);
+    auto* grid = AddLayer(world, step0->transform(), "Grid", "SceneryGrid", {0.f, -2.2f, 60.f}, {80.f, 1.f, 140.f}, true,
+                          0.5f, 0.35f);
+    grid->meshRenderer()->material = EnvironmentController::FloorMaterial();
+    grid->gameObject()->SetLayer(EnvironmentController::kFloorLayer);
     set->stepObjs.push_back(engine::Ref<engine::GameObject>(step0));
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* step = world.CreateGameObject("StepObj_" + std::to_string(i + 1), t);
