@@ -33,8 +33,13 @@
 #include "meta/services/GifManager.h"
 #include "meta/settings/SettingController.h"
 #include "meta/tutorial/TutorialManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/features/VFXLevelSwitch.h"
 #include "engine/render/ui/SpriteLibrary.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITemplate.h"
 #include "ui/UIManager.h"
@@ -115,7 +120,8 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     AddService<SettingController>(world, services, "SettingController");
     auto* tutorial = AddService<TutorialManager>(world, services, "TutorialManager");
     // The play clip's viewpoints: behind the rider, beside it and from above.
-    AddService<GifManager>(world, services, "GifManager")->cameraPresets = {
+    GifManager* gif = AddService<GifManager>(world, services, "GifManager");
+    gif->cameraPresets = {
         {{0.f, 3.f, -6.f}, {15.f, 0.f, 0.f}, true}, {{-5.f, 2.f, 0.f}, {10.f, 90.f, 0.f}, true}, {{0.f, 8.f, -2.f}, {60.f, 0.f, 0.f}, false}};
     auto* uiManager = AddService<UIManager>(world, services, "UIManager");
     AddService<BackButtonController>(world, services, "BackButtonController");
@@ -162,6 +168,43 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
     tutorial->missionCompleteSFX = GameSounds::Get("Reward");
     uiManager->sfxGetReward = GameSounds::Get("Reward");
     uiManager->transitionSound = GameSounds::Get("Transition");
+
+    // The play clip's own camera on the recorder's viewpoint, a small picture with the game's mark in its
+    // corner (on a layer only it draws), and the rider for the viewpoints that follow it.
+    {
+        engine::GameObject* eye = world.CreateGameObject("GifCamera", gif->transform());
+        auto* clipCam = eye->AddComponent<engine::Camera>();
+        if (engine::Camera* main = CameraController::mainCam()) {
+            clipCam->fieldOfView = 55.f;
+            clipCam->farClipPlane = main->farClipPlane;
+            clipCam->backgroundColor = main->backgroundColor;
+            clipCam->horizonColor = main->horizonColor;
+            clipCam->fogDensity = main->fogDensity;
+            main->cullingMask &= ~(1u << kClipOnlyLayer);
+        }
+        clipCam->targetTexture = std::make_shared<engine::RenderTexture>(216, 384);
+        clipCam->targetTexture->name = "GifClip";
+        gif->camera = clipCam;
+        engine::GameObject* logo = world.CreateGameObject("GifLogo", eye->transform());
+        logo->SetLayer(kClipOnlyLayer);
+        logo->transform()->SetLocalScale({2.4f, 2.4f, 1.f});
+        auto* mark = logo->AddComponent<engine::SpriteRenderer>();
+        mark->sprite = "LogoRing";
+        mark->color = {0.38f, 0.98f, 1.f, 0.9f};
+        gif->logoObject = logo->transform();
+        if (player) gif->lookAtTarget = player->transform();
+    }
+
+    // The page transition: its sweep over the screen and a burst of sparks in front of the game camera.
+    if (engine::GameObject* sweep = AddTemplate(world, services, "UITransition"))
+        uiManager->transitionAnimatinoCon = engine::Ref<engine::ui::Animator>(sweep->GetComponent<engine::ui::Animator>());
+    if (engine::Camera* main = CameraController::mainCam()) {
+        engine::GameObject* sparks = world.CreateGameObject("TransitionParticle", main->transform());
+        sparks->transform()->SetLocalPosition({0.f, 0.f, 3.f});
+        auto* burst = sparks->AddComponent<engine::ParticleSystem>();
+        burst->startColor = {0.38f, 0.98f, 1.f, 1.f};
+        uiManager->transitionParticle = engine::Ref<engine::ParticleSystem>(burst);
+    }
 
     // Render features: the floors' reflection and the effects the visual-effects level allows; the play
     // applies a changed level on every lobby and game entry.

@@ -15,13 +15,18 @@
 #include "app/Boot.h"
 #include "app/RenderSetup.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VisualEffects.h"
+#include "engine/render/features/VFXLevelSwitch.h"
 #include "engine/ui/Screen.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/audio/BPMController.h"
 #include "game/play/CameraController.h"
 #include "game/play/MainGamePlayData.h"
+#include "game/play/Player.h"
 #include "meta/settings/SettingController.h"
+#include "viewsystem/ViewController.h"
 
 // Mesa keeps a few allocations for the life of the process (its shader caches and the JIT); they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -180,4 +185,119 @@ TEST(PlayMotionTest, TheGraphicsLevelSettingSetsTheScenesRenderedSize) {
     setup.reset();
     // Without a renderer the setting changes nothing.
     EXPECT_NO_THROW(SettingController::AutoSetRenderScale());
+}
+
+// A play started without the automated player waits for the first touch with the prompt on screen; a touch
+// through the input takes it away. Drawn offscreen through the play page, and again with the prompt hidden:
+// the prompt is what differs before the touch, and nothing differs after it.
+TEST(PlayMotionTest, TheTouchToRidePromptShowsUntilTheFirstTouch) {
+    RenderSettings render;
+    render.mode = RenderSettings::Mode::Offscreen;
+    render.width = 180;
+    render.height = 320;
+    std::string error;
+    auto opened = RenderSetup::Open(render, error);
+    if (!opened) GTEST_SKIP() << error;
+    RenderSetup* setup = KeepToTheEnd(std::move(opened));
+    PlayRun run("tip");
+    run.options.play.autoplay = false;
+    run.options.frames = 60 * 60;
+    // Mean difference per colour channel over the prompt's band of rows (its panel sits at 0.3 of the height
+    // from the bottom).
+    auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int w, int h) {
+        const std::size_t from = static_cast<std::size_t>(h * 6 / 10) * w * 4, to = static_cast<std::size_t>(h * 8 / 10) * w * 4;
+        double sum = 0.0;
+        for (std::size_t i = from; i < to && i < a.size() && i < b.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+        return sum / static_cast<double>(std::max<std::size_t>(to - from, 1));
+    };
+    // The frame as drawn against the same frame without the prompt, less what two draws of one frame differ
+    // by anyway (particles move on at every draw).
+    auto promptShare = [&](engine::World& world, engine::GameObject& tip) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> shown, hidden, again;
+        setup->RenderFrame(world);
+        setup->ReadFrame(w, h, shown);
+        const bool active = tip.activeSelf();
+        tip.SetActive(false);
+        setup->RenderFrame(world);
+        setup->ReadFrame(w, h, hidden);
+        tip.SetActive(active);
+        setup->RenderFrame(world);
+        setup->ReadFrame(w, h, again);
+        return difference(shown, hidden, w, h) - difference(shown, again, w, h);
+    };
+    int onPlayPage = 0, touched = 0;
+    double before = -1.0, after = -1.0;
+    bool closedBeforeTouch = false;
+    RunGame(run.options, [setup] { return setup->PumpEvents(); }, [&](engine::World& world) {
+        auto* views = ZelkorGames::ViewSystem::ViewController::Instance.get();
+        auto* tip = views && views->currentViewPage && views->currentViewPage->name == "Play"
+                        ? views->GetCurrentViewPageElementByName("PlayMoveTip")
+                        : nullptr;
+        if (!tip) return true;
+        const engine::Vector2 middle{90.f, 160.f};
+        if (touched == 0) {
+            // Long enough for the prompt to have faded in.
+            if (++onPlayPage < 60) return true;
+            closedBeforeTouch = Player::isTutorialClosed;
+            before = promptShare(world, *tip->gameObject());
+            engine::Input::FeedPointer(0, engine::PointerPhase::Down, middle);
+            touched = 1;
+            return true;
+        }
+        // The finger stays down while the prompt fades out.
+        engine::Input::FeedPointer(0, engine::PointerPhase::Move, middle);
+        if (++touched < 45) return true;
+        after = promptShare(world, *tip->gameObject());
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, middle);
+        return false;
+    });
+    ASSERT_GE(before, 0.0) << "the play page never showed its prompt";
+    EXPECT_FALSE(closedBeforeTouch);
+    EXPECT_TRUE(Player::isTutorialClosed);
+    EXPECT_GT(before, 2.0) << "the prompt is not on screen before the first touch";
+    EXPECT_LT(after, 0.5) << "the prompt is still on screen after the first touch";
+}
+
+// One moment of a play drawn at the three visual-effects levels: level 1 adds the floors' reflection (the
+// lower half of the frame changes, the sky above the horizon does not), level 2 the bloom's blur over the
+// whole frame.
+TEST(PlayMotionTest, EffectLevelsAddTheReflectionThenTheBloom) {
+    RenderSettings render;
+    render.mode = RenderSettings::Mode::Offscreen;
+    render.width = 180;
+    render.height = 320;
+    std::string error;
+    auto opened = RenderSetup::Open(render, error);
+    if (!opened) GTEST_SKIP() << error;
+    RenderSetup* setup = KeepToTheEnd(std::move(opened));
+    PlayRun run("levels");
+    // Mean difference per colour channel over rows [from, to) of the frame (top row first).
+    auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int w, int from, int to) {
+        double sum = 0.0;
+        std::size_t n = 0;
+        for (std::size_t i = static_cast<std::size_t>(from) * w * 4; i < static_cast<std::size_t>(to) * w * 4 && i < a.size(); ++i, ++n)
+            sum += std::abs(int(a[i]) - int(b[i]));
+        return n ? sum / static_cast<double>(n) : 0.0;
+    };
+    std::vector<std::uint8_t> frames[3];
+    int w = 0, h = 0;
+    RunGame(run.options, [setup] { return setup->PumpEvents(); }, [&](engine::World& world) {
+        MainGamePlayData* play = Play();
+        if (!play || !MainGamePlayData::isGameReady || play->gameTimeCounter < 3.f) return true;
+        for (int level = 0; level < 3; ++level) {
+            engine::render::VisualEffects::SetLevelSource([level] { return level; });
+            VFXLevelSwitch::RefreshAll();
+            setup->RenderFrame(world);
+            setup->ReadFrame(w, h, frames[level]);
+        }
+        engine::render::VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
+        return false;
+    });
+    ASSERT_EQ(w, 180);
+    ASSERT_EQ(h, 320);
+    const int horizon = h * 2 / 5;  // the sky's band stays clear of the floors
+    EXPECT_LT(difference(frames[0], frames[1], w, 0, horizon / 2), 0.5) << "the sky changed with the reflection";
+    EXPECT_GT(difference(frames[0], frames[1], w, h * 3 / 4, h), 1.0) << "no reflection on the floor at level 1";
+    EXPECT_GT(difference(frames[1], frames[2], w, 0, h), 1.0) << "no bloom at level 2";
 }

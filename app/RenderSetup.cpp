@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImageFile.h"
@@ -23,7 +24,9 @@
 #include "engine/render/ui/UiDrawListBuilder.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Texture2D.h"
+#include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/TextureAndScreenUtility.h"
+#include "meta/services/GifManager.h"
 #include "meta/settings/SettingController.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/userreport/UserReportingClient.h"
@@ -180,8 +183,15 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     SettingController::SetRenderScaleTarget(&s);
     // The null renderer's frames are blank: headless runs record no clips.
     if (settings.mode != RenderSettings::Mode::Headless)
-        platform::GifRecorder::SetFrameSource(
-            [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.renderer->ReadFrame(w, h, rgba); });
+        platform::GifRecorder::SetFrameSource([&s](int& w, int& h, std::vector<std::uint8_t>& rgba) {
+            // The clip's own camera when the scene has one, else the frame as shown.
+            auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
+            auto* gif = app ? app->GetSceneLifeCycle<GifManager>() : nullptr;
+            engine::Camera* cam = gif ? gif->camera : nullptr;
+            if (cam && cam->isActiveAndEnabled() && cam->targetTexture)
+                return s.renderer->ReadTexture(cam->targetTexture, w, h, rgba);
+            return s.renderer->ReadFrame(w, h, rgba);
+        });
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
     platform::userreport::UserReporting::SetFrameSource(

@@ -1,6 +1,8 @@
 #include "ui/ScreenReflection.h"
 
 #include "ui/ScreenFamilies.h"
+#include "ui/UI_TransitionSweep.h"
+#include "ui/navigation/UI_WipeCover.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UIReflection.h"
@@ -122,6 +124,8 @@ void RegisterAll() {
     RegisterAccountScreens(r);
     RegisterSettingsScreens(r);
     RegisterPlayWidgets(r);
+    r.Register<UI_TransitionSweep>("UI_TransitionSweep").Base<engine::Component>().Factory();
+    r.Register<UI_WipeCover>("UI_WipeCover").Base<engine::ui::BaseMeshEffect>().Factory().Field("wipe", &UI_WipeCover::wipe);
 }
 
 }  // namespace

@@ -437,7 +437,8 @@ struct Renderer::Impl {
             MeshItem item;
             item.material = r->material.get();
             item.layerBit = 1u << (r->gameObject()->layer() & 31);
-            item.transparent = color.a < 0.999f;
+            // A cut-out stays opaque: its alpha is a cut-off, not a blend.
+            item.transparent = color.a < 0.999f && !(r->material && r->material->shader == kAlphaCutoutShader);
             item.instance.color = PackColor(color);
             item.instance.overrideColor = 0;
             item.instance.flags = 0.f;
@@ -1064,6 +1065,14 @@ bool Renderer::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgb
 
 const FrameCommands& Renderer::lastFrame() const { return impl_->frame; }
 const std::vector<std::string>& Renderer::lastErrors() const { return impl_->errors; }
+bool Renderer::ReadTexture(const std::shared_ptr<RenderTexture>& texture, int& width, int& height,
+                           std::vector<std::uint8_t>& rgba) {
+    if (!texture) return false;
+    auto it = impl_->sceneTextures.find(texture.get());
+    if (it == impl_->sceneTextures.end() || !it->second.handle) return false;
+    return impl_->backend.ReadPixels(it->second.handle, width, height, rgba);
+}
+
 TextureHandle Renderer::frameTexture() const { return impl_->frameTex; }
 TextureHandle Renderer::TextureFor(const std::shared_ptr<RenderTexture>& texture) { return impl_->SceneTextureFor(texture); }
 std::size_t Renderer::particleCount() const { return impl_->particles.size(); }

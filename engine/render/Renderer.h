@@ -57,6 +57,9 @@ public:
 
     // The pixels of the last frame, RGBA8, top row first (the UI included).
     bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
+    // The pixels of a scene render texture as its camera last drew it, RGBA8, top row first; false when it
+    // has not been drawn.
+    bool ReadTexture(const std::shared_ptr<RenderTexture>& texture, int& width, int& height, std::vector<std::uint8_t>& rgba);
     const FrameCommands& lastFrame() const;
     // What the validator and the device reported for the last frame (empty when it was sound).
     const std::vector<std::string>& lastErrors() const;

@@ -80,6 +80,16 @@ void main() {
 }
 )";
 
+const char* kAlphaCutoutFs = "#version 330 core\n" TUNEWAY_MESH_SHADING R"(
+void main() {
+    vec2 q = vWorld.xy / 40.0;
+    float ragged = fract(sin(dot(floor(vWorld.xy * 1.5), vec2(12.9898, 78.233))) * 43758.5453);
+    float mask = clamp(0.75 * length(q) + 0.25 * ragged, 0.0, 1.0);
+    if (mask > vColor.a) discard;
+    oColor = vec4(mix(uFogColor.rgb, Shade(), Fog()), 1.0);
+}
+)";
+
 const char* kRoadShineFs = "#version 330 core\n" TUNEWAY_MESH_SHADING R"(
 uniform float Global_PathAddLight;
 void main() {
@@ -326,6 +336,7 @@ const std::vector<ShaderDef>& All() {
         {kLitShader, ShaderKind::Mesh, kMeshVs, kLitFs, {}, {}},
         {kReflectiveFloorShader, ShaderKind::Mesh, kMeshVs, kReflectiveFloorFs, {"_ReflectionTex"},
          {{"_Reflectivity", UniformType::Float, {0.45f, 0, 0, 0}}}},
+        {kAlphaCutoutShader, ShaderKind::Mesh, kMeshVs, kAlphaCutoutFs, {}, {}},
         {kRoadShineShader, ShaderKind::Mesh, kMeshVs, kRoadShineFs, {}, {{"Global_PathAddLight", UniformType::Float, {0, 0, 0, 0}}}},
         {kRefractionShader, ShaderKind::Mesh, kMeshVs, kRefractionFs, {"_GrabRefraction"},
          {{"_Distortion", UniformType::Float, {0.02f, 0, 0, 0}}}},

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shaders.h"
 #include "game/play/EnvironmentSet.h"
 
 using engine::Color;
@@ -92,11 +94,14 @@ EnvironmentSet* EnvironmentSet::CreateTemplate(engine::World& world, EnvSetType 
     set->fogDensity = look.fog;
     FillMaterials(*set, look);
 
-    // Background masks: the same far backdrop, richer and brighter at each step.
+    // Background masks: the same far backdrop, richer and brighter at each step, each a little behind the one
+    // before, so a lower step's mask cut away shows the higher one (and grows back over it).
+    static const auto cutout = std::make_shared<engine::Material>(engine::render::kAlphaCutoutShader);
     for (int i = 0; i < 4; ++i) {
         const float k = static_cast<float>(i);
-        auto* mask = AddLayer(world, t, ("StepMask_" + std::to_string(i)).c_str(), look.backdrop, {0.f, -4.f, 140.f},
+        auto* mask = AddLayer(world, t, ("StepMask_" + std::to_string(i)).c_str(), look.backdrop, {0.f, -4.f, 140.f + 2.f * k},
                               {60.f + 10.f * k, 10.f + 4.f * k, 1.f}, false, 0.45f + 0.18f * k, 0.08f * k);
+        mask->meshRenderer()->material = cutout;
         set->stepBGMasks.push_back(engine::Ref<EnvironmentLayer>(mask));
     }
     // Step objects: the road and the floor grid from step 0, then one layer more at each step.

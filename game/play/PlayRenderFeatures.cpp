@@ -23,7 +23,7 @@ PlayRenderFeatures AddPlayRenderFeatures(engine::World& world, engine::Transform
         mirror->horizonColor = gameCamera->horizonColor;
         mirror->fogDensity = gameCamera->fogDensity;
     }
-    mirror->cullingMask = ~(1u << EnvironmentController::kFloorLayer);
+    mirror->cullingMask = ~(1u << EnvironmentController::kFloorLayer) & ~(1u << kClipOnlyLayer);
     auto* reflection = mirrorGo->AddComponent<Custom::Rendering::PlanarReflectionSimple>();
     reflection->mainCam = engine::Ref<engine::Camera>(gameCamera);
     reflection->reflectionCamera = engine::Ref<engine::Camera>(mirror);

@@ -12,6 +12,9 @@ namespace Custom::Rendering {
 class PlanarReflectionSimple;
 }
 
+// What only the play clip's camera draws (its logo): the game camera and the reflection leave this layer out.
+constexpr int kClipOnlyLayer = 5;
+
 struct PlayRenderFeatures {
     Custom::Rendering::PlanarReflectionSimple* reflection = nullptr;
     VFXLevelSwitch* levelSwitch = nullptr;

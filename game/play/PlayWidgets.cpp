@@ -111,10 +111,10 @@ void AddPlayWidgets(engine::World& world, engine::GameObject* lobby, engine::Tra
         if (player->boardViewTransform) {
             engine::GameObject* trailObject = world.CreateGameObject("Trail", player->boardViewTransform.get());
             trailObject->transform()->SetLocalPosition({0.f, 0.f, -0.3f});
-            auto* trail = FlyingObjectTrailLineRenderer::AddTo(*trailObject, 0.06f);
+            auto* trail = FlyingObjectTrailLineRenderer::AddTo(*trailObject, 0.035f);
             // The road streams past the rider: the trail drifts back towards the camera and fades into it.
             trail->flyingDeltaSpeed = {0.f, 0.f, -0.06f};
-            trail->cutDistance = 2.5f;
+            trail->cutDistance = 1.6f;
             trail->addPointDelta = 0.08f;
             if (auto* r = trail->lineRenderer()->meshRenderer()) {
                 r->color = {1.f, 0.5f, 0.95f, 0.55f};
