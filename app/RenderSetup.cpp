@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImageFile.h"
@@ -23,14 +24,16 @@
 #include "engine/render/ui/UiDrawListBuilder.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Texture2D.h"
+#include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/TextureAndScreenUtility.h"
+#include "meta/services/GifManager.h"
 #include "meta/settings/SettingController.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/userreport/UserReportingClient.h"
 
 using namespace engine::render;
 
-struct RenderSetup::Impl {
+struct RenderSetup::Impl : IRenderScaleTarget {
     RenderSettings settings;
     bool sdlVideo = false;
     std::unique_ptr<SdlGlWindow> window;
@@ -58,7 +61,18 @@ struct RenderSetup::Impl {
         lastPresent = std::chrono::steady_clock::now();
     }
 
-    ~Impl() {
+    // The graphics-level setting's target: the frame's height and the scene's render scale.
+    int ScreenHeightPixels() const override {
+        int w = 0, h = 0;
+        ScreenSize(w, h);
+        return h;
+    }
+    void SetRenderScale(float scale) override {
+        if (renderer) renderer->SetRenderScale(scale);
+    }
+
+    ~Impl() override {
+        SettingController::SetRenderScaleTarget(nullptr);
 #if defined(TUNEWAY_DEVELOPER)
         panel.reset();
 #endif
@@ -166,10 +180,18 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     AddDefaultRenderFeatures(*s.renderer);
     s.renderer->SetUiSource([&s](engine::World& world, int w, int h) { return &s.uiBuilder.Build(world, w, h); });
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
+    SettingController::SetRenderScaleTarget(&s);
     // The null renderer's frames are blank: headless runs record no clips.
     if (settings.mode != RenderSettings::Mode::Headless)
-        platform::GifRecorder::SetFrameSource(
-            [&s](int& w, int& h, std::vector<std::uint8_t>& rgba) { return s.renderer->ReadFrame(w, h, rgba); });
+        platform::GifRecorder::SetFrameSource([&s](int& w, int& h, std::vector<std::uint8_t>& rgba) {
+            // The clip's own camera when the scene has one, else the frame as shown.
+            auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
+            auto* gif = app ? app->GetSceneLifeCycle<GifManager>() : nullptr;
+            engine::Camera* cam = gif ? gif->camera : nullptr;
+            if (cam && cam->isActiveAndEnabled() && cam->targetTexture)
+                return s.renderer->ReadTexture(cam->targetTexture, w, h, rgba);
+            return s.renderer->ReadFrame(w, h, rgba);
+        });
     ZelkorGames::TextureAndScreenUtility::SetScreenReader(
         [&s](ZelkorGames::RectInt region, engine::ui::Texture2D& into) { s.ReadScreen(region, into); });
     platform::userreport::UserReporting::SetFrameSource(
@@ -223,6 +245,8 @@ bool RenderSetup::RenderFrame(engine::World& world) {
 bool RenderSetup::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
     return impl_->renderer && impl_->renderer->ReadFrame(width, height, rgba);
 }
+
+float RenderSetup::renderScale() const { return impl_->renderer ? impl_->renderer->renderScale() : 1.f; }
 
 void RenderSetup::Finish() {
     Impl& s = *impl_;

@@ -3,6 +3,7 @@
 // (EGL, Mesa's software renderer), or the null backend of a headless run. Over it the renderer with the
 // game's render features, the UI's draw list, the screen reader of the screenshot helpers, and the
 // --screenshot of a moment of play.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     // The pixels of the frame just drawn, RGBA8, top row first; false without a frame or a renderer that keeps
     // one (content tools record with it).
     bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
+    // The share of the frame the scene draws at (the graphics-level setting's render scale).
+    float renderScale() const;
     // Window events (quit, F11 for fullscreen, resizes; in developer builds F12 and the pointer over the
     // developer panel); false when the window wants to close.
     bool PumpEvents();

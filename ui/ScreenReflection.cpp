@@ -1,6 +1,8 @@
 #include "ui/ScreenReflection.h"
 
 #include "ui/ScreenFamilies.h"
+#include "ui/UI_TransitionSweep.h"
+#include "ui/navigation/UI_WipeCover.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UIReflection.h"
@@ -10,6 +12,7 @@
 #include "platform/localization/Localize.h"
 #include "ui/common/FontMatCorrector.h"
 #include "ui/common/LocalizeStringCombine.h"
+#include "game/play/PlayWidgets.h"
 #include "game/play/ReferenceLinker.h"
 #include "ui/common/UI_ButtonPalette.h"
 #include "ui/common/UI_LinkByPath.h"
@@ -120,6 +123,9 @@ void RegisterAll() {
     RegisterEconomyScreens(r);
     RegisterAccountScreens(r);
     RegisterSettingsScreens(r);
+    RegisterPlayWidgets(r);
+    r.Register<UI_TransitionSweep>("UI_TransitionSweep").Base<engine::Component>().Factory();
+    r.Register<UI_WipeCover>("UI_WipeCover").Base<engine::ui::BaseMeshEffect>().Factory().Field("wipe", &UI_WipeCover::wipe);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void Rows(const Matrix4& m, float* rows) {
 
 int SpriteShape(const std::string& name) {
     auto has = [&](const char* s) { return name.find(s) != std::string::npos; };
+    if (has("Ring") || has("ring")) return 5;
     if (has("Circle") || has("circle") || has("Dot")) return 1;
     if (has("Glow") || has("glow") || has("Soft") || has("Light")) return 2;
     if (has("Gradient") || has("gradient") || has("Shadow") || has("Fade")) return 3;
@@ -197,6 +198,7 @@ struct Renderer::Impl {
     TextureHandle drawingInto;  // the target of the camera being drawn
     TextureHandle frameTex;
     int frameW = 0, frameH = 0;
+    float renderScale = 1.f;
 
     // Particles live in world space, apart from their emitters, so a burst outlives a pooled note.
     struct Emitter {
@@ -435,7 +437,8 @@ struct Renderer::Impl {
             MeshItem item;
             item.material = r->material.get();
             item.layerBit = 1u << (r->gameObject()->layer() & 31);
-            item.transparent = color.a < 0.999f;
+            // A cut-out stays opaque: its alpha is a cut-off, not a blend.
+            item.transparent = color.a < 0.999f && !(r->material && r->material->shader == kAlphaCutoutShader);
             item.instance.color = PackColor(color);
             item.instance.overrideColor = 0;
             item.instance.flags = 0.f;
@@ -974,6 +977,12 @@ const std::vector<std::unique_ptr<ScriptableRendererFeature>>& Renderer::feature
 
 void Renderer::SetUiSource(UiSource source) { impl_->uiSource = std::move(source); }
 
+void Renderer::SetRenderScale(float scale) {
+    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.1f, 1.f) : 1.f;
+}
+
+float Renderer::renderScale() const { return impl_->renderScale; }
+
 void Renderer::Render(World& world, int width, int height, bool present) {
     Impl& s = *impl_;
     width = std::max(1, width);
@@ -1015,10 +1024,19 @@ void Renderer::Render(World& world, int width, int height, bool present) {
         }
     }
 
-    if (mainCam) {
+    const int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s.renderScale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s.renderScale)));
+    if (mainCam && sceneW == width && sceneH == height) {
         // The main camera draws straight into the frame texture: one full-screen copy fewer.
         s.cameraTarget = s.frameTex;
         s.RenderCamera(*mainCam, s.cameraTarget, width, height, true, "");
+    } else if (mainCam) {
+        s.cameraTarget = s.AcquireTarget(sceneW, sceneH, Filter::Linear);
+        if (s.cameraTarget) {
+            s.RenderCamera(*mainCam, s.cameraTarget, sceneW, sceneH, true, "");
+            s.Blit(s.cameraTarget, s.frameTex, width, height, *FindShader(kBlitShader), nullptr, InternName("Upscale"));
+            s.ReleaseTarget(s.cameraTarget);
+        }
     } else {
         PassCommand& clear = s.frame.BeginPass(InternName("Clear"), s.frameTex, width, height);
         clear.clearColor = true;
@@ -1047,6 +1065,14 @@ bool Renderer::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgb
 
 const FrameCommands& Renderer::lastFrame() const { return impl_->frame; }
 const std::vector<std::string>& Renderer::lastErrors() const { return impl_->errors; }
+bool Renderer::ReadTexture(const std::shared_ptr<RenderTexture>& texture, int& width, int& height,
+                           std::vector<std::uint8_t>& rgba) {
+    if (!texture) return false;
+    auto it = impl_->sceneTextures.find(texture.get());
+    if (it == impl_->sceneTextures.end() || !it->second.handle) return false;
+    return impl_->backend.ReadPixels(it->second.handle, width, height, rgba);
+}
+
 TextureHandle Renderer::frameTexture() const { return impl_->frameTex; }
 TextureHandle Renderer::TextureFor(const std::shared_ptr<RenderTexture>& texture) { return impl_->SceneTextureFor(texture); }
 std::size_t Renderer::particleCount() const { return impl_->particles.size(); }

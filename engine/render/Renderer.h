@@ -47,11 +47,19 @@ public:
     using UiSource = std::function<const ui::UiDrawData*(World& world, int width, int height)>;
     void SetUiSource(UiSource source);
 
+    // The share of the frame's width and height the main camera draws at (0.1 to 1; 1 at start): below 1 the
+    // scene and its effects are drawn smaller and stretched over the frame, the UI stays at full size.
+    void SetRenderScale(float scale);
+    float renderScale() const;
+
     // One frame of the world at the given size in pixels; with `present` the frame is copied to the screen.
     void Render(World& world, int width, int height, bool present);
 
     // The pixels of the last frame, RGBA8, top row first (the UI included).
     bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
+    // The pixels of a scene render texture as its camera last drew it, RGBA8, top row first; false when it
+    // has not been drawn.
+    bool ReadTexture(const std::shared_ptr<RenderTexture>& texture, int& width, int& height, std::vector<std::uint8_t>& rgba);
     const FrameCommands& lastFrame() const;
     // What the validator and the device reported for the last frame (empty when it was sound).
     const std::vector<std::string>& lastErrors() const;

@@ -195,3 +195,29 @@ TEST(Renderer, UiDrawListDrawsLastWithFlippedScissorsAndUploadsTexturesOnlyWhenC
     EXPECT_EQ(backend.uploadCount(uploaded), 2);
     EXPECT_EQ((*backend.TexturePixels(uploaded))[0], 7);
 }
+
+TEST(Renderer, ARenderScaleDrawsTheSceneSmallerAndStretchesItOverTheFullSizeFrame) {
+    NullBackend backend;
+    Renderer renderer(backend);
+    RenderScene scene;
+    scene.Add("RoadBead", {0, 0, 3});
+    struct Case {
+        float scale;
+        int sceneW, sceneH;
+        std::vector<std::string> passes;
+    };
+    for (const Case& c : {Case{1.f, 1000, 1500, {"Opaque"}},
+                          Case{1100.f / 1500.f, 733, 1100, {"Opaque", "Upscale"}},
+                          Case{0.f, 100, 150, {"Opaque", "Upscale"}}}) {
+        renderer.SetRenderScale(c.scale);
+        renderer.Render(scene.world, 1000, 1500, false);
+        ASSERT_TRUE(renderer.lastErrors().empty()) << renderer.lastErrors().front();
+        const FrameCommands& f = backend.lastFrame();
+        EXPECT_EQ(PassNames(f), c.passes) << c.scale;
+        EXPECT_EQ(f.passes[0].width, c.sceneW) << c.scale;
+        EXPECT_EQ(f.passes[0].height, c.sceneH) << c.scale;
+        // The frame itself keeps its size: the stretch and the UI draw at full size.
+        EXPECT_EQ(f.passes.back().width, 1000) << c.scale;
+        EXPECT_EQ(f.passes.back().height, 1500) << c.scale;
+    }
+}

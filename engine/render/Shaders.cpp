@@ -80,6 +80,25 @@ void main() {
 }
 )";
 
+const char* kAlphaCutoutFs = "#version 330 core\n" TUNEWAY_MESH_SHADING R"(
+void main() {
+    vec2 q = vWorld.xy / 40.0;
+    float ragged = fract(sin(dot(floor(vWorld.xy * 1.5), vec2(12.9898, 78.233))) * 43758.5453);
+    float mask = clamp(0.75 * length(q) + 0.25 * ragged, 0.0, 1.0);
+    if (mask > vColor.a) discard;
+    oColor = vec4(mix(uFogColor.rgb, Shade(), Fog()), 1.0);
+}
+)";
+
+const char* kRoadShineFs = "#version 330 core\n" TUNEWAY_MESH_SHADING R"(
+uniform float Global_PathAddLight;
+void main() {
+    float f = Fog();
+    vec3 c = Shade() * (1.0 + 0.3 * Global_PathAddLight);
+    oColor = vec4(mix(uFogColor.rgb, c, f), min(1.0, vColor.a * (1.0 + 0.05 * Global_PathAddLight)));
+}
+)";
+
 // Bends what is behind it: samples the grab of the frame (named after the grab feature) off its place.
 const char* kRefractionFs = "#version 330 core\n" TUNEWAY_MESH_SHADING R"(
 uniform sampler2D _GrabRefraction;
@@ -209,6 +228,13 @@ void main() {
         float w = max(fwidth(sd), 1e-4);
         a = 1.0 - smoothstep(-w, w, sd);
         rgb *= vec3(1.0, 0.302, 0.427);
+    } else if (vShape == 5) {
+        // A thin ring with a soft inner glow.
+        float r = length(d);
+        float w = max(fwidth(r), 1e-4);
+        float band = 1.0 - smoothstep(0.07 - w, 0.07 + w, abs(r - 0.84));
+        float inner = 0.22 * smoothstep(0.2, 0.84, r) * step(r, 0.84);
+        a = max(band, inner);
     } else {
         vec2 q = max(abs(d) - vec2(0.8), 0.0);
         a = 1.0 - smoothstep(0.15, 0.2, length(q));
@@ -310,6 +336,8 @@ const std::vector<ShaderDef>& All() {
         {kLitShader, ShaderKind::Mesh, kMeshVs, kLitFs, {}, {}},
         {kReflectiveFloorShader, ShaderKind::Mesh, kMeshVs, kReflectiveFloorFs, {"_ReflectionTex"},
          {{"_Reflectivity", UniformType::Float, {0.45f, 0, 0, 0}}}},
+        {kAlphaCutoutShader, ShaderKind::Mesh, kMeshVs, kAlphaCutoutFs, {}, {}},
+        {kRoadShineShader, ShaderKind::Mesh, kMeshVs, kRoadShineFs, {}, {{"Global_PathAddLight", UniformType::Float, {0, 0, 0, 0}}}},
         {kRefractionShader, ShaderKind::Mesh, kMeshVs, kRefractionFs, {"_GrabRefraction"},
          {{"_Distortion", UniformType::Float, {0.02f, 0, 0, 0}}}},
         {kSkyShader, ShaderKind::Sky, kSkyVs, kSkyFs, {}, {}},

@@ -34,6 +34,11 @@ const ShaderDef* FindShader(std::string_view name);
 inline constexpr const char* kLitShader = "Tuneway/Lit";
 inline constexpr const char* kReflectiveFloorShader = "Tuneway/ReflectiveFloor";
 inline constexpr const char* kRefractionShader = "Tuneway/Refraction";
+// Lit and opaque, cut away where a mask pattern falls under the colour's alpha cut-off (alpha 1: whole, 0: gone):
+// as the cut-off rises a layer goes from its edges inwards, with a ragged edge.
+inline constexpr const char* kAlphaCutoutShader = "Tuneway/AlphaCutout";
+// Lit, brightened by the global "Global_PathAddLight" (0: plain lit): the road the rider rides shines.
+inline constexpr const char* kRoadShineShader = "Tuneway/RoadShine";
 inline constexpr const char* kSkyShader = "Tuneway/Sky";
 inline constexpr const char* kParticleShader = "Tuneway/Particle";
 inline constexpr const char* kSpriteShader = "Tuneway/Sprite";

@@ -12,6 +12,14 @@ void Image::SetSprite(const Sprite* s) {
     SetAllDirty();
 }
 
+void Image::SetPixelsPerUnitMultiplier(float m) {
+    // A multiplier of zero or less would make the edges endless.
+    m = std::max(m, 0.01f);
+    if (m == pixelsPerUnitMultiplier_) return;
+    pixelsPerUnitMultiplier_ = m;
+    SetVerticesDirty();
+}
+
 void Image::SetFillAmount(float f) {
     f = std::clamp(f, 0.f, 1.f);
     if (f == fillAmount_) return;
@@ -82,7 +90,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     const bool hasBorder = s && (s->border.x > 0.f || s->border.y > 0.f || s->border.z > 0.f || s->border.w > 0.f);
     // Tiled draws like sliced: no screen repeats a pattern.
     if ((type == Type::Sliced || type == Type::Tiled) && hasBorder && s->rect.width > 0.f && s->rect.height > 0.f) {
-        float ppu = s->pixelsPerUnit > 0.f ? s->pixelsPerUnit : 1.f;
+        float ppu = (s->pixelsPerUnit > 0.f ? s->pixelsPerUnit : 1.f) * pixelsPerUnitMultiplier_;
         float l = s->border.x / ppu, b = s->border.y / ppu, rr = s->border.z / ppu, t = s->border.w / ppu;
         // A rect smaller than its edges squeezes all of them evenly, so corners never overlap and stay round
         // (a short rect of a round sprite becomes a pill).

@@ -25,6 +25,9 @@ public:
     int fillOrigin = 0;
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);
+    // Sliced: scales the sprite's pixels per unit, so a smaller value draws wider edges.
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void SetPixelsPerUnitMultiplier(float m);
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
@@ -32,6 +35,7 @@ protected:
 private:
     Ref<const Sprite> sprite_;
     float fillAmount_ = 1.f;
+    float pixelsPerUnitMultiplier_ = 1.f;
 };
 
 enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -247,6 +247,7 @@ void RegisterAll() {
         .Factory()
         .Property<Sprite*>("sprite", [](Image& i) { return const_cast<Sprite*>(i.sprite()); }, [](Image& i, Sprite* s) { i.SetSprite(s); })
         .Property<float>("fillAmount", Get(&Image::fillAmount), Set(&Image::SetFillAmount))
+        .Property<float>("pixelsPerUnitMultiplier", Get(&Image::pixelsPerUnitMultiplier), Set(&Image::SetPixelsPerUnitMultiplier))
         .Field("type", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)

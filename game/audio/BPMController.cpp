@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/audio/AudioController.h"
+#include "game/play/MainGamePlayData.h"
 
 void BPMController::SetBPM(float bpm) {
     BPM = bpm;
@@ -17,12 +18,17 @@ engine::audio::AudioSourceComponent* BPMController::musicAudioSource() {
     return _musicAudioSource;
 }
 
-void BPMController::Update() {
-    if (!gameClock) return;
+void BPMController::VisitInjections(engine::Injector& injector) {
+    injector.Field(audioController);
+    injector.Field(mainGamePlayData);
+}
+
+void BPMController::LateUpdate() {
+    if (!gameClock && !mainGamePlayData) return;
     if (auto* engine = engine::audio::AudioEngine::Main())
         engine->GetSpectrumData(spectrum.data(), kSpectrumSize, 0, FFTWindow);
     if (!(BPM > 0.f) || !std::isfinite(BPM)) return;
-    const float clock = gameClock();
+    const float clock = gameClock ? gameClock() : mainGamePlayData->gameTimeCounter;
     const float beat = 60.f / BPM;
     BPMProgress = std::fmod(clock, beat) / beat;
     lastIndex = static_cast<int>(std::floor(clock / beat));

@@ -9,6 +9,7 @@
 #include "framework/GameSystem/LifeCycles.h"
 
 class AudioController;
+class MainGamePlayData;
 namespace engine::audio {
 class AudioSourceComponent;
 }
@@ -22,7 +23,9 @@ public:
     static inline float BPMProgress = 0.f;
     int lastIndex = 0;
     AudioController* audioController = nullptr;
-    // The play's game clock (seconds; negative during the count-in). The beat runs once it is set.
+    MainGamePlayData* mainGamePlayData = nullptr;
+    // The clock the beat follows (seconds; negative during the count-in): the play's game clock unless set.
+    // The beat runs once either is there.
     std::function<float()> gameClock;
     engine::audio::FFTWindow FFTWindow = engine::audio::FFTWindow::Blackman;
     std::vector<float> spectrum = std::vector<float>(kSpectrumSize, 0.f);
@@ -32,11 +35,17 @@ public:
     const std::vector<float>& GetSpectrum() const { return spectrum; }
     engine::audio::AudioSourceComponent* musicAudioSource();
 
+    // The beat clock of the scene (the last one created), for widgets that are not handed one.
+    static BPMController* Main() { return main_.get(); }
+
+    void Awake() override { main_ = engine::Ref<BPMController>(this); }
     void Init() override {}
     void OnBeat() {}
-    void Update() override;
-    void VisitInjections(engine::Injector& injector) override { injector.Field(audioController); }
+    // After the frame's routines have moved the play clock; the camera, created after it, reads this frame's beat.
+    void LateUpdate() override;
+    void VisitInjections(engine::Injector& injector) override;
 
 private:
+    static inline engine::Ref<BPMController> main_;
     engine::audio::AudioSourceComponent* _musicAudioSource = nullptr;
 };

@@ -133,7 +133,7 @@ void CameraController::Awake() {
     if (defaultCam) SetMainCam(defaultCam.get());
 }
 
-void CameraController::Update() {
+void CameraController::LateUpdate() {
     auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
     if (!app) return;
     auto* play = app->gamePlayController();

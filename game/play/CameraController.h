@@ -52,8 +52,9 @@ public:
     static std::shared_ptr<engine::RoutineHandle> ZoomFieldOfView(float from, float to, float seconds);
 
     void Awake() override;
-    // Follows while a game runs and is not paused.
-    void Update() override;
+    // Follows while a game runs and is not paused: after the frame's routines have moved the rider and the play
+    // clock, so the view and its pulse show this frame's beat.
+    void LateUpdate() override;
 
     // The camera rig: the controller on the rig, the game camera (main, with a stack companion) as its child.
     static CameraController* Create(engine::World& world, engine::Transform* parent = nullptr);

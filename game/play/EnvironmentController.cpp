@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Shaders.h"
 #include "framework/Utility/GlobalTimer.h"
 #include "game/play/EnvironmentSet.h"
 
@@ -276,6 +277,11 @@ void EnvironmentController::StepLook(float dt) {
 }
 
 void EnvironmentController::Update() { StepLook(ZelkorGames::GlobalTimer::deltaTime()); }
+
+const std::shared_ptr<engine::Material>& EnvironmentController::FloorMaterial() {
+    static const auto floor = std::make_shared<engine::Material>(engine::render::kReflectiveFloorShader);
+    return floor;
+}
 
 EnvironmentController* EnvironmentController::Create(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = world.CreateGameObject("Environment", parent);

@@ -16,6 +16,7 @@
 namespace engine {
 class World;
 class Camera;
+class Material;
 }  // namespace engine
 
 class EnvironmentSet;
@@ -113,6 +114,11 @@ public:
 
     // The environment root with the five sets' templates and its controller (under `parent` when given).
     static EnvironmentController* Create(engine::World& world, engine::Transform* parent = nullptr);
+
+    // The floors of the scenery (every set's and the lobby's) share one material that shows the planar
+    // reflection, and sit on their own layer so the reflection camera leaves them out.
+    static constexpr int kFloorLayer = 4;
+    static const std::shared_ptr<engine::Material>& FloorMaterial();
 
 private:
     Look shown_;

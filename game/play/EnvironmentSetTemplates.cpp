@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shaders.h"
 #include "game/play/EnvironmentSet.h"
 
 using engine::Color;
@@ -92,18 +94,23 @@ EnvironmentSet* EnvironmentSet::CreateTemplate(engine::World& world, EnvSetType 
     set->fogDensity = look.fog;
     FillMaterials(*set, look);
 
-    // Background masks: the same far backdrop, richer and brighter at each step.
+    // Background masks: the same far backdrop, richer and brighter at each step, each a little behind the one
+    // before, so a lower step's mask cut away shows the higher one (and grows back over it).
+    static const auto cutout = std::make_shared<engine::Material>(engine::render::kAlphaCutoutShader);
     for (int i = 0; i < 4; ++i) {
         const float k = static_cast<float>(i);
-        auto* mask = AddLayer(world, t, ("StepMask_" + std::to_string(i)).c_str(), look.backdrop, {0.f, -4.f, 140.f},
+        auto* mask = AddLayer(world, t, ("StepMask_" + std::to_string(i)).c_str(), look.backdrop, {0.f, -4.f, 140.f + 2.f * k},
                               {60.f + 10.f * k, 10.f + 4.f * k, 1.f}, false, 0.45f + 0.18f * k, 0.08f * k);
+        mask->meshRenderer()->material = cutout;
         set->stepBGMasks.push_back(engine::Ref<EnvironmentLayer>(mask));
     }
     // Step objects: the road and the floor grid from step 0, then one layer more at each step.
     engine::GameObject* step0 = world.CreateGameObject("StepObj_0", t);
     AddLayer(world, step0->transform(), "MainRoad", "MainRoad", {0.f, -1.6f, 0.f}, {1.f, 1.f, 1.f}, false, 0.35f, 0.6f);
-    AddLayer(world, step0->transform(), "Grid", "SceneryGrid", {0.f, -2.2f, 60.f}, {80.f, 1.f, 140.f}, true, 0.5f,
-             0.35f);
+    auto* grid = AddLayer(world, step0->transform(), "Grid", "SceneryGrid", {0.f, -2.2f, 60.f}, {80.f, 1.f, 140.f}, true,
+                          0.5f, 0.35f);
+    grid->meshRenderer()->material = EnvironmentController::FloorMaterial();
+    grid->gameObject()->SetLayer(EnvironmentController::kFloorLayer);
     set->stepObjs.push_back(engine::Ref<engine::GameObject>(step0));
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* step = world.CreateGameObject("StepObj_" + std::to_string(i + 1), t);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/World.h"
 #include "framework/Utility/Ease.h"
+#include "game/sheets/GameSheet.h"
 
 engine::SpriteRenderer* GridHint::spriteRenderer() {
     if (!_spriteRenderer) _spriteRenderer = engine::Ref<engine::SpriteRenderer>(GetComponent<engine::SpriteRenderer>());
@@ -64,4 +66,29 @@ std::shared_ptr<engine::RoutineHandle> GridHintController::PlayStartAnim() {
                                                 if (h) h->transform()->SetLocalScale(scale);
                                         },
                                         nullptr));
+}
+
+GridHintController* GridHintController::Create(engine::World& world, engine::Transform* parent, engine::Component* player) {
+    engine::GameObject* root = world.CreateGameObject("GridHintController", parent);
+    auto* controller = root->AddComponent<GridHintController>();
+    controller->player = engine::Ref<engine::Component>(player);
+    for (int i = 0; i < static_cast<int>(NormalNoteTrack::Count); ++i) {
+        engine::GameObject* go = world.CreateGameObject("GridHint_" + std::to_string(i), root->transform());
+        engine::Vector3 at = NormalNoteData::GetDestinationPointByNoteTrack(static_cast<NormalNoteTrack>(i));
+        // Just in front of the rider's plane, where the notes arrive.
+        at.z = 0.35f;
+        go->transform()->SetLocalPosition(at);
+        go->transform()->SetLocalScale(engine::Vector3::One() * 0.5f);
+        go->AddComponent<engine::SpriteRenderer>()->sprite = "GridHintRing";
+        auto* hint = go->AddComponent<GridHint>();
+        hint->nearColor = {0.45f, 0.98f, 1.f, 0.85f};
+        hint->farColor = {0.7f, 0.45f, 1.f, 0.16f};
+        hint->farDistance = 1.6f;
+        auto* burst = world.CreateGameObject("HintParticle", go->transform())->AddComponent<engine::ParticleSystem>();
+        burst->startColor = hint->nearColor;
+        hint->hintPar = engine::Ref<engine::ParticleSystem>(burst);
+        hint->SetPlayer(player);
+        controller->gridHints[static_cast<std::size_t>(i)] = engine::Ref<GridHint>(hint);
+    }
+    return controller;
 }

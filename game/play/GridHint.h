@@ -54,4 +54,8 @@ public:
     void PlayGridHintParticle(int track);
     // Every hint from 5× to 0.5× its unit scale over 2 s, quintic ease-out.
     std::shared_ptr<engine::RoutineHandle> PlayStartAnim();
+
+    // The nine hints as rings a little in front of the rider's plane, bright cyan where the rider is and a dim
+    // violet further off, each with its burst (under `parent` when given).
+    static GridHintController* Create(engine::World& world, engine::Transform* parent, engine::Component* player);
 };

@@ -80,6 +80,8 @@ void LevelManager::SetTapGlowValue(float x) {
         tmpTapGlowColor = c;
     }
     tapGlowPixelsPerUnit = (tapGlowPPUMin - x) * tapGlowPPUMax + x;
+    // The glow's edge widens as it fades.
+    if (engine::ui::Image* glow = tapGlow.get()) glow->SetPixelsPerUnitMultiplier(tapGlowPixelsPerUnit);
 }
 
 void LevelManager::TapGlow(bool /*isStart*/) {

@@ -5,7 +5,9 @@
 
 #include "engine/core/Injector.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shaders.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/MainGamePlayData.h"
 #include "game/play/NoteAgent.h"
@@ -311,6 +313,9 @@ PathRoad* PathRoad::CreateTemplate(engine::World& world, NoteBehaviour_Path* not
     auto* ribbon = view->AddComponent<engine::MeshRenderer>();
     ribbon->color = {0.35f, 0.95f, 0.85f, 0.75f};
     ribbon->emission = {0.15f, 0.55f, 0.5f, 1.f};
+    // Every road shares one material, which shines while the rider rides.
+    static const auto shine = std::make_shared<engine::Material>(engine::render::kRoadShineShader);
+    ribbon->material = shine;
     view->SetActive(false);
     auto* road = root->AddComponent<PathRoad>();
     road->noteBehaviour_Path_Template = engine::Ref<NoteBehaviour_Path>(noteTemplate);

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Screen.h"
@@ -25,6 +26,7 @@
 #include "game/play/NoteBehaviour_Tap.h"
 #include "game/play/PathRoad.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RiderAnimation.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongServices.h"
 #include "viewsystem/ViewController.h"
@@ -588,12 +590,18 @@ void Player::OnHitPathNote(NoteBehaviour_Path& note, bool isPerfect) {
     if (pathShineCD < 0.f) {
         if (audioController && pathHitSfx)
             audioController->TryPlaySFX_LowLatency(pathHitSfx, AudioController::AudioOutput::Sfx);
-        Global_PathAddLight = 5.f;
+        SetPathAddLight(5.f);
         shineElapsed_ = 0.f;
     }
     pathShineCD = pathShineCDDefault;
     if (levelManager) levelManager->PathGlow(true);
     note.RecoverSelf();
+}
+
+void Player::SetPathAddLight(float value) {
+    Global_PathAddLight = value;
+    if (Global_PathAddLightID == 0) Global_PathAddLightID = engine::Shader::PropertyToID("Global_PathAddLight");
+    engine::Shader::SetGlobalFloat(Global_PathAddLightID, value);
 }
 
 void Player::PlayFinalNoteHitVFX() {
@@ -619,9 +627,9 @@ void Player::RunTweens(float dt) {
     if (shineElapsed_ >= 0.f) {
         shineElapsed_ += dt;
         const float u = std::clamp(shineElapsed_ / 1.f, 0.f, 1.f);
-        Global_PathAddLight = EaseUtility::EasedLerp(5.f, 0.f, u, EaseStyle::QuartEaseOut);
+        SetPathAddLight(EaseUtility::EasedLerp(5.f, 0.f, u, EaseStyle::QuartEaseOut));
         if (u >= 1.f) {
-            Global_PathAddLight = 0.f;
+            SetPathAddLight(0.f);
             shineElapsed_ = -1.f;
         }
     }
@@ -720,7 +728,9 @@ Player* Player::CreatePlayer(engine::World& world, engine::Transform* parent) {
         return engine::Ref<engine::ParticleSystem>(ps);
     };
 
-    engine::GameObject* view = child("View", root->transform(), {});
+    // The animator's pose sits over the view, which the hit bounce scales.
+    engine::GameObject* poseObject = child("Pose", root->transform(), {});
+    engine::GameObject* view = child("View", poseObject->transform(), {});
     player->viewTransform = engine::Ref<engine::Transform>(view->transform());
     engine::GameObject* body = child("Body", view->transform(), player->viewLocalPos);
     player->skinViewTransform = engine::Ref<engine::Transform>(body->transform());
@@ -739,7 +749,12 @@ Player* Player::CreatePlayer(engine::World& world, engine::Transform* parent) {
     auto* boardMesh = board->AddComponent<engine::MeshRenderer>();
     boardMesh->mesh = "RiderBoard";
     player->boardRenderer = engine::Ref<engine::MeshRenderer>(boardMesh);
-    player->animator = engine::Ref<engine::ui::Animator>(root->AddComponent<engine::ui::Animator>());
+    auto* animator = root->AddComponent<engine::ui::Animator>();
+    animator->SetController(RiderAnimation::Controller());
+    player->animator = engine::Ref<engine::ui::Animator>(animator);
+    auto* animation = root->AddComponent<RiderAnimation>();
+    animation->animator = player->animator;
+    animation->pose = engine::Ref<engine::Transform>(poseObject->transform());
 
     engine::GameObject* hearts = child("Hearts", root->transform(), {});
     player->heartViewRoot = engine::Ref<engine::Transform>(hearts->transform());

@@ -67,8 +67,9 @@ public:
     engine::Ref<engine::ParticleSystem> vfxPathSurfing_normal;
     engine::Ref<engine::ParticleSystem> vfxPathSurfing_perfect;
     engine::Ref<engine::ParticleSystem> vfxPathFinal;
-    // The global shader value the road shine drives (read by the renderer).
+    // The global shader value "Global_PathAddLight" the road shine drives (the path road's shader reads it).
     static inline float Global_PathAddLight = 0.f;
+    static inline int Global_PathAddLightID = 0;
 
     engine::Ref<PathRoad> hittingPathRoad;
     float pathProgress = 0.f;
@@ -187,6 +188,8 @@ public:
     static float LerpShare(float base, float dt);
 
 private:
+    // Sets the road shine and its global shader value.
+    void SetPathAddLight(float value);
     struct Tween;
     engine::Routine InputRoutine();
     engine::Routine HeartFadeRoutine(float wait);

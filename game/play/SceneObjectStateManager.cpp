@@ -1,9 +1,12 @@
 #include "game/play/SceneObjectStateManager.h"
 
+#include <string_view>
+
 #include "engine/core/Application.h"
 #include "engine/core/Injector.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/features/VertexColorOverride.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/EnvironmentController.h"
 #include "game/play/MainGamePlayData.h"
@@ -53,8 +56,15 @@ SceneObjectStateManager* SceneObjectStateManager::Create(engine::World& world, e
         go->transform()->SetLocalScale(l.scale);
         auto* r = go->AddComponent<engine::MeshRenderer>();
         r->mesh = l.name;
-        r->color = {tint.r * l.brightness, tint.g * l.brightness, tint.b * l.brightness, 1.f};
+        r->color = {l.brightness, l.brightness, l.brightness, 1.f};
         r->emission = {tint.r * 0.3f, tint.g * 0.3f, tint.b * 0.3f, 1.f};
+        // The shared meshes take the lobby's colour as their own vertex colour.
+        auto* tinted = go->AddComponent<VertexColorOverride>();
+        tinted->vertexColor = {tint.r, tint.g, tint.b, 1.f};
+        if (std::string_view(l.name) == "SceneryGrid") {
+            r->material = EnvironmentController::FloorMaterial();
+            go->SetLayer(EnvironmentController::kFloorLayer);
+        }
     }
     game->SetActive(false);
     return manager;

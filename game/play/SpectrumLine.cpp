@@ -10,6 +10,7 @@ void SpectrumLine::Awake() {
 }
 
 void SpectrumLine::Update() {
+    if (!bpmController) bpmController = engine::Ref<BPMController>(BPMController::Main());
     if (!bpmController || !lineRenderer) return;
     const std::vector<float>& s = bpmController->GetSpectrum();
     const std::size_t n = s.size();

@@ -9,6 +9,7 @@ void SpectrumScaler::Awake() { originScale = transformCache()->localScale(); }
 void SpectrumScaler::Update() { Step(engine::Time::deltaTime()); }
 
 void SpectrumScaler::Step(float dt) {
+    if (!bpmController) bpmController = engine::Ref<BPMController>(BPMController::Main());
     if (!bpmController) return;
     const float a = WidgetMath::Mean(bpmController->GetSpectrum(), spectrumChannelRange);
     engine::Transform* t = transformCache();

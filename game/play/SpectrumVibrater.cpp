@@ -11,6 +11,7 @@ void SpectrumVibrater::Awake() { originPos = transformCache()->localPosition(); 
 void SpectrumVibrater::Update() { Step(engine::Time::deltaTime()); }
 
 void SpectrumVibrater::Step(float dt) {
+    if (!bpmController) bpmController = engine::Ref<BPMController>(BPMController::Main());
     if (!bpmController) return;
     float a = WidgetMath::Mean(bpmController->GetSpectrum(), spectrumChannelRange);
     if (captype == CapType::HighCap) a = std::max(a, lastSpectrum);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Await.h"
 #include "ui/common/UiAssets.h"
+#include "ui/navigation/UI_WipeCover.h"
 
 TrainsitionCoverController::TrainsitionCoverController(const TrainsitionCoverController& o)
     : engine::Cloneable<TrainsitionCoverController, ZelkorGames::GameSystem::SceneLifeCycle>(o),
@@ -66,6 +67,7 @@ void TrainsitionCoverController::PlayTrainsitionIn(int type, float time) {
     if (!cover || RandomColor.empty()) return;
     if (invert_.size() < covers.size()) invert_.resize(covers.size());
     invert_[static_cast<std::size_t>(type)] = 0.f;
+    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetInvert(0.f);
     const int upper = static_cast<int>(RandomColor.size()) - 1;
     const int k = upper > 0 ? std::uniform_int_distribution<int>(0, upper - 1)(random_) : 0;
     engine::Color color = RandomColor[static_cast<std::size_t>(k)];
@@ -80,6 +82,7 @@ void TrainsitionCoverController::PlayTrainsitionOut(int type, float time) {
     if (!cover) return;
     if (invert_.size() < covers.size()) invert_.resize(covers.size());
     invert_[static_cast<std::size_t>(type)] = 1.f;
+    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetInvert(1.f);
     engine::Ref<engine::ui::Image> ref(cover);
     StartTween(type, time)
         .OnComplete([ref] {

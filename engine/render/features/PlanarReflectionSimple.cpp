@@ -46,6 +46,14 @@ void PlanarReflectionSimple::Start() {
     if (targetMat) targetMat->SetTexture("_ReflectionTex", texture_);
 }
 
+void PlanarReflectionSimple::OnEnable() {
+    if (texture_ && targetMat) targetMat->SetTexture("_ReflectionTex", texture_);
+}
+
+void PlanarReflectionSimple::OnDisable() {
+    if (targetMat) targetMat->SetTexture("_ReflectionTex", nullptr);
+}
+
 void PlanarReflectionSimple::LateUpdate() {
     engine::Camera* game = enterGameCam && enterGameCam->isActiveAndEnabled() ? enterGameCam.get() : mainCam.get();
     if (!game || !reflectionCamera) return;

@@ -24,6 +24,9 @@ public:
     void Start() override;
     // Follows the game camera after it moved.
     void LateUpdate() override;
+    // Switched off (a low effects level), the floor shows no reflection rather than its last picture.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const std::shared_ptr<engine::RenderTexture>& reflectionTexture() const { return texture_; }
 

@@ -97,6 +97,20 @@ SpriteLibrary::SpriteLibrary() {
         p.Fill([](P q) { return std::min(Segment(q, {58, 18}, {28, 48}, 6.f), Segment(q, {28, 48}, {58, 78}, 6.f)); }, kWhite);
     });
 
+    // The play's screen glow: light along the screen's edges fading inwards, as a sliced sprite drawn without
+    // its middle (so the centre of the screen costs nothing).
+    add("ScreenGlow", 64, 64, 31.f, [](Painter& p) {
+        p.Fill([](P q) {
+            const float edge = std::min(std::min(q.x, q.y), std::min(64.f - q.x, 64.f - q.y));
+            return edge - 31.f;
+        }, kWhite);
+        p.Fade([](P q) {
+            const float edge = std::min(std::min(q.x, q.y), std::min(64.f - q.x, 64.f - q.y));
+            const float k = std::clamp(1.f - edge / 31.f, 0.f, 1.f);
+            return k * k;
+        });
+    });
+
     // A bubble's pointer: a rounded triangle pointing up.
     add("Pointer", 48, 28, 0.f, [](Painter& p) {
         p.Fill([](P q) { return Triangle(q, {24, 2}, {46, 27}, {2, 27}) - 1.f; }, kWhite);

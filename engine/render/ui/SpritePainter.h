@@ -126,6 +126,15 @@ public:
                 Blend(x, y, Alpha(colour, k * k));
             }
     }
+    // Scales the paint's coverage by `alpha` at each texel (soft falls).
+    void Fade(const Shape& alpha) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const float k = std::clamp(alpha({x + 0.5f, y + 0.5f}), 0.f, 1.f);
+                Rgba& d = px_[static_cast<std::size_t>(y) * w_ + x];
+                d = {d.r * k, d.g * k, d.b * k, d.a * k};
+            }
+    }
     // Removes paint where the distance is below zero (holes and cut-outs).
     void Cut(const Shape& sdf) {
         for (int y = 0; y < h_; ++y)
