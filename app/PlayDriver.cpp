@@ -132,6 +132,12 @@ void PlayDriver::OnApplicationUpdate() {
     if (!play) return;
     auto* controller = play->gamePlayController();
     if (controller && controller->isGaming()) played_ = true;
+    // Every start of a song (the lobby's own first one too) awaits its play until the play begins.
+    if (auto* app = play->applicationController()) {
+        if (app->isInGame() && !wasInGame_) awaitingPlay_ = true;
+        wasInGame_ = app->isInGame();
+    }
+    if (controller && controller->isGaming()) awaitingPlay_ = false;
     // The back key pauses a play and resumes it from the pause page.
     if (controller && controller->isGaming() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         if (!controller->isPause()) play->PauseGame();
@@ -144,7 +150,9 @@ void PlayDriver::OnApplicationUpdate() {
     if (ownSongPending_ && ownSongStarted_ && ownSongFlow_ && !ownSongFlow_->KeepWaiting() && !play->applicationController()->isInGame()) {
         ownSongPending_ = false;
         if (options.quitAfterResult) {
-            std::cerr << "tuneway: the file " << options.addSong << " can't be played as a song\n";
+            const std::string why = songSaveDataManager ? songSaveDataManager->lastLoadFailure : std::string();
+            std::cerr << "tuneway: the file " << options.addSong << " can't be played as a song"
+                      << (why.empty() ? std::string() : ": " + why) << "\n";
             exitCode = 1;
             engine::Application::Quit();
         }
@@ -168,10 +176,25 @@ void PlayDriver::StartFromIdleLobby() {
     auto* app = play->applicationController();
     const bool idle = app && songSaveDataManager && songSaveDataManager->IsInit && !app->isInGame() &&
                       app->CurrentApplicationState() == ZelkorGames::GameSystem::ApplicationController::ApplicationState::Lobby &&
-                      !OverlayLive("GetReward") && !refused_ && !(played_ && options.quitAfterResult);
+                      !OverlayLive("GetReward") && !refused_ && !gaveUp_ && !(played_ && options.quitAfterResult);
     lobbyIdleFor_ = idle ? lobbyIdleFor_ + engine::Time::unscaledDeltaTime() : 0.f;
     if (lobbyIdleFor_ < 1.f) return;
     lobbyIdleFor_ = 0.f;
+    // A song that could not be loaded is not started again and again: an unattended run ends on it, and in
+    // a window the player picks the next one.
+    if (awaitingPlay_) {
+        const auto* song = MainGamePlayData::currentSongData.get();
+        const std::string why = songSaveDataManager->lastLoadFailure;
+        std::cerr << "tuneway: the song " << (song ? song->id : std::string("(none)")) << " can't be played"
+                  << (why.empty() ? std::string() : ": " + why) << "\n";
+        gaveUp_ = true;
+        if (options.quitAfterResult) {
+            exitCode = 1;
+            engine::Application::Quit();
+        }
+        return;
+    }
+    awaitingPlay_ = true;
     auto next = songSaveDataManager->GetNextAvailableSong(MainGamePlayData::currentSongData.get());
     play->StartBattle(next ? next : songSaveDataManager->GetDefaultSong(), false);
 }
@@ -259,13 +282,21 @@ void PlayDriver::FinishRun() {
     std::cout << line << std::endl;
     engine::Log::Info(line);
     if (!options.resultJson.empty()) {
+        // Written whole beside the file, then moved over it; nothing is left behind when either step fails.
         const std::string temp = options.resultJson + ".tmp";
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << ResultJson();
         out.close();
         std::error_code ec;
-        if (!out || (std::filesystem::rename(temp, options.resultJson, ec), ec)) {
-            std::cerr << "tuneway: could not write the result file " << options.resultJson << "\n";
+        if (!out) {
+            std::cerr << "tuneway: could not write the result file " << options.resultJson << ": cannot write " << temp << "\n";
+        } else if (std::filesystem::rename(temp, options.resultJson, ec); ec) {
+            std::cerr << "tuneway: could not write the result file " << options.resultJson << ": " << ec.message() << "\n";
+        } else {
+            resultWritten = true;
+        }
+        if (!resultWritten) {
+            std::filesystem::remove(temp, ec);
             exitCode = 1;
         }
     }

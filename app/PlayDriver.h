@@ -39,6 +39,8 @@ public:
     static inline int exitCode = 0;
     // Audio files dropped on the window, waiting for the lobby.
     static inline std::vector<std::string> droppedFiles;
+    // Set once the result file asked for is in place.
+    static inline bool resultWritten = false;
 
     void VisitInjections(engine::Injector& injector) override;
     void Init() override;
@@ -65,6 +67,10 @@ private:
     int lobbyEntries_ = 0;
     bool played_ = false;
     bool refused_ = false;
+    // A start from the idle lobby that has not reached a play yet; the song given up on after it failed.
+    bool awaitingPlay_ = false;
+    bool wasInGame_ = false;
+    bool gaveUp_ = false;
     float resultShownFor_ = 0.f;
     float lobbyIdleFor_ = 0.f;
     bool ownSongPending_ = false;

@@ -30,7 +30,8 @@ public:
     static void RemoveSink(int id);
     // When false, lines reach only the added sinks (tests keep stderr quiet this way).
     static void SetConsoleEnabled(bool enabled);
-    // Also appends every line to this file (the data folder's log); empty path closes it.
+    // Also appends every line to this file (the data folder's log); empty path closes it. An earlier run's file
+    // moves to path + ".1" (up to ".4"), and so does this one when it passes 4 MB.
     static void SetFile(const std::string& path);
 };
 
