@@ -66,6 +66,7 @@ def main():
 
     highest = {}
     failures = []
+    reported = 0
     longest = 0.0
     counts = {"played": 0, "killed": 0, "failed": 0}
     for run in range(1, args.runs + 1):
@@ -107,6 +108,9 @@ def main():
             if key not in rows:
                 failures.append(f"{what}: {key} is gone")
         print(f"{what}: {'killed' if killed else 'status %d' % proc.returncode} after {took:.1f} s", flush=True)
+        for line in failures[reported:]:
+            print("  FAIL " + line, flush=True)
+        reported = len(failures)
 
     print(f"\n{args.runs} runs: {counts['played']} played, {counts['killed']} killed, {counts['failed']} failed; "
           f"longest run {longest:.1f} s; {len(highest)} kept values watched")
