@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileAnswer{"RedirectLoop",
                       [](SongServerTest& t) { t.server_.SetFault(kAudio, FakeCloudServer::Fault::RedirectLoop()); },
                       "redirect"},
+        HostileAnswer{"PartialTransfer",
+                      [](SongServerTest& t) { t.server_.SetFault(kAudio, FakeCloudServer::Fault::CutContent()); },
+                      "failed"},
+        // A file where the Music folder belongs: the download has nowhere to go.
+        HostileAnswer{"MusicFolderUnwritable",
+                      [](SongServerTest& t) { std::ofstream(t.data_ + "/Music") << "not a folder"; },
+                      "could not be written"},
         HostileAnswer{"NotAudio", [](SongServerTest& t) { t.server_.Put(kAudio, "<html>not a song</html>"); },
                       "is unreadable"},
         HostileAnswer{"WrongMd5",
