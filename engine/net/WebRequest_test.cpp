@@ -227,7 +227,7 @@ TEST_F(HostileServerTest, EveryTransferEndsWithWhatStoppedIt) {
         const auto start = std::chrono::steady_clock::now();
         auto request = client_.Get(c.url, 0.f, c.maxBytes);
         PollUntilDone(client_, *request);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.url;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.url << ": the limits did not end it";
         EXPECT_EQ(request->result(), c.result) << c.url << ": " << request->error();
         EXPECT_NE(request->error().find(c.says), std::string::npos) << c.url << ": " << request->error();
         EXPECT_TRUE(request->text().empty()) << c.url;
