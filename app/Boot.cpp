@@ -1,7 +1,10 @@
 #include "app/Boot.h"
 
 #include <chrono>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "app/AudioSetup.h"
@@ -39,6 +42,21 @@ using ZelkorGames::GameSystem::ApplicationController;
 void RegisterResolveTargets() {
     ZelkorGames::GameSystem::ResolveTargetTable::Clear();
     ZelkorGames::GameSystem::ResolveTargetTable::Register<ServiceAPI>(0);
+}
+
+// The assets folder holds what start-up reads; a wrong or empty folder ends start-up here with one line
+// naming what it lacks, instead of a boot screen that can't be built and a load that never ends.
+void CheckAssetsFolder() {
+    const std::string dir = engine::Paths::AssetsDir();
+    std::string missing;
+    for (const char* entry : {"ui/BootLoading.json", "resources", "pages", "palettes", "songs", "terms"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(engine::Paths::InAssets(entry), ec)) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(entry);
+    }
+    if (!missing.empty())
+        throw std::runtime_error("The assets folder " + dir + " is not the game's: it has no " + missing +
+                                 " (give the installed assets with --assets-dir)");
 }
 
 void RaiseAppEvents(const std::vector<ScriptedAppEvent>& events, long long frame) {
@@ -80,6 +98,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
             const std::function<bool(engine::World&)>& renderFrame) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
+    CheckAssetsFolder();
+    PlayDriver::resultWritten = false;
     // A folder that can't be used, or stored state that can't be, ends start-up with one line (see main).
     engine::Paths::PrepareDataDir();
     std::string dataDir = engine::Paths::DataDir();
@@ -109,8 +129,10 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     engine::Input::Reset();
     // The start scene shows the boot loading, which loads the game scene beside it (a reload of the start
     // scene runs it again). Headless, nobody watches the logo, so the load starts at once.
-    world.scenes().RegisterScene(LoadingManager::kStartScene, [&options](engine::World& w, engine::Scene& scene) {
+    std::string startFailure;
+    world.scenes().RegisterScene(LoadingManager::kStartScene, [&options, &startFailure](engine::World& w, engine::Scene& scene) {
         if (auto* loading = LoadingManager::Create(w, scene)) loading->skipIntroWaits = options.headless;
+        else startFailure = "the boot loading screen can't be built";
     });
     world.scenes().RegisterScene(LoadingManager::kGameScene, [&assets, &options](engine::World& w, engine::Scene& scene) {
         // What the command line asks of the run sits beside the game's services (and so outlives the start scene).
@@ -118,7 +140,6 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         driver->options = options.play;
         BuildGameScene(w, scene, assets);
     });
-    std::string startFailure;
     engine::Connection gameLoaded = world.scenes().sceneLoaded.Connect([&startFailure](engine::Scene& scene, engine::LoadSceneMode) {
         if (scene.name == LoadingManager::kGameScene &&
             (!ApplicationController::Instance || !ApplicationController::Instance->IsInit()))
@@ -173,6 +194,15 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         if (renderFrame && !renderFrame(world)) break;
     }
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
+    // A run asked for a result that wrote none has failed, whatever stopped it first.
+    if (!options.play.resultJson.empty() && !PlayDriver::resultWritten && PlayDriver::exitCode == 0) {
+        const bool frameLimit = options.frames && frame >= *options.frames;
+        std::cerr << "tuneway: no result was written to " << options.play.resultJson << ": "
+                  << (frameLimit ? "the run stopped at its frame limit (" + std::to_string(frame) + " frames) before the play ended"
+                                 : std::string("the run ended before the play did"))
+                  << "\n";
+        PlayDriver::exitCode = 1;
+    }
     world.Shutdown();
     engine::audio::AudioEngine::SetMain(nullptr);
     engine::PlayerPrefs::Save();

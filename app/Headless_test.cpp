@@ -125,13 +125,24 @@ TEST_P(EveryBuiltInSong, AsAnOwnSongItPlaysToTheEndFlawlessly) {
     std::filesystem::remove_all(data);
 }
 
-TEST(HeadlessRunTest, AFileThatIsNotAudioIsRefusedAsAnOwnSong) {
+// A file that can't be an own song ends the run with a message saying what the file is, and starts no game.
+TEST(HeadlessRunTest, AFileThatIsNotAudioIsRefusedAsAnOwnSongSayingWhatItIs) {
     std::string data = TempDir("own_bad");
-    { std::ofstream(data + "/song.mp3") << "this is no audio"; }
-    RunResult r = Launch("--headless --add-song " + data + "/song.mp3 --data-dir " + data);
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("can't be played as a song"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Result:"), std::string::npos) << r.output;
+    const std::string ogg = ReadFile(std::string(TUNEWAY_SOURCE_ASSETS) + "/songs/SongData/Android_Songs/NightDrive.ogg");
+    struct Case {
+        std::string content;
+        std::string says;
+    };
+    for (const Case& c : std::vector<Case>{{"this is no audio", "Not an audio file"},
+                                           {"", "The audio file is empty"},
+                                           {ogg.substr(0, 3000), "Audio file is cut short"}}) {
+        { std::ofstream(data + "/song.ogg", std::ios::binary | std::ios::trunc) << c.content; }
+        RunResult r = Launch("--headless --add-song " + data + "/song.ogg --data-dir " + data, "timeout -s KILL 60");
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("can't be played as a song: " + c.says), std::string::npos) << c.says << "\n" << r.output;
+        EXPECT_EQ(r.output.find("possibly a pipe"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Result:"), std::string::npos) << r.output;
+    }
     std::filesystem::remove_all(data);
 }
 
@@ -151,8 +162,59 @@ TEST(HeadlessRunTest, HelpListsTheFlagsAndBadFlagsFail) {
     for (const char* flag : {"--headless", "--frames", "--fixed-dt", "--data-dir", "--assets-dir", "--autoplay",
                              "--accuracy", "--seed", "--song", "--difficulty", "--result-json"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
-    EXPECT_NE(Launch("--frames -3").code, 0);
     EXPECT_NE(Launch("--no-such-flag").code, 0);
+}
+
+// Numbers a flag can't mean are refused with the flag's own message before anything starts (a nan or an
+// infinite step would never end the run).
+TEST(HeadlessRunTest, NumbersOutOfRangeAreRefusedByTheirFlag) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::string dir = TempDir("flags");
+    for (const Case& c : std::vector<Case>{
+             {"--fixed-dt nan", "--fixed-dt: S must be a number of seconds above 0 and at most 1"},
+             {"--fixed-dt 1e39", "--fixed-dt: S must be"},
+             {"--fixed-dt inf", "--fixed-dt: S must be"},
+             {"--fixed-dt 0", "--fixed-dt: S must be"},
+             {"--fixed-dt 5", "--fixed-dt: S must be"},
+             {"--fixed-dt 0.01x", "--fixed-dt: S must be"},
+             {"--accuracy nan", "--accuracy: A must be a number from 0 to 1"},
+             {"--accuracy 1.01", "--accuracy: A must be"},
+             {"--accuracy -0.5", "--accuracy: A must be"},
+             {"--frames 99999999999999999999", "--frames: N must be a whole number of frames"},
+             {"--frames -3", "--frames: N must be"},
+             {"--frames 1.5", "--frames: N must be"},
+             {"--result-json ''", "--result-json: needs the name of the file"},
+             {"--result-json " + dir, "--result-json: " + dir + " is a folder"},
+         }) {
+        RunResult r = Launch("--headless --data-dir " + dir + "/data " + c.args, "timeout -s KILL 30");
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.code, 137) << c.args << ": hung";
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << c.args << ": the run started";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + ".tmp"));
+    std::filesystem::remove_all(dir);
+}
+
+// A run asked for a result that wrote none says so and fails: the frame limit came first, or the file could
+// not be written (nothing is left beside it).
+TEST(HeadlessRunTest, ARunAskedForAResultThatWroteNoneFails) {
+    const std::string data = TempDir("no_result");
+    RunResult r = Launch("--headless --frames 30 --result-json " + data + "/r.json --data-dir " + data);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no result was written to " + data + "/r.json: the run stopped at its frame limit (30 frames)"),
+              std::string::npos)
+        << r.output;
+    const std::string unwritable = data + "/no/such/folder/r.json";
+    r = Launch("--headless --result-json " + unwritable + " --data-dir " + data, "timeout -s KILL 60");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("Result: NightDrive_Easy"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("could not write the result file " + unwritable), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(unwritable + ".tmp"));
+    std::filesystem::remove_all(data);
 }
 
 TEST(HeadlessRunTest, ServicesStartLastAtStartUp) {
@@ -171,8 +233,10 @@ TEST(HeadlessRunTest, ServicesStartLastAtStartUp) {
 TEST(HeadlessRunTest, SongStoreSettingChoosesTheHttpStoreAndABadSettingIsReported) {
     std::string data = TempDir("store");
     { std::ofstream(data + "/cloud_storage.json") << R"({"serviceAddress": "http://127.0.0.1:9", "bucket": "b"})"; }
+    // Nothing answers there: the run can't play its song and says so.
     RunResult r = Launch("--headless --frames 900 --fixed-dt 0.016 --data-dir " + data);
-    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("tuneway: the song NightDrive_Easy can't be played"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Song store: http://127.0.0.1:9/v0/b/b/o/"), std::string::npos) << r.output;
     { std::ofstream(data + "/cloud_storage.json") << "{ nope"; }
     r = Launch("--headless --frames 10 --fixed-dt 0.016 --data-dir " + data);
@@ -239,6 +303,28 @@ TEST(HeadlessStartUpTest, StoredStateOfANewerVersionEndsWithOneLineAndIsLeftUnto
     r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
     ExpectOneLineFailure(r, {file, "newer version"});
     EXPECT_EQ(ReadFile(file), before);
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessStartUpTest, AnAssetsFolderWithoutTheGamesAssetsEndsWithOneLine) {
+    std::string data = TempDir("no_assets");
+    const std::string assets = data + "/assets";
+    std::filesystem::create_directories(assets + "/ui");
+    RunResult r = Launch("--headless --assets-dir " + assets + " --data-dir " + data, "timeout -s KILL 60");
+    ExpectOneLineFailure(r, {"The assets folder " + assets, "ui/BootLoading.json", "resources", "songs"});
+    std::filesystem::remove_all(data);
+}
+
+// A folder in the stored-state file's place, or another program's database there, is damage: moved aside,
+// and the game starts afresh.
+TEST(HeadlessStartUpTest, AFolderOrAForeignDatabaseAsStoredStateIsMovedAside) {
+    std::string data = TempDir("prefs_folder");
+    std::filesystem::create_directories(data + "/prefs.sqlite3/inside");
+    RunResult r = Launch("--headless --frames 5 --fixed-dt 0.016 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(CountLines(r.output, "Damaged stored state moved to " + data + "/prefs.sqlite3.damaged-"), 1) << r.output;
+    EXPECT_NE(r.output.find("is a folder"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(data + "/prefs.sqlite3"));
     std::filesystem::remove_all(data);
 }
 

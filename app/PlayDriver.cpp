@@ -119,6 +119,14 @@ void PlayDriver::OnApplicationUpdate() {
     if (!play) return;
     auto* controller = play->gamePlayController();
     if (controller && controller->isGaming()) played_ = true;
+    // Every start of a song (the lobby's own first one too) awaits its play until the play begins; one that
+    // comes back to the lobby without it (the song could not be loaded) is not started again and again.
+    if (auto* app = play->applicationController()) {
+        if (app->isInGame() && !wasInGame_) awaitingPlay_ = true;
+        if (controller && controller->isGaming()) awaitingPlay_ = false;
+        if (!app->isInGame() && wasInGame_ && awaitingPlay_ && !gaveUp_) GiveUpOnSong();
+        wasInGame_ = app->isInGame();
+    }
     if (!options.addSong.empty() && !ownSongStarted_) ownSongStarted_ = StartOwnSong(options.addSong);
     // One file at a time: the next dropped one once the last has played or ended.
     const bool handingOver = ownSongFlow_ && ownSongFlow_->IsRunning();
@@ -128,13 +136,30 @@ void PlayDriver::OnApplicationUpdate() {
     if (ownSongPending_ && ownSongStarted_ && ownSongFlow_ && !ownSongFlow_->KeepWaiting() && !play->applicationController()->isInGame()) {
         ownSongPending_ = false;
         if (options.quitAfterResult) {
-            std::cerr << "tuneway: the file " << options.addSong << " can't be played as a song\n";
+            const std::string why = songSaveDataManager ? songSaveDataManager->lastLoadFailure : std::string();
+            std::cerr << "tuneway: the file " << options.addSong << " can't be played as a song"
+                      << (why.empty() ? std::string() : ": " + why) << "\n";
             exitCode = 1;
             engine::Application::Quit();
         }
     }
     // A run that ends after its result starts no second song on the way out.
     if (automatedPlayer_ && played_ && options.quitAfterResult) automatedPlayer_->SetStartsSongs(false);
+}
+
+// An unattended run ends on a song it can't play, with one line saying why; in a window the player sees the
+// failure's toast and picks another.
+void PlayDriver::GiveUpOnSong() {
+    awaitingPlay_ = false;
+    if (!options.quitAfterResult || ownSongPending_) return;
+    gaveUp_ = true;
+    const auto* song = MainGamePlayData::currentSongData.get();
+    const std::string why = songSaveDataManager ? songSaveDataManager->lastLoadFailure : std::string();
+    std::cerr << "tuneway: the song " << (song ? song->id : std::string("(none)")) << " can't be played"
+              << (why.empty() ? std::string() : ": " + why) << "\n";
+    if (automatedPlayer_) automatedPlayer_->SetStartsSongs(false);
+    exitCode = 1;
+    engine::Application::Quit();
 }
 
 bool PlayDriver::StartOwnSong(const std::string& path) {
@@ -181,8 +206,15 @@ void PlayDriver::FinishRun() {
         out << ResultJson();
         out.close();
         std::error_code ec;
-        if (!out || (std::filesystem::rename(temp, options.resultJson, ec), ec)) {
-            std::cerr << "tuneway: could not write the result file " << options.resultJson << "\n";
+        if (!out) {
+            std::cerr << "tuneway: could not write the result file " << options.resultJson << ": cannot write " << temp << "\n";
+        } else if (std::filesystem::rename(temp, options.resultJson, ec); ec) {
+            std::cerr << "tuneway: could not write the result file " << options.resultJson << ": " << ec.message() << "\n";
+        } else {
+            resultWritten = true;
+        }
+        if (!resultWritten) {
+            std::filesystem::remove(temp, ec);
             exitCode = 1;
         }
     }

@@ -41,6 +41,8 @@ public:
     static inline int exitCode = 0;
     // Audio files dropped on the window, waiting for the lobby.
     static inline std::vector<std::string> droppedFiles;
+    // Set once the result file asked for is in place.
+    static inline bool resultWritten = false;
 
     void VisitInjections(engine::Injector& injector) override;
     void Init() override;
@@ -57,11 +59,17 @@ private:
     void FinishRun();
     // Hands a file of the player's to the own-song flow once the lobby is ready; true when it did.
     bool StartOwnSong(const std::string& path);
+    // Ends the trying of a song whose start went back to the lobby without a play.
+    void GiveUpOnSong();
 
     std::unique_ptr<engine::IInputSource> autoplay_;
     std::unique_ptr<AutomatedPlayer> automatedPlayer_;
     bool played_ = false;
     bool refused_ = false;
+    // A start of a song that has not reached its play yet; the run's song given up on after one failed.
+    bool awaitingPlay_ = false;
+    bool wasInGame_ = false;
+    bool gaveUp_ = false;
     bool ownSongPending_ = false;
     bool ownSongStarted_ = false;
     std::shared_ptr<engine::RoutineHandle> ownSongFlow_;

@@ -31,6 +31,13 @@ void ChooseSongStore(const std::string& dataDir) {
         settings.serviceAddress = doc.value("serviceAddress", settings.serviceAddress);
         settings.bucket = doc.value("bucket", settings.bucket);
         auto store = std::make_shared<platform::cloud::HttpCloudStorage>(settings);
+        // The transfers' real-time limits may be set here too (a slow link, or a test's short waits).
+        engine::WebTransferLimits limits;
+        limits.totalSeconds = doc.value("timeoutSeconds", limits.totalSeconds);
+        limits.connectSeconds = doc.value("connectTimeoutSeconds", limits.connectSeconds);
+        limits.lowSpeedBytesPerSecond = doc.value("lowSpeedBytesPerSecond", limits.lowSpeedBytesPerSecond);
+        limits.lowSpeedSeconds = doc.value("lowSpeedSeconds", limits.lowSpeedSeconds);
+        store->SetTransferLimits(limits);
         engine::Log::Info("Song store: " + store->baseUrl());
         AssetManager::SetStorage(std::move(store));
     } catch (const std::exception& e) {

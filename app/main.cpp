@@ -1,6 +1,9 @@
 // The program: command line, choice of devices, then the shared game loop.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -15,6 +18,34 @@
 
 namespace {
 
+// A number in [low, high] (above low when lowOpen), written whole; nan, infinities and numbers past float's
+// range are refused with the flag's own words.
+CLI::Validator FiniteNumber(double low, double high, bool lowOpen, std::string what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool whole = ec == std::errc() && end == text.data() + text.size() && !text.empty();
+            if (!whole || !std::isfinite(value) || value < low || value > high || (lowOpen && value <= low))
+                return what + ", not \"" + text + "\"";
+            return {};
+        },
+        what);
+}
+
+// A whole number from 0 up to max, written in digits.
+CLI::Validator WholeNumber(long long max, std::string what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > max)
+                return what + ", not \"" + text + "\"";
+            return {};
+        },
+        what);
+}
+
 int Run(int argc, char** argv) {
     CLI::App cli{"tuneway: ride the road in time with the song"};
     BootOptions options;
@@ -27,13 +58,16 @@ int Run(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Write the frame at play time T seconds as a PNG file, then stop")
         ->expected(2)
         ->type_name("T FILE");
-    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")->check(CLI::PositiveNumber);
+    // About 4.9 million years of frames at 60 a second: past that a count is a typing slip.
+    cli.add_option("--frames", frames, "Stop after N frames")
+        ->check(WholeNumber(9'999'999'999'999LL, "N must be a whole number of frames from 0 to 9999999999999"));
+    cli.add_option("--fixed-dt", fixedDt, "Step time by S seconds a frame")
+        ->check(FiniteNumber(0.0, 1.0, true, "S must be a number of seconds above 0 and at most 1"));
     cli.add_option("--data-dir", options.dataDir, "Where stored state, caches and logs go (default $XDG_DATA_HOME/tuneway)");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the installed assets")->check(CLI::ExistingDirectory);
     cli.add_flag("--autoplay", options.play.autoplay, "A player who plays by touches (always on headless)");
     cli.add_option("--accuracy", options.play.accuracy, "Share of notes the autoplay hits, 0 to 1 (default 1)")
-        ->check(CLI::Range(0.f, 1.f));
+        ->check(FiniteNumber(0.0, 1.0, false, "A must be a number from 0 to 1"));
     cli.add_option("--seed", options.play.seed, "Fixes every random choice of the play (default 1)");
     cli.add_option("--song", options.play.songName, "The catalogue's song to play, such as NeonRush");
     std::string difficulty;
@@ -53,6 +87,17 @@ int Run(int argc, char** argv) {
             return ParseScriptedAppEvent(text, e) ? std::string() : "expected N:pause, N:resume, N:blur or N:focus";
         });
     CLI11_PARSE(cli, argc, argv);
+    if (cli.count("--result-json") > 0) {
+        std::error_code ec;
+        if (options.play.resultJson.empty()) {
+            std::cerr << "--result-json: needs the name of the file to write the result to\n";
+            return 1;
+        }
+        if (std::filesystem::is_directory(options.play.resultJson, ec)) {
+            std::cerr << "--result-json: " << options.play.resultJson << " is a folder; name the file to write\n";
+            return 1;
+        }
+    }
 
     RenderSettings render;
     render.mode = options.headless ? RenderSettings::Mode::Headless

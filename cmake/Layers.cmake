@@ -46,7 +46,7 @@ function(tuneway_layer_tests)
   file(GLOB_RECURSE app_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*_test.cpp)
   if(app_tests)
     add_executable(app_tests ${app_tests} ${CMAKE_SOURCE_DIR}/engine/testing/SourceAssetsDir.cpp)
-    target_link_libraries(app_tests PRIVATE app GTest::gmock GTest::gtest GTest::gtest_main)
+    target_link_libraries(app_tests PRIVATE app GTest::gmock GTest::gtest GTest::gtest_main PkgConfig::HTTPLIB)
     target_compile_definitions(app_tests PRIVATE
       TUNEWAY_BINARY="$<TARGET_FILE:tuneway>"
       TUNEWAY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")

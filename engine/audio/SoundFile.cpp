@@ -3,7 +3,10 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace engine::audio {
@@ -29,6 +32,25 @@ bool HeaderPromisesMore(SNDFILE* file) {
     return false;
 }
 
+// What a file the decoder refused looks like: empty, the start of a sound format (so cut short or damaged),
+// or something else altogether. libsndfile's own text for all three is the same misleading one.
+std::string DescribeRefusedFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "Not an audio file: " + path + " (it is not a regular file)";
+    if (std::filesystem::file_size(path, ec) == 0) return "The audio file is empty: " + path;
+    char head[12] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+    const bool soundFormat = start.starts_with("OggS") || start.starts_with("RIFF") || start.starts_with("fLaC") ||
+                             start.starts_with("FORM") || start.starts_with("ID3") ||
+                             (start.size() >= 2 && static_cast<unsigned char>(start[0]) == 0xFF &&
+                              (static_cast<unsigned char>(start[1]) & 0xE0) == 0xE0);
+    if (soundFormat) return SoundFile::CutShortMessage(path) + " (or damaged: its start is a sound format the rest doesn't follow)";
+    if (!in && in.gcount() == 0) return "The audio file can't be read: " + path;
+    return "Not an audio file: " + path + " (its content is no sound format the game reads)";
+}
+
 }  // namespace
 
 std::string SoundFile::CutShortMessage(const std::string& path) { return "Audio file is cut short: " + path; }
@@ -37,7 +59,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const std::string& path, std::string&
     SF_INFO sf{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sf);
     if (!file) {
-        error = "Not an audio file: " + path + " (" + sf_strerror(nullptr) + ")";
+        error = DescribeRefusedFile(path);
         return nullptr;
     }
     if (sf.channels < 1 || sf.samplerate < 1000 || sf.samplerate > 768000) {

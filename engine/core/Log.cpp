@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -16,7 +17,28 @@ struct LogState {
     int mutedBy = 0;
     bool console = true;
     std::ofstream file;
+    std::string filePath;
+    std::uintmax_t fileBytes = 0;
 };
+
+// The log file keeps the last runs beside it ("tuneway.log.1" the run before, up to kKeptLogs), and a run that
+// writes more than kMaxLogBytes starts a new file the same way, so the logs never pass
+// (kKeptLogs + 1) × kMaxLogBytes.
+constexpr int kKeptLogs = 4;
+constexpr std::uintmax_t kMaxLogBytes = 4u << 20;
+
+void RotateLogs(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path + "." + std::to_string(kKeptLogs), ec);
+    for (int i = kKeptLogs - 1; i >= 1; --i)
+        std::filesystem::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+    std::filesystem::rename(path, path + ".1", ec);
+}
+
+void OpenLogFile(LogState& s) {
+    s.file.open(s.filePath, std::ios::app);
+    s.fileBytes = 0;
+}
 
 LogState& State() {
     static LogState state;
@@ -57,6 +79,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.file.is_open()) {
         s.file << LocalTimeStamp() << " [" << LevelName(level) << "] " << text << '\n';
         s.file.flush();
+        s.fileBytes += text.size() + 36;
+        if (s.fileBytes > kMaxLogBytes) {
+            s.file.close();
+            RotateLogs(s.filePath);
+            OpenLogFile(s);
+        }
     }
     for (auto& [id, sink] : s.sinks) sink(level, text);
 }
@@ -85,7 +113,12 @@ void Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.filePath = path;
+    if (path.empty()) return;
+    // Each run starts a file of its own; the earlier runs' move up one place.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) RotateLogs(path);
+    OpenLogFile(s);
 }
 
 LogCapture::LogCapture() {

@@ -31,7 +31,8 @@ public:
     // When false, lines reach only the added sinks (tests keep stderr quiet this way).
     static void SetConsoleEnabled(bool enabled);
     // Also appends every line to this file (the data folder's log), each after the local time to the
-    // millisecond; empty path closes it.
+    // millisecond; empty path closes it. An earlier run's file moves to path + ".1" (up to ".4"), and so does
+    // this one when it passes 4 MB.
     static void SetFile(const std::string& path);
 };
 

@@ -66,6 +66,15 @@ constexpr int kSchemaVersion = 1;
 
 SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db_(std::make_unique<Db>()) {
     db_->path = path;
+    {
+        // A folder (or anything but a file) in the file's place is damage like any other: moved aside.
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            throw DamagedPrefsFileError("PlayerPrefs: " + path + " is " +
+                                        (std::filesystem::is_directory(status) ? "a folder" : "not a file") +
+                                        ", not a stored-state file");
+    }
     if (sqlite3_open_v2(path.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         std::string message = db_->handle ? sqlite3_errmsg(db_->handle) : "out of memory";
@@ -97,6 +106,13 @@ SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db
         db_->Exec(
             "CREATE TABLE IF NOT EXISTS prefs ("
             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
+        {
+            // A database of another program (or another shape of ours) has a prefs table we can't use.
+            Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
+            if (!shape)
+                throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
+                                            sqlite3_errmsg(db_->handle));
+        }
         if (found < kSchemaVersion) db_->Exec("PRAGMA user_version = 1");
     } catch (...) {
         sqlite3_close(db_->handle);

@@ -239,6 +239,7 @@ TEST_F(PlayerPrefsTest, FailedFileWriteKeepsTheOldContents) {
 }
 
 std::string ReadAll(const fs::path& path) {
+    if (fs::is_directory(path)) return "(a folder)";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -264,6 +265,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWholeAndTheStoreStartsAfresh) {
              f.seekp(4096 * 3);
              f << std::string(512, '\xff');
          }},
+        {"a folder", [&] { fs::create_directories(DbPath() + "/inside"); }},
+        {"another program's database", [&] { RawSql("CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00');"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

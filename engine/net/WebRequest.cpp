@@ -31,8 +31,16 @@ const char* WebResultName(WebResult result) {
         case WebResult::ProtocolError: return "ProtocolError";
         case WebResult::TimedOut: return "TimedOut";
         case WebResult::Aborted: return "Aborted";
+        case WebResult::TooLarge: return "TooLarge";
     }
     return "?";
+}
+
+std::string DescribeBytes(std::int64_t bytes) {
+    constexpr std::int64_t kKB = 1024, kMB = 1024 * 1024;
+    if (bytes >= kMB && bytes % kMB == 0) return std::to_string(bytes / kMB) + " MB";
+    if (bytes >= kKB && bytes % kKB == 0) return std::to_string(bytes / kKB) + " KB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 void WebRequest::Abort() {
@@ -52,12 +60,17 @@ WebResponse Failure(WebResult result, std::string error) {
     return r;
 }
 
-WebResponse ReadLocalFile(const std::string& path, WebJobContext& context) {
+std::string TooLargeText(std::int64_t maxBytes) {
+    return "The answer is larger than the cap of " + DescribeBytes(maxBytes) + "; the transfer was stopped there";
+}
+
+WebResponse ReadLocalFile(const std::string& path, WebJobContext& context, std::int64_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Failure(WebResult::ConnectionError, "Cannot open file: " + path);
     in.seekg(0, std::ios::end);
     const auto size = static_cast<std::streamoff>(in.tellg());
     in.seekg(0, std::ios::beg);
+    if (maxBytes > 0 && size > maxBytes) return Failure(WebResult::TooLarge, TooLargeText(maxBytes));
     WebResponse r;
     r.body.reserve(size > 0 ? static_cast<std::size_t>(size) : 0);
     char chunk[64 * 1024];
@@ -65,6 +78,8 @@ WebResponse ReadLocalFile(const std::string& path, WebJobContext& context) {
         if (context.IsCancelled()) return Failure(WebResult::Aborted, "Request aborted");
         in.read(chunk, sizeof chunk);
         r.body.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (maxBytes > 0 && static_cast<std::int64_t>(r.body.size()) > maxBytes)
+            return Failure(WebResult::TooLarge, TooLargeText(maxBytes));
         if (size > 0) context.ReportProgress(static_cast<float>(r.body.size()) / static_cast<float>(size));
     }
     if (in.bad()) return Failure(WebResult::ConnectionError, "Cannot read file: " + path);
@@ -76,10 +91,17 @@ WebResponse ReadLocalFile(const std::string& path, WebJobContext& context) {
 struct CurlTransfer {
     WebJobContext* context;
     std::string body;
+    std::int64_t maxBytes = 0;
+    bool tooLarge = false;
 };
 
 size_t OnCurlData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlTransfer*>(user);
+    // An answer without a length (or lying about it) stops at the cap: returning less ends the transfer.
+    if (t->maxBytes > 0 && static_cast<std::int64_t>(t->body.size() + size * count) > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
     t->body.append(data, size * count);
     return size * count;
 }
@@ -91,13 +113,16 @@ int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
     return 0;
 }
 
-WebResponse CurlGet(const std::string& url, WebJobContext& context) {
+WebResponse CurlGet(const std::string& url, WebJobContext& context, std::int64_t maxBytes,
+                    const WebTransferLimits& limits) {
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     CURL* curl = curl_easy_init();
     if (!curl) return Failure(WebResult::ConnectionError, "Cannot start a transfer");
-    CurlTransfer transfer{&context, {}};
+    CurlTransfer transfer{&context, {}, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -110,13 +135,26 @@ WebResponse CurlGet(const std::string& url, WebJobContext& context) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    if (maxBytes > 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    if (limits.totalSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalSeconds * 1000.0));
+    if (limits.connectSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectSeconds * 1000.0));
+    if (limits.lowSpeedBytesPerSecond > 0 && limits.lowSpeedSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    }
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
     if (code == CURLE_ABORTED_BY_CALLBACK) return Failure(WebResult::Aborted, "Request aborted");
-    if (code != CURLE_OK) return Failure(WebResult::ConnectionError, curl_easy_strerror(code));
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return Failure(WebResult::TooLarge, TooLargeText(maxBytes));
+    // curl's error buffer says which limit ended it ("Operation too slow. Less than 1024 bytes/sec ...").
+    const std::string why = errorText[0] ? errorText : curl_easy_strerror(code);
+    if (code == CURLE_OPERATION_TIMEDOUT) return Failure(WebResult::TimedOut, why);
+    if (code != CURLE_OK) return Failure(WebResult::ConnectionError, why);
     WebResponse r;
     r.responseCode = status;
     r.body = std::move(transfer.body);
@@ -131,9 +169,10 @@ WebResponse CurlGet(const std::string& url, WebJobContext& context) {
 
 }  // namespace
 
-WebResponse WebClient::Fetch(const std::string& url, WebJobContext& context) {
-    if (url.starts_with(kFileScheme)) return ReadLocalFile(url.substr(kFileScheme.size()), context);
-    if (url.starts_with("http://") || url.starts_with("https://")) return CurlGet(url, context);
+WebResponse WebClient::Fetch(const std::string& url, WebJobContext& context, std::int64_t maxBytes,
+                             const WebTransferLimits& limits) {
+    if (url.starts_with(kFileScheme)) return ReadLocalFile(url.substr(kFileScheme.size()), context, maxBytes);
+    if (url.starts_with("http://") || url.starts_with("https://")) return CurlGet(url, context, maxBytes, limits);
     return Failure(WebResult::ConnectionError, "Unsupported URL: " + url);
 }
 
@@ -153,8 +192,10 @@ WebClient::~WebClient() {
     for (auto& worker : workers_) worker.join();
 }
 
-std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, float timeoutSeconds) {
-    return Submit(url, [url](WebJobContext& context) { return Fetch(url, context); }, timeoutSeconds);
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, float timeoutSeconds, std::int64_t maxBytes) {
+    return Submit(
+        url, [url, maxBytes, limits = limits](WebJobContext& context) { return Fetch(url, context, maxBytes, limits); },
+        timeoutSeconds);
 }
 
 std::shared_ptr<WebRequest> WebClient::Submit(const std::string& url, Job job, float timeoutSeconds) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ enum class WebResult {
     ProtocolError,    // the server answered with a status of 400 or above
     TimedOut,
     Aborted,
+    TooLarge,         // the answer passed the request's size cap; the transfer stopped there
 };
 
 const char* WebResultName(WebResult result);
@@ -35,6 +37,19 @@ struct WebResponse {
     std::string body;
     std::string error;
 };
+
+// What a transfer over the network may take in real time, whatever the frame time does: a total time, a
+// time to connect, and a low-speed limit (ended when fewer than lowSpeedBytesPerSecond arrive for
+// lowSpeedSeconds). 0 turns one off.
+struct WebTransferLimits {
+    double totalSeconds = 30.0;
+    double connectSeconds = 10.0;
+    long lowSpeedBytesPerSecond = 1024;
+    long lowSpeedSeconds = 15;
+};
+
+// Bytes as a person reads them ("64 MB", "512 KB", "12 bytes").
+std::string DescribeBytes(std::int64_t bytes);
 
 namespace detail {
 struct WebTransferState;  // shared by the worker and the main thread's request
@@ -100,8 +115,9 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // GET of an http, https or file:// URL. A time-out of 0 means none.
-    std::shared_ptr<WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f);
+    // GET of an http, https or file:// URL. A time-out of 0 means none (the real-time limits still hold). An
+    // answer above maxBytes (0: no cap) ends as TooLarge.
+    std::shared_ptr<WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f, std::int64_t maxBytes = 0);
     // Runs a job of our own on a worker and treats it as a request for url (local stand-ins of servers).
     std::shared_ptr<WebRequest> Submit(const std::string& url, Job job, float timeoutSeconds = 0.f);
 
@@ -113,7 +129,11 @@ public:
     static int InFlightCount() { return inFlight_; }
 
     // The transfer itself, as a worker runs it.
-    static WebResponse Fetch(const std::string& url, WebJobContext& context);
+    static WebResponse Fetch(const std::string& url, WebJobContext& context, std::int64_t maxBytes = 0,
+                             const WebTransferLimits& limits = {});
+
+    // The real-time limits of this client's transfers (set before the requests they are for).
+    WebTransferLimits limits;
 
 private:
     struct QueuedJob {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +158,91 @@ TEST_F(WebRequestTest, FailedJobsDropPartialBodies) {
     PollUntilDone(client_, *request);
     EXPECT_EQ(request->result(), WebResult::ConnectionError);
     EXPECT_TRUE(request->text().empty());
+}
+
+// Hostile answers on 127.0.0.1: each ends in well under the test's patience, with a result and a text that say
+// what stopped it, and never holds more than its cap.
+class HostileServerTest : public ::testing::Test {
+protected:
+    HostileServerTest() {
+        const std::string chunk(64 * 1024, 'x');
+        server_.Get("/endless", [chunk](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [chunk](size_t, httplib::DataSink& sink) {
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(3 * 1024 * 1024, 'y'), "application/octet-stream");
+        });
+        // One byte every 0.3 s, for ever.
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 30 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return !stopping_ && sink.write("z", 1);
+            });
+        });
+        // Fast enough for the low-speed limit, but it never ends.
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return !stopping_ && sink.write(std::string(1000, 't').data(), 1000);
+            });
+        });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        client_.limits = {3.0, 2.0, 200, 1};  // 3 s in all, less than 200 bytes/s for 1 s
+    }
+    ~HostileServerTest() override {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    httplib::Server server_;
+    std::atomic<bool> stopping_{false};
+    int port_ = 0;
+    std::thread thread_;
+    WebClient client_;
+};
+
+TEST_F(HostileServerTest, EveryTransferEndsWithWhatStoppedIt) {
+    struct Case {
+        std::string url;
+        std::int64_t maxBytes;
+        WebResult result;
+        std::string says;
+    };
+    const std::string closedPort = "http://127.0.0.1:9/none";
+    for (const Case& c : std::vector<Case>{
+             {Url("/endless"), 1 << 20, WebResult::TooLarge, "larger than the cap of 1 MB"},
+             {Url("/announced"), 1 << 20, WebResult::TooLarge, "larger than the cap of 1 MB"},
+             {Url("/slow"), 0, WebResult::TimedOut, "too slow"},
+             {Url("/trickle"), 0, WebResult::TimedOut, "timed out"},
+             {Url("/loop"), 0, WebResult::ConnectionError, "redirect"},
+             {closedPort, 0, WebResult::ConnectionError, "127.0.0.1"},
+         }) {
+        const auto start = std::chrono::steady_clock::now();
+        auto request = client_.Get(c.url, 0.f, c.maxBytes);
+        PollUntilDone(client_, *request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.url << ": the limits did not end it";
+        EXPECT_EQ(request->result(), c.result) << c.url << ": " << request->error();
+        EXPECT_NE(request->error().find(c.says), std::string::npos) << c.url << ": " << request->error();
+        EXPECT_TRUE(request->text().empty()) << c.url;
+    }
+}
+
+TEST_F(WebRequestTest, ALocalFileAboveTheCapIsRefused) {
+    const std::string path = Write("big.bin", std::string(5000, 'b')).string();
+    auto refused = client_.Get("file://" + path, 0.f, 4096);
+    auto taken = client_.Get("file://" + path, 0.f, 5000);
+    PollUntilDone(client_, *refused);
+    PollUntilDone(client_, *taken);
+    EXPECT_EQ(refused->result(), WebResult::TooLarge);
+    EXPECT_NE(refused->error().find("the cap of 4 KB"), std::string::npos) << refused->error();
+    EXPECT_EQ(taken->text().size(), 5000u);
 }
 
 }  // namespace

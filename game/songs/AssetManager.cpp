@@ -144,6 +144,7 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
     const bool hasNetwork = services.InternetReachable();
     const std::string localPath = engine::Paths::DataDir() + "/" + fileName;
     std::optional<std::string> cached;
+    SongFiles::SetAsideIfNotAFile(localPath);
     if (SongFiles::Exists(localPath)) cached = SongFiles::ReadAll(localPath);
     const bool isLocal = cached.has_value();
     std::string remoteUrl = GetJsonFileUrl(fileName);
@@ -159,7 +160,7 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
     std::optional<std::string> expectedHash;
     if (isLocal) {
         report(0.1f);
-        auto metaRequest = Storage().Get(remoteUrl, requestTimeout);
+        auto metaRequest = Storage().Get(remoteUrl, requestTimeout, SongFiles::kMaxDescriptionBytes);
         auto metaRequestDone = Done(metaRequest);
         co_await metaRequestDone;
         if (metaRequest->result() == engine::WebResult::TimedOut) {
@@ -195,7 +196,7 @@ engine::Task<std::string> AssetManager::LoadJson(std::string fileName, std::func
 
     Log::Warning("hash value doesn't match the file on server re-download :" + remoteUrl);
     if (!isLocal) services.LogCustomEvent("List_download_request");
-    auto download = Storage().Get(remoteUrl, requestTimeout);
+    auto download = Storage().Get(remoteUrl, requestTimeout, SongFiles::kMaxCatalogueBytes);
     report(0.5f);
     auto downloadDone = Done(download);
     co_await downloadDone;

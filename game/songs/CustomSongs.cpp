@@ -354,6 +354,7 @@ engine::Routine SongSaveDataManager::LoadCustomMusicRunner(
         if (OnLoadComplete) OnLoadComplete(std::move(clip));
     };
     const CustomAudioType type = TryGetAudioType(filePath);
+    lastLoadFailure.clear();
     if (auto it = customAudioClipCache.find(filePath); it != customAudioClipCache.end()) {
         std::erase(customAudioClipOrder_, filePath);
         customAudioClipOrder_.push_back(filePath);
@@ -363,6 +364,7 @@ engine::Routine SongSaveDataManager::LoadCustomMusicRunner(
     std::error_code ec;
     if (!std::filesystem::is_regular_file(filePath, ec)) {
         Log::Warning("Unable to locate converted song file.");
+        lastLoadFailure = std::filesystem::exists(filePath, ec) ? "it is not a regular file" : "it does not exist";
         complete(nullptr);
         co_return;
     }
@@ -383,6 +385,7 @@ engine::Routine SongSaveDataManager::LoadCustomMusicRunner(
     }
     if (!loaded) {
         Log::Warning("Load Custom Song Faild " + loaded.error);
+        lastLoadFailure = loaded.error;
         complete(nullptr);
         co_return;
     }

@@ -45,6 +45,32 @@ bool Exists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool SetAside(const std::string& path, const std::string& why) {
+    const std::string aside = path + ".damaged";
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        // Not even movable (its folder is read-only): try removing it, which needs the same right.
+        std::error_code removed;
+        fs::remove_all(path, removed);
+        if (removed || fs::exists(fs::symlink_status(path, removed))) {
+            engine::Log::Error("Cannot set aside " + path + " (" + why + "): " + ec.message());
+            return false;
+        }
+        engine::Log::Warning("Removed " + path + ": " + why);
+        return true;
+    }
+    engine::Log::Warning("Set aside " + path + " as " + aside + ": " + why);
+    return true;
+}
+
+bool SetAsideIfNotAFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) || !fs::exists(fs::symlink_status(path, ec))) return true;
+    return SetAside(path, fs::is_directory(path, ec) ? "a folder stands where the file belongs" : "it is not a file");
+}
+
 std::optional<std::string> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

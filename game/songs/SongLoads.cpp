@@ -82,8 +82,9 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
     const bool cached = !isBuiltIn && SongFiles::Exists(places->cacheFile);
     bool forced = false;
     std::optional<std::string> expectedHash;
+    if (!isBuiltIn) SongFiles::SetAsideIfNotAFile(places->cacheFile);
     if (cached) {
-        auto metaRequest = AssetManager::Storage().Get(storeUrl);
+        auto metaRequest = AssetManager::Storage().Get(storeUrl, 0.f, SongFiles::kMaxDescriptionBytes);
         auto metaRequestDone = Done(metaRequest);
         co_await metaRequestDone;
         auto meta = metaRequest->succeeded() ? StorageMetadataWrapper::Parse(metaRequest->text()) : std::nullopt;
@@ -104,12 +105,15 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
     } else if (cached && !forced) {
         text = SongFiles::ReadAll(places->cacheFile);
     } else {
-        auto request = AssetManager::Storage().Get(storeUrl + AssetManager::firebaseUrlPostFix);
+        auto request =
+            AssetManager::Storage().Get(storeUrl + AssetManager::firebaseUrlPostFix, 0.f, SongFiles::kMaxSheetBytes);
         auto requestDone = Done(request);
         co_await requestDone;
         if (!request->succeeded()) {
+            lastLoadFailure = "the download of the sheet " + places->name + " failed: " + request->error();
             Log::Warning("Download of the sheet " + places->name + " failed: " + request->error());
         } else if (expectedHash && platform::cloud::Md5Base64(request->text()) != *expectedHash) {
+            lastLoadFailure = "the downloaded sheet " + places->name + " does not match the store's MD5";
             Log::Error("Download of the sheet " + places->name + " does not match the store's MD5");
         } else {
             text = request->text();
@@ -120,6 +124,7 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
     }
 
     if (!text) {
+        if (lastLoadFailure.empty()) lastLoadFailure = "the sheet " + places->name + " could not be loaded";
         Log::Error("The sheet " + places->name + " could not be loaded");
     } else if (!alive.expired()) {
         auto sheet = std::make_shared<GameSheet>();
@@ -128,6 +133,7 @@ engine::Routine SongSaveDataManager::LoadSheetRunner(RuntimeSongData* record, st
                                IsIndicateNextNote);
             record->sheet = std::move(sheet);
         } catch (const std::exception& e) {
+            lastLoadFailure = "the sheet " + places->name + " is unreadable: " + e.what();
             Log::Error("The sheet " + places->name + " is unreadable: " + e.what());
         }
     }
@@ -144,6 +150,7 @@ engine::Routine SongSaveDataManager::LoadImageRunner(std::string path, float loa
     }
     const bool reachable = SongServices::Current().InternetReachable();
     const std::string offlineCover = GetStreammingAssetsPath() + "/Cover/" + places->name;
+    if (!isBuiltIn) SongFiles::SetAsideIfNotAFile(places->cacheFile);
     const bool isLocal = SongFiles::Exists(places->cacheFile);
 
     const double start = engine::Time::time();
@@ -154,7 +161,8 @@ engine::Routine SongSaveDataManager::LoadImageRunner(std::string path, float loa
     } else if (isLocal) {
         bytes = SongFiles::ReadAll(places->cacheFile);
     } else if (reachable) {
-        auto request = AssetManager::Storage().Get(AssetManager::GetAudioOrImageFileUrl(path));
+        auto request = AssetManager::Storage().Get(AssetManager::GetAudioOrImageFileUrl(path), 0.f,
+                                                   SongFiles::kMaxCoverBytes);
         auto requestDone = Done(request);
         co_await requestDone;
         if (request->succeeded()) {
@@ -168,6 +176,11 @@ engine::Routine SongSaveDataManager::LoadImageRunner(std::string path, float loa
     if (!bytes && !isBuiltIn) bytes = SongFiles::ReadAll(offlineCover);
 
     auto image = bytes ? CoverImage::Decode(*bytes) : nullptr;
+    if (!image && isLocal && !isBuiltIn) {
+        // A damaged cached cover would be used for good: the next load fetches it again.
+        SongFiles::SetAside(places->cacheFile, "the cached cover is not an image");
+        if (auto placeholder = SongFiles::ReadAll(offlineCover)) image = CoverImage::Decode(*placeholder);
+    }
     if (image) {
         auto [it, inserted] = cachedTexture.try_emplace(path, image);
         if (!inserted && overrideIfExsit) it->second = image;
@@ -188,43 +201,71 @@ engine::Routine SongSaveDataManager::LoadAudioRunner(std::string path, bool isBu
     if (onStart) onStart();
     const auto places = PlacesOf(path, "Music");
     if (!places) {
+        lastLoadFailure = "the audio path \"" + path + "\" is refused";
         if (onComplete) onComplete();
         co_return;
     }
-    std::string clipFile;
-    if (isBuiltIn) clipFile = places->builtInFile;
-    else if (SongFiles::Exists(places->cacheFile)) clipFile = places->cacheFile;
+    if (!isBuiltIn) SongFiles::SetAsideIfNotAFile(places->cacheFile);
+    const bool cached = !isBuiltIn && SongFiles::Exists(places->cacheFile);
 
     co_await engine::WaitForSeconds{0.1f};
-    bool downloaded = false;
-    if (clipFile.empty()) {
-        auto request = AssetManager::Storage().Get(AssetManager::GetAudioOrImageFileUrl(path));
+    engine::audio::ClipLoadResult loaded;
+    if (isBuiltIn || cached) {
+        if (onProgress) onProgress(1.f);
+        const std::string& file = isBuiltIn ? places->builtInFile : places->cacheFile;
+        loaded = engine::audio::AudioClip::Load(file, engine::audio::AudioClipLoadType::Streaming);
+        if (!loaded && cached) {
+            // A cut-short or damaged cache file would fail every start: it goes, and the store's copy comes.
+            SongFiles::SetAside(places->cacheFile, "the cached audio is unreadable (" + loaded.error + ")");
+        } else if (!loaded) {
+            lastLoadFailure = "the audio " + places->name + " is unreadable: " + loaded.error;
+            Log::Error("The audio " + places->name + " is unreadable: " + loaded.error);
+        }
+    }
+
+    if (!isBuiltIn && !loaded) {
+        const std::string contentUrl = AssetManager::GetAudioOrImageFileUrl(path);
+        // The store's MD5 of the file, checked as the sheets' and the catalogue's are.
+        std::optional<std::string> expectedHash;
+        {
+            std::string metaUrl = contentUrl;
+            if (metaUrl.ends_with(AssetManager::firebaseUrlPostFix))
+                metaUrl.resize(metaUrl.size() - std::string_view(AssetManager::firebaseUrlPostFix).size());
+            auto metaRequest = AssetManager::Storage().Get(metaUrl, 0.f, SongFiles::kMaxDescriptionBytes);
+            auto metaRequestDone = Done(metaRequest);
+            co_await metaRequestDone;
+            auto meta = metaRequest->succeeded() ? StorageMetadataWrapper::Parse(metaRequest->text()) : std::nullopt;
+            if (meta && !meta->md5Hash.empty()) expectedHash = meta->md5Hash;
+        }
+        auto request = AssetManager::Storage().Get(contentUrl, 0.f, SongFiles::kMaxAudioBytes);
         while (true) {
             if (onProgress) onProgress(request->downloadProgress());
             if (request->isDone()) break;
             co_await engine::NextFrame{};
         }
         if (!request->succeeded()) {
+            lastLoadFailure = "the download of the audio " + places->name + " failed: " + request->error();
             Log::Warning("Download of the audio " + places->name + " failed: " + request->error());
-        } else if (SongFiles::WriteAtomically(places->cacheFile, request->text())) {
-            clipFile = places->cacheFile;
-            downloaded = true;
+        } else if (expectedHash && platform::cloud::Md5Base64(request->text()) != *expectedHash) {
+            lastLoadFailure = "the downloaded audio " + places->name + " does not match the store's MD5";
+            Log::Error("Download of the audio " + places->name + " does not match the store's MD5; it is not kept");
+        } else if (!SongFiles::WriteAtomically(places->cacheFile, request->text())) {
+            lastLoadFailure = "the audio " + places->name + " could not be written to " + places->cacheFile;
+        } else {
+            loaded = engine::audio::AudioClip::Load(places->cacheFile, engine::audio::AudioClipLoadType::Streaming);
+            if (!loaded) {
+                lastLoadFailure = "the downloaded audio " + places->name + " is unreadable: " + loaded.error;
+                Log::Error("The audio " + places->name + " is unreadable: " + loaded.error);
+                // A download that is not audio is not kept for the next start.
+                std::error_code ec;
+                std::filesystem::remove(places->cacheFile, ec);
+            }
         }
-    } else if (onProgress) {
-        onProgress(1.f);
     }
 
-    if (!clipFile.empty()) {
-        auto loaded = engine::audio::AudioClip::Load(clipFile, engine::audio::AudioClipLoadType::Streaming);
-        if (loaded) {
-            auto [it, inserted] = cachedAudioClip.try_emplace(path, loaded.clip);
-            if (!inserted && overrideIfExsit) it->second = loaded.clip;
-        } else {
-            Log::Error("The audio " + places->name + " is unreadable: " + loaded.error);
-            // A download that is not audio is not kept for the next start.
-            std::error_code ec;
-            if (downloaded) std::filesystem::remove(clipFile, ec);
-        }
+    if (loaded) {
+        auto [it, inserted] = cachedAudioClip.try_emplace(path, loaded.clip);
+        if (!inserted && overrideIfExsit) it->second = loaded.clip;
     }
     if (onComplete) onComplete();
 }

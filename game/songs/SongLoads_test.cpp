@@ -7,6 +7,9 @@
 #undef STB_IMAGE_WRITE_IMPLEMENTATION
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "game/songs/SongSaveDataManager.h"
 #include "game/songs/testing/SongsFixture.h"
 #include "platform/cloud/HttpCloudStorage.h"
@@ -150,6 +153,55 @@ TEST_F(SongLoadsTest, FailedAudioAndCoverDownloadsLeaveNoCacheFile) {
     ASSERT_TRUE(Load([&](auto d) { return song.LoadSong(nullptr, nullptr, d); }));
     EXPECT_FALSE(song.HasSong());
     EXPECT_TRUE(CacheFiles().empty());
+}
+
+// A cached audio file that can't be read is set aside and the store's copy downloaded in its place, in the
+// same load: the song plays instead of failing at every start.
+TEST_F(SongLoadsTest, ADamagedCachedAudioFileIsReplacedByTheStoresCopy) {
+    const std::string tone = ToneBytes(1.0);
+    server.Put(SongObject("Net.ogg"), tone);
+    const std::string cacheFile = DataDir() + "/Music/Net.ogg";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [&] { PutFile(cacheFile, tone.substr(0, tone.size() / 3)); }},
+        {"random bytes", [&] { PutFile(cacheFile, std::string("\x13\x37\xfe\x00garbage", 12) + std::string(4000, '\x5a')); }},
+        {"empty", [&] { PutFile(cacheFile, ""); }},
+        {"a folder", [&] { std::filesystem::create_directories(cacheFile + "/inside"); }},
+    };
+    BuildCatalogue();
+    int downloads = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DataDir() + "/Music");
+        c.damage();
+        SongSaveDataManager next(manager);
+        next.Init();
+        ASSERT_TRUE(RunUntil([&] { return next.initTask.IsCompleted(); }));
+        RuntimeSongData& song = *next.GetSongData("Net_Easy");
+        engine::LogCapture log;
+        ASSERT_TRUE(Load([&](auto d) { return song.LoadSong(nullptr, nullptr, d); }));
+        EXPECT_TRUE(song.HasSong());
+        EXPECT_EQ(DataFile("Music/Net.ogg"), tone);
+        EXPECT_EQ(server.ContentRequests(SongObject("Net.ogg")), ++downloads);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Set aside " + cacheFile)) << c.name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
+// Audio is checked against the store's MD5 like the sheets: a download that differs is neither played nor kept.
+TEST_F(SongLoadsTest, DownloadedAudioThatDoesNotMatchTheStoresMd5IsRefused) {
+    server.SetFault(SongObject("Net.ogg"), FakeCloudServer::Fault::Md5("AAAAAAAAAAAAAAAAAAAAAA=="));
+    BuildCatalogue();
+    RuntimeSongData& song = *manager.GetSongData("Net_Easy");
+    engine::LogCapture log;
+    ASSERT_TRUE(Load([&](auto d) { return song.LoadSong(nullptr, nullptr, d); }));
+    EXPECT_FALSE(song.HasSong());
+    EXPECT_TRUE(CacheFiles().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Download of the audio Net.ogg does not match the store's MD5"));
+    EXPECT_EQ(manager.lastLoadFailure, "the downloaded audio Net.ogg does not match the store's MD5");
 }
 
 TEST_F(SongLoadsTest, ANewAudioLoadStopsTheRecordsEarlierOne) {

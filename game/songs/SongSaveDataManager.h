@@ -65,6 +65,9 @@ public:
     std::map<std::string, std::shared_ptr<CoverImage>> cachedTexture;
     std::map<std::string, std::shared_ptr<GameSheet>> cachedGameSheet;
     std::map<std::string, std::shared_ptr<engine::audio::AudioClip>> cachedAudioClip;
+    // Why the last sheet or audio load that failed did so (a download's error, a damaged file); shown when a
+    // run that can't play its song ends.
+    std::string lastLoadFailure;
     float customSongPathBPMRange = 2.f;
     // The player's own songs (CustomSongs.cpp). Generator settings per difficulty (Easy, Normal, Hard).
     enum class MusicSource { MusicLibrary = 0, FileBrowser = 1 };

@@ -46,8 +46,10 @@ class CloudStorage {
 public:
     virtual ~CloudStorage() = default;
 
-    // A time-out of 0 means none; otherwise it counts the frame time given to Poll.
-    virtual std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f) = 0;
+    // A time-out of 0 means none; otherwise it counts the frame time given to Poll. An answer above maxBytes
+    // (0: no cap) ends as engine::WebResult::TooLarge.
+    virtual std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
+                                                    std::int64_t maxBytes = 0) = 0;
     // Main thread, once per frame: delivers progress and results.
     virtual void Poll(float frameDeltaSeconds) = 0;
     virtual const std::string& baseUrl() const = 0;

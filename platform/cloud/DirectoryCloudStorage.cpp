@@ -276,8 +276,9 @@ engine::WebResponse DirectoryCloudStorage::Metadata(const std::string& bucket, c
     return r;
 }
 
-std::shared_ptr<engine::WebRequest> DirectoryCloudStorage::Get(const std::string& url, float timeoutSeconds) {
-    if (!url.starts_with(base_)) return client_.Get(url, timeoutSeconds);
+std::shared_ptr<engine::WebRequest> DirectoryCloudStorage::Get(const std::string& url, float timeoutSeconds,
+                                                               std::int64_t maxBytes) {
+    if (!url.starts_with(base_)) return client_.Get(url, timeoutSeconds, maxBytes);
 
     const std::string_view tail = std::string_view(url).substr(base_.size());
     const auto question = tail.find('?');
@@ -291,10 +292,10 @@ std::shared_ptr<engine::WebRequest> DirectoryCloudStorage::Get(const std::string
     }
     return client_.Submit(
         url,
-        [bucket = bucket_, objectName = *name, path = *file, media](engine::WebJobContext& context) {
+        [bucket = bucket_, objectName = *name, path = *file, media, maxBytes](engine::WebJobContext& context) {
             if (!std::filesystem::is_regular_file(path)) return ErrorAnswer(404, "Not Found.");
             if (!media) return Metadata(bucket, objectName, path);
-            return engine::WebClient::Fetch("file://" + path.string(), context);
+            return engine::WebClient::Fetch("file://" + path.string(), context, maxBytes);
         },
         timeoutSeconds);
 }

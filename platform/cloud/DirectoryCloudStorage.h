@@ -23,7 +23,8 @@ public:
     DirectoryCloudStorage(const CloudStorageSettings& settings, std::filesystem::path folder);
     ~DirectoryCloudStorage() override;
 
-    std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f) override;
+    std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
+                                            std::int64_t maxBytes = 0) override;
     void Poll(float frameDeltaSeconds) override { client_.Poll(frameDeltaSeconds); }
     const std::string& baseUrl() const override { return base_; }
     const std::filesystem::path& folder() const { return folder_; }

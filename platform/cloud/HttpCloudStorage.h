@@ -41,9 +41,12 @@ public:
     HttpCloudStorage(const CloudStorageSettings& settings, Options options);
     ~HttpCloudStorage() override;
 
-    std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f) override {
-        return client_.Get(url, timeoutSeconds);
+    std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
+                                            std::int64_t maxBytes = 0) override {
+        return client_.Get(url, timeoutSeconds, maxBytes);
     }
+    // The real-time limits of the plain GETs (song files); the defaults are for a real network.
+    void SetTransferLimits(const engine::WebTransferLimits& limits) { client_.limits = limits; }
     void Poll(float frameDeltaSeconds) override;
     const std::string& baseUrl() const override { return base_; }
 

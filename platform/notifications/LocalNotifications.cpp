@@ -1,7 +1,10 @@
 #include "platform/notifications/LocalNotifications.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +25,26 @@ std::int64_t UnixSeconds(std::chrono::system_clock::time_point t) {
 
 std::chrono::system_clock::time_point FromUnix(std::int64_t s) {
     return std::chrono::system_clock::time_point(std::chrono::seconds(s));
+}
+
+// Dates a reminder may have: from 1970 until April 2262, where the system clock's nanoseconds end.
+constexpr std::int64_t kLatestDue = 9'223'372'036LL;
+
+// The due time of a stored reminder, or none for a date out of range or not a whole number of seconds.
+std::optional<std::int64_t> DueUnix(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kLatestDue))
+            return std::nullopt;
+        const auto s = value.get<std::int64_t>();
+        if (s < 0 || s > kLatestDue) return std::nullopt;
+        return s;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || d < 0.0 || d > static_cast<double>(kLatestDue)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    throw std::runtime_error("dueUnix is not a number");
 }
 
 }  // namespace
@@ -46,7 +69,13 @@ LocalNotifications::LocalNotifications(std::string path) : path_(std::move(path)
             n.title = p.value("title", "");
             n.body = p.value("body", "");
             n.channel = p.value("channel", "");
-            n.due = FromUnix(p.at("dueUnix").get<std::int64_t>());
+            const auto due = DueUnix(p.at("dueUnix"));
+            if (!due) {
+                engine::Log::Warning("[Notifications] " + path_ + ": reminder " + std::to_string(n.id) +
+                                     " has a date out of range (dueUnix " + p.at("dueUnix").dump() + "); it is dropped");
+                continue;
+            }
+            n.due = FromUnix(*due);
             pending_.push_back(std::move(n));
         }
         if (doc.contains("history") && doc["history"].is_array()) history_ = doc["history"];

@@ -70,6 +70,22 @@ TEST_F(LocalNotificationsTest, ALaterRunFindsWhatWasPendingAndABadFileCountsAsEm
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
 }
 
+// Dates the clock can't hold (overflowing its nanoseconds, past a 64-bit integer, before 1970) are dropped with
+// a warning; the reminders beside them stay.
+TEST_F(LocalNotificationsTest, StoredDatesOutOfRangeAreRefusedWithAWarning) {
+    for (const char* due : {"10000000000", "1e308", "-1e308", "18446744073709551615", "-5", "9.3e9"}) {
+        std::ofstream(path_) << R"({"pending": [{"id": 1, "dueUnix": )" << due
+                             << R"(}, {"id": 2, "dueUnix": 1700000000.5}]})";
+        engine::LogCapture capture;
+        LocalNotifications n(path_);
+        EXPECT_EQ(n.Find(1), nullptr) << due;
+        ASSERT_NE(n.Find(2), nullptr) << due;
+        EXPECT_EQ(n.Find(2)->due, t0) << due;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1) << due;
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "reminder 1 has a date out of range")) << due;
+    }
+}
+
 TEST_F(LocalNotificationsTest, AFailingServiceThrowsAndKeepsItsState) {
     LocalNotifications n(path_);
     n.Schedule({1, "a", "b", "", t0});

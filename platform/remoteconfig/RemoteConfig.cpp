@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -57,14 +58,43 @@ bool RemoteConfigValue::BooleanValue() const {
     return false;
 }
 
+// Reads a whole JSON object; none, with why, for anything else (a folder, a file it may not read, damage).
+static std::optional<nlohmann::json> ReadJsonObject(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "it can't be read";
+        return std::nullopt;
+    }
+    try {
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_discarded() && doc.is_object()) return doc;
+        why = "it is not a JSON object";
+    } catch (const std::exception& e) {
+        why = std::string("it can't be read: ") + e.what();
+    }
+    return std::nullopt;
+}
+
 RemoteConfig::RemoteConfig(std::string path) : path_(std::move(path)) {
-    std::ifstream in(ActivatedPath());
-    if (!in) return;
-    auto kept = nlohmann::json::parse(in, nullptr, false);
-    if (!kept.is_discarded() && kept.is_object())
-        activated_ = std::move(kept);
-    else
-        engine::Log::Warning("[RemoteConfig] " + ActivatedPath() + " is not a JSON object; it is not used");
+    const std::string kept = ActivatedPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) return;
+    std::string why;
+    if (auto doc = ReadJsonObject(kept, why)) {
+        activated_ = std::move(*doc);
+        return;
+    }
+    // Set aside, so the next activation can write its copy there.
+    const std::string aside = kept + ".damaged";
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(kept, aside, ec);
+    engine::Log::Warning("[RemoteConfig] " + kept + " is not used (" + why + ")" +
+                         (ec ? "; it could not be set aside: " + ec.message() : "; set aside as " + aside));
 }
 
 void RemoteConfig::SetDefaults(const nlohmann::json& defaults) {
@@ -74,13 +104,13 @@ void RemoteConfig::SetDefaults(const nlohmann::json& defaults) {
 bool RemoteConfig::FetchAndActivate() {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return false;
-    std::ifstream in(path_);
-    auto parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error("[RemoteConfig] " + path_ + " is not a JSON object; keeping the last configuration");
+    std::string why;
+    auto parsed = ReadJsonObject(path_, why);
+    if (!parsed) {
+        engine::Log::Error("[RemoteConfig] " + path_ + " is not used (" + why + "); keeping the last configuration");
         return false;
     }
-    activated_ = std::move(parsed);
+    activated_ = std::move(*parsed);
     // Written whole under another name first, so a cut write never leaves a half file as the last activated.
     const std::string kept = ActivatedPath(), part = kept + ".part";
     {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,40 @@ TEST_F(RemoteConfigTest, AStartThatCantFetchReadsTheLastActivatedValuesBeforeThe
     damaged.SetDefaults({{"Camera_Type", "Default"}});
     EXPECT_EQ(damaged.GetValue("Camera_Type").StringValue(), "Default");
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+}
+
+// Whatever stands in place of the last activated copy and can't be read is set aside with one warning; the
+// defaults serve, and the next activation keeps its copy there again.
+TEST_F(RemoteConfigTest, AnUnreadableActivatedCopyIsSetAside) {
+    const std::string kept = path_ + ".activated";
+    const std::vector<std::function<void()>> damage = {
+        [&] { std::filesystem::create_directory(kept); },
+        [&] { std::filesystem::create_directories(kept + "/inside"); },
+        [&] { std::ofstream(kept) << "[1, 2]"; },
+        [&] { std::ofstream(kept) << ""; },
+        [&] { std::ofstream(kept, std::ios::binary) << std::string("\xff\xfe{\0", 4); },
+    };
+    for (std::size_t i = 0; i < damage.size(); ++i) {
+        std::filesystem::remove_all(kept);
+        damage[i]();
+        engine::LogCapture capture;
+        RemoteConfig next(path_);
+        next.SetDefaults({{"Camera_Type", "Default"}});
+        EXPECT_EQ(next.GetValue("Camera_Type").StringValue(), "Default") << i;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1) << i;
+        EXPECT_TRUE(std::filesystem::exists(kept + ".damaged")) << i;
+        Write(R"({"Camera_Type": "HugeRotation"})");
+        ASSERT_TRUE(next.FetchAndActivate()) << i;
+        std::filesystem::remove(path_);
+        EXPECT_EQ(RemoteConfig(path_).GetValue("Camera_Type").StringValue(), "HugeRotation") << i;
+    }
+    // A folder in place of the fetched file leaves the last configuration in force.
+    std::filesystem::create_directory(path_);
+    engine::LogCapture capture;
+    RemoteConfig fetched(path_);
+    EXPECT_FALSE(fetched.FetchAndActivate());
+    EXPECT_EQ(fetched.GetValue("Camera_Type").StringValue(), "HugeRotation");
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "it is a folder"));
 }
 
 TEST(RemoteConfigValue, Conversions) {

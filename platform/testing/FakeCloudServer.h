@@ -4,6 +4,7 @@
 // report another MD5 per object. Header-only, so tests of any layer can use it.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -26,11 +27,17 @@ public:
         int status = 0;           // non-zero: answer with this status and an error body
         bool cutContent = false;  // content: promise the full size, send half, close
         std::optional<std::string> md5Hash;  // metadata: report this hash
+        bool endless = false;                 // content: a body without length that never ends
+        double secondsPerByte = 0;            // content: one byte at a time, this far apart
+        bool redirectLoop = false;            // content: a redirect to the same address, for ever
 
         static Fault Delay(double seconds) { Fault f; f.delaySeconds = seconds; return f; }
         static Fault Status(int code) { Fault f; f.status = code; return f; }
         static Fault CutContent() { Fault f; f.cutContent = true; return f; }
         static Fault Md5(std::string hash) { Fault f; f.md5Hash = std::move(hash); return f; }
+        static Fault Endless() { Fault f; f.endless = true; return f; }
+        static Fault Slow(double secondsPerByte) { Fault f; f.secondsPerByte = secondsPerByte; return f; }
+        static Fault RedirectLoop() { Fault f; f.redirectLoop = true; return f; }
     };
 
     explicit FakeCloudServer(std::string bucket = "tuneway-test") : bucket_(std::move(bucket)) {
@@ -46,6 +53,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
+        ending_ = true;
         releasedChanged_.notify_all();
         server_.StopListening();
     }
@@ -121,6 +129,26 @@ private:
                                 {"size", std::to_string(content.size())},
                                 {"md5Hash", fault.md5Hash.value_or(cloud::Md5Base64(content))}};
             res.set_content(meta.dump(), "application/json");
+        } else if (fault.redirectLoop) {
+            res.set_redirect(req.target);
+        } else if (fault.endless) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, '\x42');
+                return !ending_ && sink.write(chunk.data(), chunk.size());
+            });
+        } else if (fault.secondsPerByte > 0) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this, content, pause = fault.secondsPerByte](size_t offset, httplib::DataSink& sink) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(pause);
+                    while (!ending_ && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (ending_) return false;
+                    if (offset >= content.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(content.data() + offset, 1);
+                });
         } else if (fault.cutContent) {
             res.set_content_provider(content.size(), "application/octet-stream",
                                      [content](size_t offset, size_t, httplib::DataSink& sink) {
@@ -139,6 +167,7 @@ private:
     std::condition_variable releasedChanged_;
     int releases_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> ending_{false};  // read by content providers without the lock
     std::map<std::string, std::string> objects_;
     std::map<std::string, Fault> faults_;
     std::map<std::string, int> metadataCounts_;
