@@ -28,7 +28,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }  // namespace
 
 // Every line of the log file starts with the local time to the millisecond, then the level and the text.
-TEST(LogFileTest, EachLineStartsWithTheLocalTimeToTheMillisecond) {
+TEST(LogLineTest, EachLineStartsWithTheLocalTimeToTheMillisecond) {
     const std::string path = (std::filesystem::temp_directory_path() / "tuneway_log_test.log").string();
     std::filesystem::remove(path);
     const std::time_t before = std::time(nullptr);
