@@ -49,7 +49,7 @@ void RegisterResolveTargets() {
 void CheckAssetsFolder() {
     const std::string dir = engine::Paths::AssetsDir();
     std::string missing;
-    for (const char* entry : {"ui/BootLoading.json", "resources", "pages", "palettes", "songs", "terms"}) {
+    for (const char* entry : {"ui/BootLoading.json", "resources", "pages", "palettes", "BuiltInFiles", "terms"}) {
         std::error_code ec;
         if (std::filesystem::exists(engine::Paths::InAssets(entry), ec)) continue;
         missing += (missing.empty() ? "" : ", ") + std::string(entry);

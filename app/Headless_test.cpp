@@ -234,9 +234,9 @@ TEST(HeadlessRunTest, SongStoreSettingChoosesTheHttpStoreAndABadSettingIsReporte
     std::string data = TempDir("store");
     { std::ofstream(data + "/cloud_storage.json") << R"({"serviceAddress": "http://127.0.0.1:9", "bucket": "b"})"; }
     // Nothing answers there: the run can't play its song and says so.
-    RunResult r = Launch("--headless --frames 900 --fixed-dt 0.016 --data-dir " + data);
+    RunResult r = Launch("--headless --song NeonRush --frames 900 --fixed-dt 0.016 --data-dir " + data);
     EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("tuneway: the song NightDrive_Easy can't be played"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tuneway: the song NeonRush_Easy can't be played"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Song store: http://127.0.0.1:9/v0/b/b/o/"), std::string::npos) << r.output;
     { std::ofstream(data + "/cloud_storage.json") << "{ nope"; }
     r = Launch("--headless --frames 10 --fixed-dt 0.016 --data-dir " + data);
@@ -311,7 +311,7 @@ TEST(HeadlessStartUpTest, AnAssetsFolderWithoutTheGamesAssetsEndsWithOneLine) {
     const std::string assets = data + "/assets";
     std::filesystem::create_directories(assets + "/ui");
     RunResult r = Launch("--headless --assets-dir " + assets + " --data-dir " + data, "timeout -s KILL 60");
-    ExpectOneLineFailure(r, {"The assets folder " + assets, "ui/BootLoading.json", "resources", "songs"});
+    ExpectOneLineFailure(r, {"The assets folder " + assets, "ui/BootLoading.json", "resources", "BuiltInFiles"});
     std::filesystem::remove_all(data);
 }
 

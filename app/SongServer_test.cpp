@@ -23,7 +23,7 @@ using app_testing::Launch;
 using app_testing::RunResult;
 using platform::testing::FakeCloudServer;
 
-const std::string kAudio = "SongData/Android_Songs/NightDrive.ogg";
+const std::string kAudio = "SongData/Android_Songs/NeonRush.ogg";
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,9 +44,10 @@ long PeakChildMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
-// A run that hangs is ended at a minute (status 124) rather than holding the test suite.
-RunResult Play(const std::string& data, const std::string& more = "") {
-    return Launch("--headless --data-dir " + data + " " + more, "timeout -s KILL 60");
+// A run that hangs is ended at a minute (status 124) rather than holding the test suite. The song is one the
+// store serves (the default song ships in the package and never asks the store).
+RunResult Play(const std::string& data) {
+    return Launch("--headless --song NeonRush --data-dir " + data, "timeout -s KILL 60");
 }
 
 class SongServerTest : public ::testing::Test {
@@ -75,8 +76,8 @@ public:
 TEST_F(SongServerTest, AGoodServerIsPlayedFromAndItsAudioCached) {
     RunResult r = Play(data_);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("Result: NightDrive_Easy score 100000"), std::string::npos) << r.output;
-    EXPECT_EQ(ReadFile(data_ + "/Music/NightDrive.ogg"), ReadFile(fs::path(TUNEWAY_SOURCE_ASSETS) / "songs" / kAudio));
+    EXPECT_NE(r.output.find("Result: NeonRush_Easy score 100000"), std::string::npos) << r.output;
+    EXPECT_EQ(ReadFile(data_ + "/Music/NeonRush.ogg"), ReadFile(fs::path(TUNEWAY_SOURCE_ASSETS) / "songs" / kAudio));
 }
 
 // Every hostile answer for the song's audio: no retries, a line naming the cause, status 1, bounded memory,
@@ -95,15 +96,15 @@ TEST_P(HostileSongServer, EndsTheRunWithOneLine) {
     GetParam().arrange(*this);
     RunResult r = Play(data_);
     EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_EQ(CountLines(r.output, "tuneway: the song NightDrive_Easy can't be played: "), 1) << r.output;
-    EXPECT_EQ(CountLines(r.output, "The song NightDrive_Easy could not be loaded"), 1) << "started once only\n" << r.output;
+    EXPECT_EQ(CountLines(r.output, "tuneway: the song NeonRush_Easy can't be played: "), 1) << r.output;
+    EXPECT_EQ(CountLines(r.output, "The song NeonRush_Easy could not be loaded"), 1) << "started once only\n" << r.output;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
         if (line.starts_with("tuneway: the song")) {
             EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
         }
     EXPECT_EQ(r.output.find("Result:"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(data_ + "/Music/NightDrive.ogg"));
+    EXPECT_FALSE(fs::exists(data_ + "/Music/NeonRush.ogg"));
     // The game under the sanitizers needs a few hundred MB; an unbounded body would take gigabytes.
     EXPECT_LT(PeakChildMegabytes(), 1500);
 }
@@ -143,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A cached audio file damaged between runs is set aside at the next start and downloaded again.
 TEST_F(SongServerTest, ADamagedCachedAudioFileIsReplacedAtTheNextStart) {
     ASSERT_EQ(Play(data_).code, 0);
-    const std::string cached = data_ + "/Music/NightDrive.ogg";
+    const std::string cached = data_ + "/Music/NeonRush.ogg";
     const std::string whole = ReadFile(cached);
     ASSERT_FALSE(whole.empty());
     fs::resize_file(cached, whole.size() / 2);
-    RunResult r = Play(data_, "--song NightDrive");
+    RunResult r = Play(data_);
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("Result: NightDrive_Easy"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Result: NeonRush_Easy"), std::string::npos) << r.output;
     EXPECT_EQ(CountLines(r.output, "Set aside " + cached), 1) << r.output;
     EXPECT_EQ(ReadFile(cached), whole);
     EXPECT_EQ(server_.ContentRequests(kAudio), 2);
