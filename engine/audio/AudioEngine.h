@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/DevicePace.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/Spectrum.h"
 
 namespace engine::audio {
@@ -87,6 +88,7 @@ private:
     std::int64_t renderedFrames_ = 0;
     double renderTime_ = 0.0;  // when the block being mixed began
     DevicePace pace_;
+    MasterLimiter limiter_;
     std::function<double()> clock_;
     bool started_ = false;
 };
