@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,17 @@ TEST(HeadlessRunTest, APlayIsDeterministicAndAMissedPlayContinues) {
         results[i] = ReadFile(file);
     }
     std::filesystem::remove_all(twin);
-    EXPECT_EQ(results[0], results[1]);
+    // The hit times are on the output's clock, which starts with the program: how many frames the start-up's
+    // loads take before the play depends on the machine. From the play's first hit on they are the same.
+    nlohmann::json plays[2];
+    for (int i = 0; i < 2; ++i) {
+        plays[i] = nlohmann::json::parse(results[i]);
+        auto& hits = plays[i]["hitTimes"];
+        ASSERT_FALSE(hits.empty()) << results[i];
+        const double first = hits[0].get<double>();
+        for (auto& t : hits) t = std::round((t.get<double>() - first) * 1e6) / 1e6;
+    }
+    EXPECT_EQ(plays[0].dump(2), plays[1].dump(2));
     for (const char* field : {"\"continuesUsed\": 0", "\"miss\": 0", "\"fullCombo\": true"})
         EXPECT_EQ(results[0].find(field), std::string::npos) << field << "\n" << results[0];
     EXPECT_NE(results[0].find("\"songId\": \"NeonRush_Hard\""), std::string::npos) << results[0];

@@ -28,6 +28,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, const MixerSetting
       history_(static_cast<size_t>(kOutputHistoryFrames) * 2, 0.f),
       pace_(sampleRate_),
       limiter_(sampleRate_),
+      limitOutput_(mixer.limitOutput),
       clock_(SteadySeconds) {
     direct_.resize(static_cast<size_t>(bufferFrames_) * 2);
     for (auto& g : mixer_->groups_) g->buffer_.resize(static_cast<size_t>(bufferFrames_) * 2);
@@ -112,7 +113,7 @@ void AudioEngine::Render(float* out, int frames) {
     }
     for (size_t i = 0; i < n; ++i) out[i] = (out[i] + direct_[i]) * listenerVolume_;
     for (VoiceStream* v : voiceStreams_) v->Mix(out, frames);
-    limiter_.Process(out, frames);
+    if (limitOutput_) limiter_.Process(out, frames);
 
     for (int i = 0; i < frames; ++i) {
         history_[static_cast<size_t>(historyWrite_) * 2] = out[2 * i];

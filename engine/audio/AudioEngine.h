@@ -89,6 +89,7 @@ private:
     double renderTime_ = 0.0;  // when the block being mixed began
     DevicePace pace_;
     MasterLimiter limiter_;
+    bool limitOutput_ = true;
     std::function<double()> clock_;
     bool started_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -39,13 +40,19 @@ struct NullRig {
     AudioEngine engine;
     std::vector<float> out;  // interleaved stereo of everything rendered
 
-    explicit NullRig(const MixerSettings& mixer = MixerSettings::Default())
+    explicit NullRig(const MixerSettings& mixer = Unlimited())
         : device(new NullAudioDevice()), engine(std::unique_ptr<AudioDevice>(device), mixer) {
         device->SetSink([this](const float* s, int n) { out.insert(out.end(), s, s + 2 * n); });
         std::string error;
         EXPECT_TRUE(engine.Start(error)) << error;
     }
     void Frames(int n) { engine.Update(static_cast<float>(n) / 48000.f + 1e-9f); }
+    // The tests read positions off ramps whose samples are their frame numbers: nothing may limit them.
+    static MixerSettings Unlimited() {
+        MixerSettings m = MixerSettings::Default();
+        m.limitOutput = false;
+        return m;
+    }
     float Left(size_t frame) const { return out[2 * frame]; }
     float Right(size_t frame) const { return out[2 * frame + 1]; }
 };
@@ -55,6 +62,22 @@ TEST(NullDevice, RendersExactlyWhatTheFrameClockCovers) {
     for (int i = 0; i < 60; ++i) rig.engine.Update(1.f / 60.f);
     EXPECT_EQ(rig.engine.renderedFrames(), 48000);
     EXPECT_EQ(rig.out.size(), 96000u);
+}
+
+// The game's output: sources that add up past full scale come out within it.
+TEST(NullDevice, TheGamesOutputStaysWithinFullScale) {
+    NullRig rig(MixerSettings::Default());
+    auto a = rig.engine.CreateSource();
+    auto b = rig.engine.CreateSource();
+    a->SetClip(Constant(0.8f, 4800));
+    b->SetClip(Constant(0.7f, 4800));
+    a->Play();
+    b->Play();
+    rig.Frames(2400);
+    float peak = 0.f;
+    for (float v : rig.out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, 1.f);
+    EXPECT_GT(peak, 0.9f);
 }
 
 TEST(SourcePosition, PlayPauseResumeSeekStop) {

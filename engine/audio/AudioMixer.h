@@ -56,6 +56,8 @@ struct MixerGroupSettings {
 struct MixerSettings {
     std::vector<MixerGroupSettings> groups;
     float lowPassHz = LowPassFilter::kBypassHz;
+    // The output's peak limiter (tests that read positions off ramps of samples far past 1 turn it off).
+    bool limitOutput = true;
     // The game's mixer: "Sfx", "Voice", "Music" (with the low-pass) and "Lobby", all at 0 dB.
     static MixerSettings Default();
 };

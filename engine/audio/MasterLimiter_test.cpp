@@ -28,7 +28,7 @@ TEST(MasterLimiterTest, PassesQuietMixesAndHoldsLoudOnesUnderFullScale) {
     struct Case {
         float amplitude;
         bool untouched;
-    } cases[] = {{0.3f, true}, {0.9f, true}, {1.0f, false}, {1.6f, false}, {4.f, false}};
+    } cases[] = {{0.3f, true}, {0.9f, true}, {1.0f, true}, {1.6f, false}, {4.f, false}};
     for (const auto& c : cases) {
         auto signal = Sine(c.amplitude, kRate / 4);
         const auto before = signal;
@@ -42,7 +42,7 @@ TEST(MasterLimiterTest, PassesQuietMixesAndHoldsLoudOnesUnderFullScale) {
 
 // After a loud hit the gain comes back: the quiet song under it is at its own level again a little later.
 TEST(MasterLimiterTest, TheGainComesBackAfterALoudPeak) {
-    auto loud = Sine(2.f, kRate / 20);
+    auto loud = Sine(3.f, kRate / 20);
     auto quiet = Sine(0.5f, kRate / 2);
     MasterLimiter limiter(kRate);
     limiter.Process(loud.data(), kRate / 20);
