@@ -243,6 +243,11 @@ TEST_P(GalleryTest, DialogsAndPlayReadClearly) {
     ShowFull("Result");
     Frames(80, 0.05f);
     Shoot("Result_FullCombo");
+    // A finger held on the replay button: it shows its pressed colours.
+    if (auto* page = world.FindObjectsOfType<UI_ResultInfo>(true).front(); page && HoldDown(page->btnReplay.get())) {
+        Shoot("Result_ReplayHeld");
+        LetGoAt({2.f, 2.f});
+    }
 
     Report();
 }

@@ -4,6 +4,7 @@
 #include "ui/UI_TransitionSweep.h"
 #include "ui/navigation/UI_WipeCover.h"
 
+#include "engine/core/DataAsset.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UIReflection.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -98,6 +99,8 @@ void RegisterAll() {
     Screen<UI_SkewedImage, engine::ui::Image>(r, "UI_SkewedImage");
     r.Register<UI_SkewedRawImage>("UI_SkewedRawImage").Base<engine::ui::RawImage>().Factory();
     Screen<UI_BtnVisualControl>(r, "UI_BtnVisualControl");
+    Screen<UI_BtnVisualControl_StateBehaviour>(r, "UI_BtnVisualControl_StateBehaviour");
+    engine::AssetDatabase::RegisterType<UI_BtnVisualControlPalette>("UI_BtnVisualControlPalette");
     Screen<UI_NavigationBar>(r, "UI_NavigationBar");
     Screen<UI_CurrencyBar, ViewElementLifeCycle>(r, "UI_CurrencyBar");
     Screen<UI_TopBar, ViewElementLifeCycle>(r, "UI_TopBar");

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 
 namespace engine::ui {
@@ -67,6 +69,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         if (layer.defaultState.empty() && !layer.states.empty()) layer.defaultState = layer.states.front().name;
         c->layers.push_back(std::move(layer));
     }
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Named(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const AnimatorController>> loaded;
+    const std::string path = Paths::InAssets("animators/" + name + ".json");
+    if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+    std::shared_ptr<const AnimatorController> c;
+    try {
+        c = FromJson(AssetDatabase::ReadJson(path));
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    loaded[path] = c;
     return c;
 }
 
@@ -209,7 +227,8 @@ void Animator::Step(float dt) {
 void Animator::Update() { Step(Time::deltaTime()); }
 
 void Animator::Configure(const nlohmann::json& fields) {
-    if (auto it = fields.find("controller"); it != fields.end()) SetController(AnimatorController::FromJson(*it));
+    if (auto it = fields.find("controller"); it != fields.end())
+        SetController(it->is_string() ? AnimatorController::Named(it->get<std::string>()) : AnimatorController::FromJson(*it));
 }
 
 }  // namespace engine::ui

@@ -65,6 +65,9 @@ public:
     // Reads {"parameters": [{"name","type"}], "clips": [{"name","length"}], "layers": [...]}; throws
     // std::runtime_error naming the field on a bad entry.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j);
+    // The shared controller of the assets' animators/<name>.json, read once; throws std::runtime_error naming
+    // the file when it is missing or bad.
+    static std::shared_ptr<const AnimatorController> Named(const std::string& name);
 };
 
 struct AnimatorStateInfo {
@@ -116,6 +119,7 @@ public:
     // Advances every layer by dt seconds (Update calls it with the frame time).
     void Step(float dt);
     void Update() override;
+    // "controller": the controller itself, or the name of a shared one (AnimatorController::Named).
     void Configure(const nlohmann::json& fields) override;
 
 private:

@@ -185,6 +185,7 @@ void InputField::OnDisable() {
 }
 
 void InputField::Update() {
+    Selectable::Update();
     if (!focused_) return;
     if (!IsInteractable()) {
         DeactivateInputField();

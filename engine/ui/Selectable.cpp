@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -28,18 +29,82 @@ void Selectable::Select() {
     if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
 }
 
+void Selectable::SetInteractable(bool on) {
+    interactable_ = on;
+    EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerEnter(const PointerEventData&) {
+    pointerInside_ = true;
+    EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerExit(const PointerEventData&) {
+    pointerInside_ = false;
+    EvaluateAndTransitionToSelectionState();
+}
+
 void Selectable::OnPointerDown(const PointerEventData&) {
     pointerDown_ = true;
     if (IsInteractable() && navigation_.mode != Navigation::Mode::None) Select();
+    EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+    pointerDown_ = false;
+    EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnSelect() {
+    hasSelection_ = true;
+    EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnDeselect() {
+    hasSelection_ = false;
+    EvaluateAndTransitionToSelectionState();
 }
 
 void Selectable::OnEnable() {
     if (std::find(all_.begin(), all_.end(), this) == all_.end()) all_.push_back(this);
+    EvaluateAndTransitionToSelectionState(true);
 }
 
 void Selectable::OnDisable() {
     std::erase(all_, this);
     pointerInside_ = pointerDown_ = hasSelection_ = false;
+    // A control hidden while pressed comes back in its resting state.
+    EvaluateAndTransitionToSelectionState(true);
+}
+
+void Selectable::Update() {
+    if (transition != Transition::None) EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::EvaluateAndTransitionToSelectionState(bool force) {
+    if (transition == Transition::None || !gameObject()) return;
+    SelectionState state = currentSelectionState();
+    if (state == shown_ && !force) return;
+    shown_ = state;
+    DoStateTransition(state);
+}
+
+void Selectable::DoStateTransition(SelectionState state) {
+    Animator* animator = GetComponent<Animator>();
+    if (!animator || !animator->runtimeAnimatorController()) return;
+    const AnimationTriggers& t = animationTriggers;
+    const std::string* trigger = &t.normalTrigger;
+    switch (state) {
+        case SelectionState::Normal: trigger = &t.normalTrigger; break;
+        case SelectionState::Highlighted: trigger = &t.highlightedTrigger; break;
+        case SelectionState::Pressed: trigger = &t.pressedTrigger; break;
+        case SelectionState::Selected: trigger = &t.selectedTrigger; break;
+        case SelectionState::Disabled: trigger = &t.disabledTrigger; break;
+    }
+    // Only the newest state's trigger stays set, so a quick press and release can't replay a stale one.
+    for (const std::string* name : {&t.normalTrigger, &t.highlightedTrigger, &t.pressedTrigger, &t.selectedTrigger, &t.disabledTrigger})
+        if (!name->empty()) animator->ResetTrigger(*name);
+    if (!trigger->empty()) animator->SetTrigger(*trigger);
 }
 
 void Button::Press() {

@@ -1,6 +1,7 @@
 #pragma once
-// Controls the player can interact with: the shared selectable base with interactivity and navigation, buttons
-// and toggles.
+// Controls the player can interact with: the shared selectable base with interactivity, navigation and the
+// animator it drives from its state, buttons and toggles.
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -12,6 +13,16 @@ namespace engine::ui {
 class Graphic;
 class ToggleGroup;
 
+// The triggers a selectable fires on the animator of its object, one per selection state.
+struct AnimationTriggers {
+    std::string normalTrigger = "Normal";
+    std::string highlightedTrigger = "Highlighted";
+    std::string pressedTrigger = "Pressed";
+    std::string selectedTrigger = "Selected";
+    std::string disabledTrigger = "Disabled";
+    bool operator==(const AnimationTriggers&) const = default;
+};
+
 class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -21,13 +32,19 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+    // How the control shows its state: not at all, or by firing the state's trigger on its object's animator.
+    enum class Transition { None = 0, Animation = 1 };
 
     Selectable() = default;
-    Selectable(const Selectable& o) : Component(o), interactable_(o.interactable_), navigation_(o.navigation_) {}
+    Selectable(const Selectable& o)
+        : Component(o), transition(o.transition), animationTriggers(o.animationTriggers), interactable_(o.interactable_), navigation_(o.navigation_) {}
     ~Selectable() override;
 
+    Transition transition = Transition::None;
+    AnimationTriggers animationTriggers;
+
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on);
     // Interactable and not switched off by a canvas group above.
     bool IsInteractable() const;
     Navigation navigation() const { return navigation_; }
@@ -38,20 +55,29 @@ public:
     // Every active selectable control, in the order they were enabled.
     static const std::vector<Selectable*>& allSelectables() { return all_; }
 
-    void OnPointerEnter(const PointerEventData&) override { pointerInside_ = true; }
-    void OnPointerExit(const PointerEventData&) override { pointerInside_ = false; }
+    void OnPointerEnter(const PointerEventData&) override;
+    void OnPointerExit(const PointerEventData&) override;
     void OnPointerDown(const PointerEventData&) override;
-    void OnPointerUp(const PointerEventData&) override { pointerDown_ = false; }
-    void OnSelect() override { hasSelection_ = true; }
-    void OnDeselect() override { hasSelection_ = false; }
+    void OnPointerUp(const PointerEventData&) override;
+    void OnSelect() override;
+    void OnDeselect() override;
 
     void OnEnable() override;
     void OnDisable() override;
+    // Catches what changes the state without telling the control, such as a canvas group above it.
+    void Update() override;
+
+protected:
+    // Shows the current state when it differs from the one shown last (or always, when forced).
+    void EvaluateAndTransitionToSelectionState(bool force = false);
 
 private:
+    void DoStateTransition(SelectionState state);
+
     bool interactable_ = true;
     Navigation navigation_;
     bool pointerInside_ = false, pointerDown_ = false, hasSelection_ = false;
+    SelectionState shown_ = SelectionState::Normal;
     static inline std::vector<Selectable*> all_;
 };
 

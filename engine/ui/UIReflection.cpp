@@ -276,9 +276,11 @@ void RegisterAll() {
         .Field("effectDistance", &Shadow::effectDistance)
         .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
     r.Register<Outline>("engine::ui::Outline").Base<Shadow>().Factory();
+    r.RegisterEnum<Selectable::Transition>("engine::ui::Selectable::Transition", {{"None", 0}, {"Animation", 1}});
     r.Register<Selectable>("engine::ui::Selectable")
         .Base<Component>()
-        .Property<bool>("interactable", Get(&Selectable::interactable), Set(&Selectable::SetInteractable));
+        .Property<bool>("interactable", Get(&Selectable::interactable), Set(&Selectable::SetInteractable))
+        .Field("transition", &Selectable::transition);
     r.Register<Button>("engine::ui::Button")
         .Base<Selectable>()
         .Factory()

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UIReflection.h"
@@ -136,6 +142,35 @@ TEST(AnimatorTest, StatesTriggersTransitionsAndEnterEvents) {
     a->Step(0.3f);  // past the exit time
     EXPECT_EQ(entered, (std::vector<std::string>{"In", "Out", "Disable"}));
     EXPECT_FALSE(a->HasState(0, "Missing"));
+}
+
+// Templates name a shared controller; each animator of it starts in its default state, and a name with no
+// file (or a bad file) fails naming the file.
+TEST(AnimatorTest, TemplatesShareANamedController) {
+    const std::string saved = Paths::AssetsDir();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("animators-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "animators");
+    std::ofstream(dir / "animators" / "Blink.json") << R"({"layers": [{"defaultState": "Off", "states": [{"name": "On"}, {"name": "Off"}]}]})";
+    std::ofstream(dir / "animators" / "Broken.json") << R"({"layers": [{"states": [{}]}]})";
+    Paths::SetAssetsDir(dir.string());
+    World world;
+    const json tmpl = json::parse(R"({"components": [{"type": "engine::ui::Animator", "fields": {"controller": "Blink"}}]})");
+    GameObject* a = UITemplate::Build(world, tmpl, "a.json");
+    GameObject* b = UITemplate::Build(world, tmpl, "b.json");
+    Animator* first = a->GetComponent<Animator>();
+    EXPECT_EQ(first->runtimeAnimatorController(), b->GetComponent<Animator>()->runtimeAnimatorController());
+    EXPECT_EQ(first->GetCurrentAnimatorStateInfo(0).name, "Off");
+    for (const char* name : {"Missing", "Broken"}) {
+        try {
+            UITemplate::Build(world, json::parse(std::string(R"({"components": [{"type": "engine::ui::Animator", "fields": {"controller": ")") + name + "\"}}]}"),
+                              "c.json");
+            ADD_FAILURE() << name;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find((dir / "animators" / (std::string(name) + ".json")).string()), std::string::npos) << e.what();
+        }
+    }
+    Paths::SetAssetsDir(saved);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Sliders, tween sequences, raw images, layout groups and text gradients.
+// Sliders, tween sequences, raw images, layout groups, text gradients, and controls pressed through the input.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -242,6 +246,73 @@ TEST_F(WidgetsTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
     touch(PointerPhase::Down, {10.f, 10.f});  // beside the button
     touch(PointerPhase::Up, {10.f, 10.f});
     EXPECT_EQ(clicks, 1);
+    Input::Reset();
+    Screen::Reset();
+}
+
+// A control that shows its state through its animator: each state's trigger takes the animator to that state,
+// whatever set it (a touch, the interactable flag, a canvas group above, being hidden while held).
+TEST_F(WidgetsTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
+    Screen::SetResolution(1080, 1920);
+    Input::Reset();
+    GameObject* root = world.CreateGameObject("root");
+    EnsureRectTransform(*root);
+    root->AddComponent<Canvas>();
+    root->AddComponent<EventSystem>();
+    root->AddComponent<PointerInputModule>();
+    auto* group = root->AddComponent<CanvasGroup>();
+    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
+    btn->gameObject()->AddComponent<Image>();
+    auto* button = btn->gameObject()->AddComponent<Button>();
+    button->transition = Selectable::Transition::Animation;
+    auto* animator = btn->gameObject()->AddComponent<Animator>();
+    nlohmann::json states = nlohmann::json::array(), transitions = nlohmann::json::array(), parameters = nlohmann::json::array();
+    for (const char* s : {"Loop", "Highlighted", "Pressed", "Selected", "Disabled"}) states.push_back({{"name", s}});
+    for (auto [trigger, to] : {std::pair{"Normal", "Loop"}, {"Highlighted", "Highlighted"}, {"Pressed", "Pressed"}, {"Selected", "Selected"},
+                               {"Disabled", "Disabled"}}) {
+        parameters.push_back({{"name", trigger}, {"type", "Trigger"}});
+        transitions.push_back({{"to", to}, {"conditions", {{{"parameter", trigger}}}}});
+    }
+    animator->SetController(AnimatorController::FromJson({{"parameters", parameters}, {"layers", {{{"states", states}, {"transitions", transitions}}}}}));
+    std::vector<std::string> entered;
+    auto c = animator->stateEntered.Connect([&](Animator&, const AnimatorStateInfo& i, int) { entered.push_back(i.name); });
+    auto frame = [&](std::optional<PointerPhase> phase = std::nullopt) {
+        if (phase) Input::FeedPointer(1, *phase, {540.f, 960.f});
+        Time::BeginFrame(0.05f);
+        Input::BeginFrame();
+        world.Tick();
+        return animator->GetCurrentAnimatorStateInfo(0).name;
+    };
+    EXPECT_EQ(frame(), "Loop");
+    EXPECT_EQ(frame(PointerPhase::Down), "Pressed");
+    EXPECT_EQ(frame(), "Pressed");  // held
+    EXPECT_EQ(frame(PointerPhase::Up), "Selected");  // a press selects the control
+    EventSystem::current()->SetSelectedGameObject(nullptr);
+    EXPECT_EQ(frame(), "Loop");
+    button->SetInteractable(false);
+    EXPECT_EQ(frame(), "Disabled");
+    EXPECT_EQ(frame(PointerPhase::Down), "Disabled");  // no press shows on a disabled control
+    EXPECT_EQ(frame(PointerPhase::Up), "Disabled");
+    button->SetInteractable(true);
+    EXPECT_EQ(frame(), "Loop");
+    group->interactable = false;
+    EXPECT_EQ(frame(), "Disabled");
+    group->interactable = true;
+    EXPECT_EQ(frame(), "Loop");
+    // Hidden while held, it comes back at rest.
+    EXPECT_EQ(frame(PointerPhase::Down), "Pressed");
+    btn->gameObject()->SetActive(false);
+    btn->gameObject()->SetActive(true);
+    EXPECT_EQ(frame(), "Loop");
+    EXPECT_EQ(frame(PointerPhase::Up), "Loop");
+    EXPECT_EQ(entered, (std::vector<std::string>{"Pressed", "Selected", "Loop", "Disabled", "Loop", "Disabled", "Loop", "Pressed", "Loop"}));
+
+    // Without the animation transition the control leaves its animator alone.
+    button->transition = Selectable::Transition::None;
+    entered.clear();
+    frame(PointerPhase::Down);
+    frame(PointerPhase::Up);
+    EXPECT_TRUE(entered.empty());
     Input::Reset();
     Screen::Reset();
 }

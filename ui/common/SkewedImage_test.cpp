@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "ui/ScreenReflection.h"
 #include "ui/common/UI_SkewedImage.h"
 
 namespace {
@@ -117,6 +120,21 @@ TEST_F(SkewedImageTest, AButtonWithoutItsPaletteWarnsAndKeepsItsColours) {
     control->ChangeToPressedColor();
     EXPECT_EQ(shadow->color(), highlighted);
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 2u);
+}
+
+// The shipped button palettes are of the button palette's own type, each named as its file, with a disabled
+// look apart from its normal one.
+TEST(ButtonPalettes, TheShippedOnesLoad) {
+    RegisterScreenReflection();
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TUNEWAY_SOURCE_ASSETS) + "/btnpalettes")) {
+        auto p = engine::AssetDatabase::Load<UI_BtnVisualControlPalette>(entry.path().string());
+        EXPECT_EQ(p->name(), entry.path().stem().string());
+        EXPECT_NE(p->normalColorV1, p->disabledColorV1) << p->name();
+        EXPECT_NE(p->shadowNormalColor, p->shadowDisabledColor) << p->name();
+        ++count;
+    }
+    EXPECT_GE(count, 1);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void UI_BtnVisualControl::Awake() {
     paths_.Bind(*this, "mainGradientComponent", mainGradientComponent);
     paths_.Bind(*this, "shadowImage", shadowImage);
     paths_.Bind(*this, "shadowComponent", shadowComponent);
-    if (!paletteName_.empty()) palette = engine::Ref<ZelkorGames::SelectablePalette>(UiAssets::Palette(paletteName_));
+    if (!paletteName_.empty()) palette = engine::Ref<ZelkorGames::SelectablePalette>(UiAssets::BtnVisualPalette(paletteName_));
 }
 
 void UI_BtnVisualControl::Start() {
@@ -115,6 +115,21 @@ void UI_BtnVisualControl::ChangeToDisabledColor() {
 void UI_BtnVisualControl::ChangeColor(engine::Color shadowC, engine::Color mainGradientC1, engine::Color mainGradientC2) {
     ZelkorGames::SelectablePalette::ChangeColor({shadowC, mainGradientC1, mainGradientC2}, shadowImage.get(), shadowComponent.get(),
                                                 mainGradientComponent.get());
+}
+
+void UI_BtnVisualControl_StateBehaviour::Awake() {
+    if (auto* a = GetComponent<engine::ui::Animator>()) {
+        a->AddBehaviour(this);
+        joined_ = engine::Ref<engine::ui::Animator>(a);
+    }
+}
+
+void UI_BtnVisualControl_StateBehaviour::Start() {
+    if (auto* a = joined_.get(); a && a->layerCount() > 0) OnStateEnter(*a, a->GetCurrentAnimatorStateInfo(0), 0);
+}
+
+void UI_BtnVisualControl_StateBehaviour::OnDestroy() {
+    if (auto* a = joined_.get()) a->RemoveBehaviour(this);
 }
 
 void UI_BtnVisualControl_StateBehaviour::OnStateEnter(engine::ui::Animator& animator, const engine::ui::AnimatorStateInfo& stateInfo,

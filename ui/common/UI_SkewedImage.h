@@ -94,12 +94,18 @@ private:
 };
 
 // An animator state's hook: entering "Loop", "Highlighted", "Pressed", "Selected" or "Disabled" paints the
-// button of the animator's object.
-class UI_BtnVisualControl_StateBehaviour : public engine::ui::IStateMachineBehaviour {
+// button of the animator's object. It joins the animator on its own object; at start it paints the state the
+// animator stands in, which the animator entered before the hook joined it.
+class UI_BtnVisualControl_StateBehaviour : public engine::Cloneable<UI_BtnVisualControl_StateBehaviour>,
+                                           public engine::ui::IStateMachineBehaviour {
 public:
     void OnStateEnter(engine::ui::Animator& animator, const engine::ui::AnimatorStateInfo& stateInfo, int layerIndex) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    engine::Ref<engine::ui::Animator> joined_;
     engine::Ref<UI_BtnVisualControl> control_;
     bool looked_ = false;
 };

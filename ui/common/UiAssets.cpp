@@ -9,6 +9,7 @@
 #include "engine/core/Paths.h"
 #include "framework/Utility/Palette.h"
 #include "game/songs/CoverImage.h"
+#include "ui/common/UI_SkewedImage.h"
 
 ZelkorGames::SelectablePalette* UiAssets::Palette(const std::string& name) {
     static std::map<std::string, std::unique_ptr<ZelkorGames::SelectablePalette>> palettes;
@@ -19,6 +20,19 @@ ZelkorGames::SelectablePalette* UiAssets::Palette(const std::string& name) {
         palette = engine::AssetDatabase::Load<ZelkorGames::SelectablePalette>(engine::Paths::InAssets("palettes/" + name + ".json"));
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("UI: no palette ") + name + ": " + e.what());
+    }
+    return palettes.emplace(name, std::move(palette)).first->second.get();
+}
+
+UI_BtnVisualControlPalette* UiAssets::BtnVisualPalette(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<UI_BtnVisualControlPalette>> palettes;
+    auto it = palettes.find(name);
+    if (it != palettes.end()) return it->second.get();
+    std::unique_ptr<UI_BtnVisualControlPalette> palette;
+    try {
+        palette = engine::AssetDatabase::Load<UI_BtnVisualControlPalette>(engine::Paths::InAssets("btnpalettes/" + name + ".json"));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("UI: no button palette ") + name + ": " + e.what());
     }
     return palettes.emplace(name, std::move(palette)).first->second.get();
 }

@@ -11,6 +11,7 @@
 #include "framework/Utility/Ease.h"
 
 struct CoverImage;
+class UI_BtnVisualControlPalette;
 namespace ZelkorGames {
 class SelectablePalette;
 }
@@ -18,6 +19,8 @@ class SelectablePalette;
 struct UiAssets {
     // The palette assets/palettes/<name>.json, read once; null (logged once) when there is none.
     static ZelkorGames::SelectablePalette* Palette(const std::string& name);
+    // The button colour palette assets/btnpalettes/<name>.json, read once; null (logged once) when there is none.
+    static UI_BtnVisualControlPalette* BtnVisualPalette(const std::string& name);
     // The cover as a texture; the same cover gives the same texture while it lives.
     static std::shared_ptr<const engine::ui::Texture2D> CoverTexture(const std::shared_ptr<CoverImage>& cover);
     // The text shown as it is: every "<" is kept from starting a tag.

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "platform/localization/Localize.h"
 #include "ui/common/UI_SkewedImage.h"
+#include "ui/testing/ButtonLooks.h"
 #include "ui/testing/ScreenFixture.h"
 
 namespace {
@@ -94,6 +95,20 @@ TEST_F(CoinDoublingTest, AFreeDoublingNeedsNoAdvertAndClosesTheDialog) {
     EXPECT_FALSE(VIPManager::IsFreeCoinDoubleAvailable());
     EXPECT_TRUE(Network().Shows().empty());
     EXPECT_FALSE(DialogLive());
+}
+
+TEST_F(CoinDoublingTest, TheClaimButtonShowsAFingerHoldingItWithoutClaiming) {
+    ShowOverlay(UI_DialogTimeSoda::kPage);
+    auto* dialog = Dialog();
+    const auto* look = dialog->btnOK->GetComponent<UI_BtnVisualControl>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(ui_testing::ShownLook(*look), "Normal");
+    ASSERT_TRUE(HoldDown(dialog->btnOK.get()));
+    EXPECT_EQ(ui_testing::ShownLook(*look), "Pressed");
+    LetGoAt({20.f, 20.f});
+    EXPECT_EQ(ui_testing::ShownLook(*look), "Highlighted");  // the press selected it
+    EXPECT_FALSE(VIPManager::IsCoinRequireDouble());
+    EXPECT_TRUE(DialogLive());
 }
 
 TEST_F(CoinDoublingTest, OtherwiseTheDoublingStartsOnlyAfterAWatchedAdvertAndOnce) {

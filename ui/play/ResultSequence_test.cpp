@@ -1,5 +1,6 @@
 // The result page's sequence on its real page: what it pays, what it offers at its end, a play quit during
-// the count-in, the payout while a coin doubling runs, and the buttons that end the page.
+// the count-in, the payout while a coin doubling runs, and the buttons that end the page and how they look
+// under a finger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "ui/economy/UI_LuckyDrawPage.h"
 #include "ui/play/UI_AdLimitDouble.h"
 #include "ui/play/UI_ResultInfo.h"
+#include "ui/testing/ButtonLooks.h"
 #include "ui/testing/ScreenFixture.h"
 #include "viewsystem/ViewElement.h"
 
@@ -256,6 +258,50 @@ TEST_F(ResultSequenceTest, ThePagesButtonsEndIt) {
         EXPECT_NE(std::find(events.begin(), events.end(), c.event), events.end());
     }
     EXPECT_EQ(MainGamePlayData::perferNextSong, next);
+}
+
+// The coloured buttons show a finger on them: pressed while held; when it slides off and lifts (no click) the
+// press has selected the button, which looks as highlighted until another button takes the selection; grey
+// while they can't be pressed.
+TEST_F(ResultSequenceTest, ItsButtonsShowAFingerHoldingThem) {
+    Played(4, 0.5f, 10, 50000);
+    ASSERT_TRUE(ShowResult());
+    const std::pair<const char*, engine::Ref<engine::ui::Button> UI_ResultInfo::*> buttons[] = {
+        {"leave", &UI_ResultInfo::btnLeave}, {"replay", &UI_ResultInfo::btnReplay}, {"next", &UI_ResultInfo::btnPlayNextSong}, {"skin", &UI_ResultInfo::btnSkin}};
+    const UI_BtnVisualControl* last = nullptr;
+    for (auto [name, member] : buttons) {
+        SCOPED_TRACE(name);
+        engine::ui::Button* button = (page->*member).get();
+        ASSERT_NE(button, nullptr);
+        const auto* look = button->GetComponent<UI_BtnVisualControl>();
+        ASSERT_NE(look, nullptr);
+        play.resultPageEnd = false;
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Normal");
+        ASSERT_TRUE(HoldDown(button));
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Pressed");
+        if (last) {
+            EXPECT_EQ(ui_testing::ShownLook(*last), "Normal");  // no longer the selected one
+        }
+        Frames(5);  // still held
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Pressed");
+        LetGoAt({20.f, 20.f});
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Highlighted");
+        EXPECT_FALSE(play.resultPageEnd);
+        button->SetInteractable(false);
+        Frames(2);
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Disabled");
+        EXPECT_FALSE(HoldDown(button));
+        button->SetInteractable(true);
+        Frames(2);
+        EXPECT_EQ(ui_testing::ShownLook(*look), "Highlighted");
+        last = look;
+    }
+    // A tap: the page ends, and the button no longer shows the press.
+    play.resultPageEnd = false;
+    ASSERT_TRUE(Press(page->btnLeave.get()));
+    Frames(2);
+    EXPECT_TRUE(play.resultPageEnd);
+    EXPECT_EQ(ui_testing::ShownLook(*page->btnLeave->GetComponent<UI_BtnVisualControl>()), "Highlighted");
 }
 
 }  // namespace

@@ -81,6 +81,22 @@ protected:
         InputFrame();
         return true;
     }
+    // A finger put down where the button is on screen and held there for `frames` frames; false (and no
+    // finger down) when it can't be pressed there now.
+    bool HoldDown(engine::ui::Selectable* button, int frames = 2) {
+        auto at = button ? screen_buttons::PressPoint(*button) : std::nullopt;
+        if (!at) return false;
+        engine::Input::FeedPointer(9, engine::PointerPhase::Down, *at);
+        for (int i = 0; i < frames; ++i) InputFrame();
+        return true;
+    }
+    // The held finger dragged to `away` and lifted there, so the press ends without a click.
+    void LetGoAt(engine::Vector2 away, int frames = 2) {
+        engine::Input::FeedPointer(9, engine::PointerPhase::Move, away);
+        InputFrame();
+        engine::Input::FeedPointer(9, engine::PointerPhase::Up, away);
+        for (int i = 0; i < frames; ++i) InputFrame();
+    }
     // The Escape key (the back key) pressed and let go.
     void Back() {
         engine::Input::FeedKey(engine::KeyCode::Escape, true);
