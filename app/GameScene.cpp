@@ -195,9 +195,16 @@ void BuildGameScene(engine::World& world, engine::Scene& scene, GameSceneAssets&
         auto* mark = logo->AddComponent<engine::SpriteRenderer>();
         mark->sprite = "LogoRing";
         mark->color = {0.38f, 0.98f, 1.f, 0.9f};
+        // Twenty units out the road and floors would hide it from most viewpoints.
+        mark->overlay = true;
         gif->logoObject = logo->transform();
         if (player) gif->lookAtTarget = player->transform();
     }
+
+    // The sparks where a flying coin or treasure lands, drawn by the interface above the flying effects.
+    if (engine::GameObject* burst = AddTemplate(world, services, "TraceEndBurst"))
+        if (engine::Transform* at = burst->transform()->Find("Burst"))
+            uiManager->traceParticleEndVFX = engine::Ref<engine::ParticleSystem>(at->gameObject()->GetComponent<engine::ParticleSystem>());
 
     // The page transition: its sweep over the screen and a burst of sparks in front of the game camera.
     if (engine::GameObject* sweep = AddTemplate(world, services, "UITransition"))

@@ -2,6 +2,7 @@
 
 #include "ui/ScreenFamilies.h"
 #include "ui/UI_TransitionSweep.h"
+#include "ui/common/UI_ParticleBurst.h"
 #include "ui/navigation/UI_WipeCover.h"
 
 #include "engine/core/DataAsset.h"
@@ -127,6 +128,13 @@ void RegisterAll() {
     RegisterAccountScreens(r);
     RegisterSettingsScreens(r);
     RegisterPlayWidgets(r);
+    r.Register<UI_ParticleBurst>("UI_ParticleBurst")
+        .Base<engine::ui::Image>()
+        .Factory()
+        .Field("count", &UI_ParticleBurst::count)
+        .Field("speedRange", &UI_ParticleBurst::speedRange)
+        .Field("sizeRange", &UI_ParticleBurst::sizeRange)
+        .Field("lifeRange", &UI_ParticleBurst::lifeRange);
     r.Register<UI_TransitionSweep>("UI_TransitionSweep").Base<engine::Component>().Factory();
     r.Register<UI_WipeCover>("UI_WipeCover").Base<engine::ui::BaseMeshEffect>().Factory().Field("wipe", &UI_WipeCover::wipe);
 }

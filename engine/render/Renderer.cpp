@@ -82,6 +82,7 @@ struct SpriteItem {
     Vector3 center;
     float radius;
     std::uint32_t layerBit;
+    bool overlay;
 };
 
 void Rows(const Matrix4& m, float* rows) {
@@ -293,7 +294,8 @@ struct Renderer::Impl {
                                 {4, VertexFormat::Float1, 1, 52}};
                 d.instanceStride = sizeof(SpriteInstance);
                 d.primitive = Primitive::TriangleStrip;
-                d.depthTest = true;
+                // Variant 1: overlay sprites, which the scene's depth does not hide.
+                d.depthTest = variant == 0;
                 d.blend = BlendMode::Alpha;
                 break;
             case ShaderKind::FullScreen: break;
@@ -512,6 +514,7 @@ struct Renderer::Impl {
             item.center = t->position();
             item.radius = 0.75f * std::max(std::abs(sc.x), std::abs(sc.y));
             item.layerBit = 1u << (s->gameObject()->layer() & 31);
+            item.overlay = s->overlay;
             sprites.push_back(item);
         }
     }
@@ -727,23 +730,26 @@ struct Renderer::Impl {
     }
 
     void DrawSprites(const CameraSetup& c) {
-        auto& visible = visibleSprites;
-        visible.clear();
-        for (const SpriteItem& s : sprites)
-            if ((s.layerBit & c.mask) && Visible(c, s.center, s.radius))
-                visible.emplace_back(c.view.MultiplyPoint(s.center).z, &s.instance);
-        if (visible.empty()) return;
-        std::sort(visible.begin(), visible.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        auto& data = spriteData;
-        data.clear();
-        for (auto& v : visible) data.push_back(*v.second);
-        DrawQuadInstances(c, kSpriteShader, data, "Sprites");
+        for (const bool overlay : {false, true}) {
+            auto& visible = visibleSprites;
+            visible.clear();
+            for (const SpriteItem& s : sprites)
+                if (s.overlay == overlay && (s.layerBit & c.mask) && Visible(c, s.center, s.radius))
+                    visible.emplace_back(c.view.MultiplyPoint(s.center).z, &s.instance);
+            if (visible.empty()) continue;
+            std::sort(visible.begin(), visible.end(), [](auto& a, auto& b) { return a.first > b.first; });
+            auto& data = spriteData;
+            data.clear();
+            for (auto& v : visible) data.push_back(*v.second);
+            DrawQuadInstances(c, kSpriteShader, data, overlay ? "OverlaySprites" : "Sprites", overlay ? 1 : 0);
+        }
     }
 
     // One instanced draw of camera-facing quads, one per instance.
     template <class Instance>
-    bool DrawQuadInstances(const CameraSetup& c, const char* shader, const std::vector<Instance>& data, const char* tag) {
-        PipelineHandle pipe = Pipeline(*FindShader(shader), 0);
+    bool DrawQuadInstances(const CameraSetup& c, const char* shader, const std::vector<Instance>& data, const char* tag,
+                           int variant = 0) {
+        PipelineHandle pipe = Pipeline(*FindShader(shader), variant);
         if (!pipe) return false;
         DrawCommand d;
         d.pipeline = pipe;

@@ -156,6 +156,31 @@ TEST(Renderer, SpritesBlendAfterTheOpaqueScene) {
     EXPECT_EQ(f.draws[f.passes[1].drawFirst].instanceCount, 3u);
 }
 
+// An overlay sprite draws after the others and without the depth test, so nothing of the scene hides it.
+TEST(Renderer, OverlaySpritesDrawLastAndIgnoreDepth) {
+    NullBackend backend;
+    Renderer renderer(backend);
+    RenderScene scene;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = scene.world.CreateGameObject("mark");
+        go->transform()->SetPosition({0, 0, 10.f + i});
+        auto* sprite = go->AddComponent<SpriteRenderer>();
+        sprite->sprite = "SoftCircle";
+        sprite->overlay = i == 1;
+    }
+    renderer.Render(scene.world, 360, 640, false);
+    const FrameCommands& f = backend.lastFrame();
+    ASSERT_EQ(DrawTags(f, "Transparent"), (std::vector<std::string>{"Sprites", "OverlaySprites"}));
+    const DrawCommand& plain = f.draws[f.passes[1].drawFirst];
+    const DrawCommand& overlay = f.draws[f.passes[1].drawFirst + 1];
+    EXPECT_EQ(plain.instanceCount, 2u);
+    EXPECT_EQ(overlay.instanceCount, 1u);
+    ASSERT_NE(backend.DescribePipeline(plain.pipeline), nullptr);
+    ASSERT_NE(backend.DescribePipeline(overlay.pipeline), nullptr);
+    EXPECT_TRUE(backend.DescribePipeline(plain.pipeline)->depthTest);
+    EXPECT_FALSE(backend.DescribePipeline(overlay.pipeline)->depthTest);
+}
+
 TEST(Renderer, UiDrawListDrawsLastWithFlippedScissorsAndUploadsTexturesOnlyWhenChanged) {
     NullBackend backend;
     Renderer renderer(backend);

@@ -11,6 +11,8 @@ class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
     std::string sprite;
     Color color = Color::White();
+    // Drawn over the scene, after its other sprites, hidden by nothing (a mark in a camera's corner).
+    bool overlay = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shaders.h"
 #include "game/play/EnvironmentSet.h"
+#include "game/play/SpectrumVibrater.h"
 
 using engine::Color;
 using EnvSetType = EnvironmentController::EnvSetType;
@@ -129,6 +130,13 @@ EnvironmentSet* EnvironmentSet::CreateTemplate(engine::World& world, EnvSetType 
 
     engine::GameObject* stars = world.CreateGameObject("Stars", t);
     stars->transform()->SetLocalPosition({0.f, 20.f, 120.f});
+    // The sky lifts with the song's bass.
+    auto* bob = stars->AddComponent<SpectrumVibrater>();
+    bob->originPos = stars->transform()->localPosition();
+    bob->posDiff = {0.f, 3.f, 0.f};
+    bob->amplifyScale = 4.f;
+    bob->smoothFactor = 0.35f;
+    bob->spectrumChannelRange = {0, 3};
     AddLayer(world, stars->transform(), "StarField", "SceneryStars", {}, {120.f, 60.f, 1.f}, true, 1.f, 0.2f);
     set->starsParticle = engine::Ref<engine::ParticleSystem>(stars->AddComponent<engine::ParticleSystem>());
     set->starsParticle->startColor = Color::White();

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/MainGamePlayData.h"
+#include "game/play/ScaleByBeat.h"
 
 using engine::Vector3;
 using ZelkorGames::GameSystem::ApplicationController;
@@ -111,7 +112,10 @@ NoteBehaviour_Tap* NoteBehaviour_Tap::CreateTemplate(engine::World& world) {
     engine::GameObject* root = world.CreateTemplate("TapNoteObject");
     root->SetTag("Note");
     engine::GameObject* view = child(root, "View");
-    auto* ring = view->AddComponent<engine::MeshRenderer>();
+    // The ring pulses with the beat; the hint ring beside it keeps its own size, which tells the timing.
+    engine::GameObject* ringObject = child(view, "Ring");
+    ringObject->AddComponent<ScaleByBeat>();
+    auto* ring = ringObject->AddComponent<engine::MeshRenderer>();
     ring->mesh = "TapRing";
     ring->color = {1.f, 0.62f, 0.2f, 1.f};
     ring->emission = {0.45f, 0.22f, 0.05f, 1.f};

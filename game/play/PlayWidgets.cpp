@@ -34,7 +34,11 @@ void ChannelRange(engine::reflect::TypeBuilder<T>& type) {
 }  // namespace
 
 void RegisterPlayWidgets(engine::reflect::TypeRegistry& r) {
-    r.Register<ScaleByBeat>("ScaleByBeat").Base<engine::Component>().Factory();
+    r.Register<ScaleByBeat>("ScaleByBeat")
+        .Base<engine::Component>()
+        .Factory()
+        .Property<Vector2>("scaleCurve", [](ScaleByBeat& w) { return w.swell(); },
+                           [](ScaleByBeat& w, Vector2 v) { w.SetSwell(v); });
     r.Register<RotateOverTime>("RotateOverTime")
         .Base<engine::Component>()
         .Factory()

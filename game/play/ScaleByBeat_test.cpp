@@ -29,5 +29,11 @@ TEST(ScaleByBeatTest, TheScaleFollowsTheCurveOverTheBeatsProgress) {
     pulse->scaleCurve = [](float p) { return 2.f + p; };
     pulse->Refresh(0.25f);
     EXPECT_FLOAT_EQ(pulse->transform()->localScale().y, 2.25f);
+    // A template's swell: [rest, peak].
+    pulse->SetSwell({0.5f, 1.5f});
+    for (const Case& c : {Case{0.f, 1.5f}, Case{0.5f, 0.75f}, Case{1.f, 0.5f}}) {
+        pulse->Refresh(c.progress);
+        EXPECT_FLOAT_EQ(pulse->transform()->localScale().x, c.scale) << c.progress;
+    }
     BPMController::BPMProgress = saved;
 }

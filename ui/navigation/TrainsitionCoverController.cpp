@@ -1,6 +1,7 @@
 #include "ui/navigation/TrainsitionCoverController.h"
 
 #include "engine/core/Await.h"
+#include "game/play/ShaderPropertiesController.h"
 #include "ui/common/UiAssets.h"
 #include "ui/navigation/UI_WipeCover.h"
 
@@ -35,6 +36,10 @@ void TrainsitionCoverController::Init() {
         }
 }
 
+namespace {
+int InvertID() { return ShaderPropertiesController::GetID(ShaderPropertiesController::ShaderProperty::_Invert); }
+}  // namespace
+
 engine::ui::Image* TrainsitionCoverController::Cover(int type) const {
     if (type < 0 || static_cast<std::size_t>(type) >= covers.size()) return nullptr;
     return covers[static_cast<std::size_t>(type)].get();
@@ -67,7 +72,7 @@ void TrainsitionCoverController::PlayTrainsitionIn(int type, float time) {
     if (!cover || RandomColor.empty()) return;
     if (invert_.size() < covers.size()) invert_.resize(covers.size());
     invert_[static_cast<std::size_t>(type)] = 0.f;
-    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetInvert(0.f);
+    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetFloat(InvertID(), 0.f);
     const int upper = static_cast<int>(RandomColor.size()) - 1;
     const int k = upper > 0 ? std::uniform_int_distribution<int>(0, upper - 1)(random_) : 0;
     engine::Color color = RandomColor[static_cast<std::size_t>(k)];
@@ -82,7 +87,7 @@ void TrainsitionCoverController::PlayTrainsitionOut(int type, float time) {
     if (!cover) return;
     if (invert_.size() < covers.size()) invert_.resize(covers.size());
     invert_[static_cast<std::size_t>(type)] = 1.f;
-    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetInvert(1.f);
+    if (auto* wipe = cover->GetComponent<UI_WipeCover>()) wipe->SetFloat(InvertID(), 1.f);
     engine::Ref<engine::ui::Image> ref(cover);
     StartTween(type, time)
         .OnComplete([ref] {

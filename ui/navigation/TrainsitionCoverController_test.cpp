@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Material.h"
+#include "game/play/ShaderPropertiesController.h"
 #include "meta/testing/ServicesFixture.h"
+#include "ui/navigation/UI_WipeCover.h"
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST_F(TransitionCoverTest, TweensOfOnePictureNeverFight) {
     Frames(10, 0.1f);
     EXPECT_TRUE(cover->enabled());
     EXPECT_FLOAT_EQ(cover->color().a, 1.f);
+}
+
+// The wipe material gets its "_Invert" under the id the shader-properties controller hands out.
+TEST_F(TransitionCoverTest, TheWipeMaterialTakesInvertUnderTheSharedPropertyId) {
+    using Property = ShaderPropertiesController::ShaderProperty;
+    auto* controller = Make({{1.f, 1.f, 1.f, 1.f}});
+    auto* wipe = cover->gameObject()->AddComponent<UI_WipeCover>();
+    ShaderPropertiesController::query.clear();
+    controller->PlayTrainsitionOut(0, 0.2f);
+    EXPECT_EQ(wipe->invert(), 1.f);
+    EXPECT_EQ(ShaderPropertiesController::query.at(Property::_Invert), engine::Shader::PropertyToID("_Invert"));
+    controller->PlayTrainsitionIn(0, 0.2f);
+    EXPECT_EQ(wipe->invert(), 0.f);
+
+    // An id of another property leaves the wipe as it was.
+    ShaderPropertiesController::query[Property::_Invert] = engine::Shader::PropertyToID("_Black");
+    controller->PlayTrainsitionOut(0, 0.2f);
+    EXPECT_EQ(wipe->invert(), 0.f);
+    EXPECT_EQ(controller->InvertOf(0), 1.f);
+    ShaderPropertiesController::query.clear();
 }
 
 }  // namespace

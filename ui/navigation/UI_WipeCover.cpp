@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/Material.h"
+
 void UI_WipeCover::SetInvert(float value) {
     if (value == invert_) return;
     invert_ = value;
     if (auto* g = graphic()) g->SetVerticesDirty();
+}
+
+void UI_WipeCover::SetFloat(int nameID, float value) {
+    static const int invertId = engine::Shader::PropertyToID("_Invert");
+    if (nameID == invertId) SetInvert(value);
 }
 
 void UI_WipeCover::ModifyMesh(engine::ui::VertexHelper& vh) {

@@ -10,6 +10,8 @@ public:
     bool wipe = true;
     float invert() const { return invert_; }
     void SetInvert(float value);
+    // The material's float under a shader property id; the wipe reads only "_Invert", other ids are ignored.
+    void SetFloat(int nameID, float value);
     void ModifyMesh(engine::ui::VertexHelper& vh) override;
 
 private:
