@@ -2,15 +2,18 @@
 """Soak run: many unattended plays in one data folder, with kill -9 at random moments.
 
 Plays mixed songs, difficulties and accuracies one after another in the same data folder; every fifth run is
-killed with SIGKILL at a random moment. After every run the stored state must pass SQLite's integrity check,
-and the player's coins, best scores and unlocked songs must never go back; no run may take longer than a
-minute. Not part of the test suite (it takes a long time): run it by hand against a built binary.
+killed with SIGKILL at a random moment within the span a run takes. After every run the stored state must pass
+SQLite's integrity check; the player's coins, best scores, play count and owned items and songs must never go
+back; whatever a run printed as paid or scored must be stored (killed or not); a played run must count as a
+play; the worn items must be owned ones of their own kind. No run may take longer than a minute. Not part of
+the test suite (it takes a long time): run it by hand against a built binary.
 
     tools/soak_unattended.py --binary build-test/bin/tuneway --runs 200
 """
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -50,6 +53,36 @@ def kept_values(rows):
     return kept
 
 
+# Marks that may only go from false to true: owned items, passed songs, full combos.
+KEPT_FLAGS = (".isUnlock", ".passed", ".isFullCombo")
+COINS = "__entity.Currency.__single.amount"
+PLAYS = "PlayGameTime"
+# The worn set's places and the item kind each takes.
+WORN = {"head": "PlayerSkinItemData_Head", "body": "PlayerSkinItemData_BodyPaint", "board": "PlayerSkinItemData_BoardPaint"}
+PAID = re.compile(r"\[Result\] Paid (\d+) coins")
+SCORED = re.compile(r"^Result: (\S+) score (\d+)", re.M)
+
+
+def kept_flags(rows):
+    return {key for key, value in rows.items() if key.endswith(KEPT_FLAGS) and value == "__bool.True"}
+
+
+def worn_faults(rows):
+    """Worn items that are not owned items of their place's kind."""
+    faults = []
+    for place, entity in WORN.items():
+        worn = rows.get(f"__entity.PlayerStatus.__single.{place}")
+        if worn is None:
+            continue  # the kind's default, never stored
+        owned = rows.get(f"__entity.{entity}.{worn}.isUnlock")
+        # A default item is owned from the start and may have no record.
+        if owned is None and not worn.endswith("_00"):
+            faults.append(f"the {place} worn is {worn}, which is no owned {entity}")
+        elif owned is not None and owned != "__bool.True":
+            faults.append(f"the {place} worn is {worn}, which is not owned")
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default="build-test/bin/tuneway")
@@ -65,13 +98,18 @@ def main():
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
 
     highest = {}
+    flags = set()
     failures = []
     reported = 0
     longest = 0.0
-    counts = {"played": 0, "killed": 0, "failed": 0}
+    # The kill moments spread over what a whole run takes (the longest played run so far).
+    span = 6.0
+    counts = {"played": 0, "killed": 0, "failed": 0, "kills sent": 0, "checks": 0}
     for run in range(1, args.runs + 1):
         song, difficulty, accuracy = rng.choice(SONGS), rng.choice(DIFFICULTIES), rng.choice(ACCURACIES)
-        kill_at = rng.uniform(0.05, 6.0) if run % 5 == 0 else None
+        kill_at = rng.uniform(0.05, span) if run % 5 == 0 else None
+        counts["kills sent"] += kill_at is not None
+        _, before = stored_state(prefs)
         cmd = [args.binary, "--headless", "--data-dir", data, "--song", song, "--difficulty", difficulty,
                "--accuracy", accuracy, "--seed", str(run)]
         start = time.monotonic()
@@ -92,6 +130,7 @@ def main():
             counts["killed"] += 1
         elif proc.returncode == 0:
             counts["played"] += 1
+            span = max(span if counts["played"] > 1 else 0.0, took)
         else:
             counts["failed"] += 1
             tail = output.decode(errors="replace").strip().splitlines()[-3:]
@@ -107,13 +146,31 @@ def main():
         for key in highest:
             if key not in rows:
                 failures.append(f"{what}: {key} is gone")
+        for key in flags - kept_flags(rows):
+            failures.append(f"{what}: {key} went back to {rows.get(key)}")
+        flags |= kept_flags(rows)
+        # What the run printed as paid or scored is stored, even when it was killed right after.
+        text = output.decode(errors="replace")
+        paid = sum(int(n) for n in PAID.findall(text))
+        if rows.get(COINS, 0) < before.get(COINS, 0) + paid:
+            failures.append(f"{what}: {paid} coins paid, but the coins went from {before.get(COINS, 0)} to {rows.get(COINS, 0)}")
+        for song_id, score in SCORED.findall(text):
+            stored = rows.get(f"__entity.RuntimeSongData.{song_id}.score", 0)
+            if stored < int(score):
+                failures.append(f"{what}: scored {score} on {song_id}, but its best is {stored}")
+        if proc.returncode == 0 and rows.get(PLAYS, 0) < before.get(PLAYS, 0) + 1:
+            failures.append(f"{what}: played, but the play count went from {before.get(PLAYS, 0)} to {rows.get(PLAYS, 0)}")
+        failures.extend(f"{what}: {fault}" for fault in worn_faults(rows))
+        counts["checks"] += 1
         print(f"{what}: {'killed' if killed else 'status %d' % proc.returncode} after {took:.1f} s", flush=True)
         for line in failures[reported:]:
             print("  FAIL " + line, flush=True)
         reported = len(failures)
 
-    print(f"\n{args.runs} runs: {counts['played']} played, {counts['killed']} killed, {counts['failed']} failed; "
-          f"longest run {longest:.1f} s; {len(highest)} kept values watched")
+    print(f"\n{args.runs} runs: {counts['played']} played, {counts['killed']} killed by kill -9 "
+          f"(of {counts['kills sent']} timed; the others ended first), {counts['failed']} failed; "
+          f"longest run {longest:.1f} s; {counts['checks']} integrity checks, {len(highest)} kept values "
+          f"and {len(flags)} kept marks watched")
     for line in failures:
         print("FAIL " + line)
     if not args.data_dir:
