@@ -387,13 +387,17 @@ TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogg
 // answers each through its buttons and every run ends with its result.
 TEST(HeadlessRunTest, EveryRunOfAReturningPlayerEndsWithItsResult) {
     const std::string data = TempDir("returning");
+    int boxesClosed = 0;
     for (int play = 1; play <= 8; ++play) {
         SCOPED_TRACE(testing::Message() << "play " << play);
         // A run that hangs is stopped after a minute and counts as failed.
         RunResult r = Launch("--headless --fixed-dt 0.05 --data-dir " + data, "timeout -s KILL 60");
         ASSERT_EQ(r.code, 0) << r.output;
         ASSERT_NE(r.output.find("Result: "), std::string::npos) << r.output;
+        if (r.output.find("[AutomatedPlayer] Press AdGachaPanel/Panel/Close") != std::string::npos) ++boxesClosed;
     }
+    // The treasure box came and was closed by its own button (else the runs above show nothing of it).
+    EXPECT_GE(boxesClosed, 1);
     // The first two results' gifts (a head, then a board) are owned and worn, each in its own kind's place.
     struct Worn {
         const char* slot;

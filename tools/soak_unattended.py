@@ -25,17 +25,25 @@ import time
 SONGS = ["NightDrive", "PaperLanterns", "SignalBloom", "NeonRush"]
 DIFFICULTIES = ["Easy", "Normal", "Hard"]
 ACCURACIES = ["1", "0.95", "0.8", "0.5"]
+# Frame steps of slower and faster machines besides the default one.
+STEPS = [None, None, "0.05", "0.033", "0.01"]
 RUN_LIMIT_SECONDS = 60.0
 
 
-def stored_state(path):
-    """integrity verdict and {key: value} of the stored state (empty before the first run)."""
+def stored_state(path, recover=False):
+    """integrity verdict and {key: value} of the stored state (empty before the first run); None when a kill
+    left a write half done (a hot journal), which only a writer rolls back: the next run's start, or this
+    reader with recover=True."""
     if not os.path.exists(path):
         return "ok", {}
-    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=10)
+    db = sqlite3.connect(path if recover else f"file:{path}?mode=ro", uri=not recover, timeout=10)
     try:
         verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
         rows = dict(db.execute("SELECT key, value FROM prefs").fetchall())
+    except sqlite3.OperationalError as e:
+        if recover or "readonly" not in str(e):
+            raise
+        return None
     finally:
         db.close()
     return verdict, rows
@@ -99,19 +107,53 @@ def main():
 
     highest = {}
     flags = set()
+    # Since the last readable state: its coins and play count, and what runs printed as paid, scored and played.
+    _, last = stored_state(prefs, recover=True)
+    paid, scored, plays = 0, [], 0
     failures = []
     reported = 0
     longest = 0.0
-    # The kill moments spread over what a whole run takes (the longest played run so far).
+    # The kill moments spread over what a run takes (the median of the played runs so far).
     span = 6.0
-    counts = {"played": 0, "killed": 0, "failed": 0, "kills sent": 0, "checks": 0}
+    durations = []
+    counts = {"played": 0, "killed": 0, "failed": 0, "kills sent": 0, "checks": 0, "half done": 0}
+
+    def check(state, what):
+        """The stored state after a run, against what was kept before and what the runs since printed."""
+        nonlocal last, paid, scored, plays
+        verdict, rows = state
+        if verdict != "ok":
+            failures.append(f"{what}: integrity_check says {verdict}")
+        for key, value in kept_values(rows).items():
+            if key in highest and value < highest[key]:
+                failures.append(f"{what}: {key} went back from {highest[key]} to {value}")
+            highest[key] = max(value, highest.get(key, value))
+        for key in highest:
+            if key not in rows:
+                failures.append(f"{what}: {key} is gone")
+        for key in flags - kept_flags(rows):
+            failures.append(f"{what}: {key} went back to {rows.get(key)}")
+        flags.update(kept_flags(rows))
+        # What was printed as paid or scored is stored, even by a run killed right after.
+        if rows.get(COINS, 0) < last.get(COINS, 0) + paid:
+            failures.append(f"{what}: {paid} coins paid, but the coins went from {last.get(COINS, 0)} to {rows.get(COINS, 0)}")
+        for song_id, score in scored:
+            best = rows.get(f"__entity.RuntimeSongData.{song_id}.score", 0)
+            if best < int(score):
+                failures.append(f"{what}: scored {score} on {song_id}, but its best is {best}")
+        if rows.get(PLAYS, 0) < last.get(PLAYS, 0) + plays:
+            failures.append(f"{what}: {plays} plays, but the play count went from {last.get(PLAYS, 0)} to {rows.get(PLAYS, 0)}")
+        failures.extend(f"{what}: {fault}" for fault in worn_faults(rows))
+        counts["checks"] += 1
+        last, paid, scored, plays = rows, 0, [], 0
+
     for run in range(1, args.runs + 1):
         song, difficulty, accuracy = rng.choice(SONGS), rng.choice(DIFFICULTIES), rng.choice(ACCURACIES)
+        step = rng.choice(STEPS)
         kill_at = rng.uniform(0.05, span) if run % 5 == 0 else None
         counts["kills sent"] += kill_at is not None
-        _, before = stored_state(prefs)
         cmd = [args.binary, "--headless", "--data-dir", data, "--song", song, "--difficulty", difficulty,
-               "--accuracy", accuracy, "--seed", str(run)]
+               "--accuracy", accuracy, "--seed", str(run)] + (["--fixed-dt", step] if step else [])
         start = time.monotonic()
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         output = b""
@@ -125,43 +167,29 @@ def main():
         took = time.monotonic() - start
         longest = max(longest, took)
         killed = proc.returncode == -signal.SIGKILL
-        what = f"run {run} ({song} {difficulty} accuracy {accuracy}{', kill -9 at %.2f s' % kill_at if kill_at else ''})"
+        what = (f"run {run} ({song} {difficulty} accuracy {accuracy}{' step ' + step if step else ''}"
+                f"{', kill -9 at %.2f s' % kill_at if kill_at else ''})")
         if killed:
             counts["killed"] += 1
         elif proc.returncode == 0:
             counts["played"] += 1
-            span = max(span if counts["played"] > 1 else 0.0, took)
+            durations.append(took)
+            span = sorted(durations)[len(durations) // 2]
         else:
             counts["failed"] += 1
             tail = output.decode(errors="replace").strip().splitlines()[-3:]
             failures.append(f"{what}: status {proc.returncode}: " + " | ".join(tail))
 
-        verdict, rows = stored_state(prefs)
-        if verdict != "ok":
-            failures.append(f"{what}: integrity_check says {verdict}")
-        for key, value in kept_values(rows).items():
-            if key in highest and value < highest[key]:
-                failures.append(f"{what}: {key} went back from {highest[key]} to {value}")
-            highest[key] = max(value, highest.get(key, value))
-        for key in highest:
-            if key not in rows:
-                failures.append(f"{what}: {key} is gone")
-        for key in flags - kept_flags(rows):
-            failures.append(f"{what}: {key} went back to {rows.get(key)}")
-        flags |= kept_flags(rows)
-        # What the run printed as paid or scored is stored, even when it was killed right after.
         text = output.decode(errors="replace")
-        paid = sum(int(n) for n in PAID.findall(text))
-        if rows.get(COINS, 0) < before.get(COINS, 0) + paid:
-            failures.append(f"{what}: {paid} coins paid, but the coins went from {before.get(COINS, 0)} to {rows.get(COINS, 0)}")
-        for song_id, score in SCORED.findall(text):
-            stored = rows.get(f"__entity.RuntimeSongData.{song_id}.score", 0)
-            if stored < int(score):
-                failures.append(f"{what}: scored {score} on {song_id}, but its best is {stored}")
-        if proc.returncode == 0 and rows.get(PLAYS, 0) < before.get(PLAYS, 0) + 1:
-            failures.append(f"{what}: played, but the play count went from {before.get(PLAYS, 0)} to {rows.get(PLAYS, 0)}")
-        failures.extend(f"{what}: {fault}" for fault in worn_faults(rows))
-        counts["checks"] += 1
+        paid += sum(int(n) for n in PAID.findall(text))
+        scored += SCORED.findall(text)
+        plays += proc.returncode == 0
+        state = stored_state(prefs, recover=run == args.runs)
+        if state is None:
+            counts["half done"] += 1
+            print(f"{what}: left a write half done; checked after the next run's start", flush=True)
+        else:
+            check(state, what)
         print(f"{what}: {'killed' if killed else 'status %d' % proc.returncode} after {took:.1f} s", flush=True)
         for line in failures[reported:]:
             print("  FAIL " + line, flush=True)
@@ -169,7 +197,8 @@ def main():
 
     print(f"\n{args.runs} runs: {counts['played']} played, {counts['killed']} killed by kill -9 "
           f"(of {counts['kills sent']} timed; the others ended first), {counts['failed']} failed; "
-          f"longest run {longest:.1f} s; {counts['checks']} integrity checks, {len(highest)} kept values "
+          f"longest run {longest:.1f} s; {counts['checks']} integrity checks ({counts['half done']} kills left a write "
+          f"half done, rolled back by the next start), {len(highest)} kept values "
           f"and {len(flags)} kept marks watched")
     for line in failures:
         print("FAIL " + line)
