@@ -388,6 +388,7 @@ TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogg
 TEST(HeadlessRunTest, EveryRunOfAReturningPlayerEndsWithItsResult) {
     const std::string data = TempDir("returning");
     int boxesClosed = 0;
+    int doublesAsked = 0;
     for (int play = 1; play <= 8; ++play) {
         SCOPED_TRACE(testing::Message() << "play " << play);
         // A run that hangs is stopped after a minute and counts as failed.
@@ -395,9 +396,16 @@ TEST(HeadlessRunTest, EveryRunOfAReturningPlayerEndsWithItsResult) {
         ASSERT_EQ(r.code, 0) << r.output;
         ASSERT_NE(r.output.find("Result: "), std::string::npos) << r.output;
         if (r.output.find("[AutomatedPlayer] Press AdGachaPanel/Panel/Close") != std::string::npos) ++boxesClosed;
+        // A result left with its doubling not taken shows the doubling's advert; the run ends once it has paid.
+        if (r.output.find("ad_click_SettlementDoubleSoda") != std::string::npos) {
+            ++doublesAsked;
+            const auto paid = r.output.find("coins (Reward_Result_Double)");
+            EXPECT_LT(paid, r.output.find("Result: ")) << r.output;
+        }
     }
-    // The treasure box came and was closed by its own button (else the runs above show nothing of it).
+    // The treasure box and the doubling's advert came (else the runs above show nothing of them).
     EXPECT_GE(boxesClosed, 1);
+    EXPECT_GE(doublesAsked, 1);
     // The first two results' gifts (a head, then a board) are owned and worn, each in its own kind's place.
     struct Worn {
         const char* slot;
