@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "app/testing/RunProgram.h"
 
@@ -26,6 +27,23 @@ std::string TempDir(const std::string& name) { return app_testing::TempDir("tune
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A stored value of the data folder's prefs, as text (empty when the key is not stored).
+std::string StoredValue(const std::string& data, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2((data + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(query) == SQLITE_ROW)
+                if (const unsigned char* text = sqlite3_column_text(query, 0)) value = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 }  // namespace
@@ -380,12 +398,35 @@ TEST(HeadlessRunTest, StartUpWritesItsAnalyticsAndRemindersAndTheAppsPauseIsLogg
 // answers each through its buttons and every run ends with its result.
 TEST(HeadlessRunTest, EveryRunOfAReturningPlayerEndsWithItsResult) {
     const std::string data = TempDir("returning");
+    int boxesClosed = 0;
+    int doublesAsked = 0;
     for (int play = 1; play <= 8; ++play) {
         SCOPED_TRACE(testing::Message() << "play " << play);
         // A run that hangs is stopped after a minute and counts as failed.
         RunResult r = Launch("--headless --fixed-dt 0.05 --data-dir " + data, "timeout -s KILL 60");
         ASSERT_EQ(r.code, 0) << r.output;
         ASSERT_NE(r.output.find("Result: "), std::string::npos) << r.output;
+        if (r.output.find("[AutomatedPlayer] Press AdGachaPanel/Panel/Close") != std::string::npos) ++boxesClosed;
+        // A result left with its doubling not taken shows the doubling's advert; the run ends once it has paid.
+        if (r.output.find("ad_click_SettlementDoubleSoda") != std::string::npos) {
+            ++doublesAsked;
+            const auto paid = r.output.find("coins (Reward_Result_Double)");
+            EXPECT_LT(paid, r.output.find("Result: ")) << r.output;
+        }
+    }
+    // The treasure box and the doubling's advert came (else the runs above show nothing of them).
+    EXPECT_GE(boxesClosed, 1);
+    EXPECT_GE(doublesAsked, 1);
+    // The first two results' gifts (a head, then a board) are owned and worn, each in its own kind's place.
+    struct Worn {
+        const char* slot;
+        const char* prefix;
+        const char* entity;
+    };
+    for (const Worn& w : {Worn{"head", "Head_", "PlayerSkinItemData_Head"}, Worn{"board", "BoardPaint_", "PlayerSkinItemData_BoardPaint"}}) {
+        const std::string id = StoredValue(data, std::string("__entity.PlayerStatus.__single.") + w.slot);
+        EXPECT_EQ(id.rfind(w.prefix, 0), 0u) << w.slot << " is " << id;
+        EXPECT_EQ(StoredValue(data, "__entity." + std::string(w.entity) + "." + id + ".isUnlock"), "__bool.True") << id;
     }
     std::filesystem::remove_all(data);
 }

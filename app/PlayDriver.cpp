@@ -1,5 +1,6 @@
 #include "app/PlayDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "game/play/Player.h"
 #include "game/songs/RuntimeSongData.h"
 #include "game/songs/SongSaveDataManager.h"
+#include "meta/ads/AdFactory.h"
 #include "platform/web/WebView.h"
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/common/UI_MessageBox.h"
@@ -31,6 +33,9 @@
 #include "ui/songs/UI_AISongBar.h"
 
 namespace {
+
+// Seconds an unattended run waits at its end for an advert to answer.
+constexpr float kAdvertPatience = 10.f;
 
 const char* DifficultyName(SongDifficulty d) {
     switch (d) {
@@ -87,6 +92,7 @@ void PlayDriver::Init() {
 
 
 void PlayDriver::OnDestroy() {
+    adWatch_.Clear();
     if (automatedPlayer_ && engine::Input::source() == automatedPlayer_.get()) engine::Input::SetSource(nullptr);
 }
 
@@ -111,7 +117,7 @@ std::shared_ptr<RuntimeSongData> PlayDriver::ChooseSong(std::shared_ptr<RuntimeS
 }
 
 void PlayDriver::OnEnterLobby() {
-    if (played_ && options.quitAfterResult) FinishRun();
+    if (played_ && options.quitAfterResult) finishPending_ = true;
 }
 
 void PlayDriver::OnApplicationUpdate() {
@@ -145,6 +151,24 @@ void PlayDriver::OnApplicationUpdate() {
     }
     // A run that ends after its result starts no second song on the way out.
     if (automatedPlayer_ && played_ && options.quitAfterResult) automatedPlayer_->SetStartsSongs(false);
+
+    // The result's leave may ask for an advert (the doubling the player left); its reward is paid when it
+    // answers, so the run ends after that, as a player's session would go on.
+    if (!watchingAds_ && AdFactory::HasInstance()) {
+        watchingAds_ = true;
+        auto* ads = AdFactory::Instance();
+        adWatch_ += ads->OnBeforeAdShow.Connect([this] { ++adsShowing_; });
+        adWatch_ += ads->OnAfterAdShow.Connect([this] { adsShowing_ = std::max(0, adsShowing_ - 1); });
+    }
+    if (finishPending_) {
+        finishWaited_ += engine::Time::unscaledDeltaTime();
+        if (adsShowing_ > 0 && finishWaited_ > kAdvertPatience)
+            engine::Log::Warning("the advert shown after the result has not answered; the run ends without it");
+        if (adsShowing_ == 0 || finishWaited_ > kAdvertPatience) {
+            finishPending_ = false;
+            FinishRun();
+        }
+    }
 }
 
 // An unattended run ends on a song it can't play, with one line saying why; in a window the player sees the

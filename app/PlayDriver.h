@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "framework/GameSystem/LifeCycles.h"
 #include "game/songs/SongRecords.h"
@@ -73,4 +74,10 @@ private:
     bool ownSongPending_ = false;
     bool ownSongStarted_ = false;
     std::shared_ptr<engine::RoutineHandle> ownSongFlow_;
+    // Full-screen adverts being shown: a run ends once the advert its result asked for has answered.
+    engine::ConnectionList adWatch_;
+    bool watchingAds_ = false;
+    int adsShowing_ = 0;
+    bool finishPending_ = false;
+    float finishWaited_ = 0.f;
 };

@@ -66,14 +66,16 @@ TEST(PlayScreensTest, AMissedPlayContinuesAndItsResultPaysTheCoinsOnce) {
     EXPECT_EQ(Count(r.output, "(Result_Coin)"), 1);
     const int sum = static_cast<int>(std::ceil(hitRate * 10.f)) + sodas + static_cast<int>(std::ceil(score / 10000.f)) + (fullCombo ? 10 : 0);
     EXPECT_EQ(payout, static_cast<int>(std::ceil(2.f * static_cast<float>(sum))));  // Hard: twice
-    EXPECT_EQ(Count(r.output, "(Reward_Result_Double)"), 0);
     // The page ended through its own leave button, shown at the end of its sequence.
     EXPECT_NE(r.output.find("click_home"), std::string::npos) << r.output;
+    // Left with its doubling not taken, the result asks for the doubling's advert; the simulated network's
+    // answers it and the payout is paid a second time, once, before the run ends.
+    EXPECT_EQ(Count(r.output, "(Reward_Result_Double)"), 1) << r.output;
 
-    // The stored coins grew by what the play won: the sodas of the road and the payout, each once.
+    // The stored coins grew by what the play won: the sodas of the road, the payout and its doubling.
     auto result = nlohmann::json::parse(std::ifstream(file));
     const int won = result.at("coinsWon").get<int>();
-    EXPECT_EQ(won, sodas + payout);
+    EXPECT_EQ(won, sodas + 2 * payout);
     EXPECT_EQ(StoredCoins(data), before + won);
     std::filesystem::remove_all(data);
 }

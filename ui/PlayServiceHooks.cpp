@@ -184,14 +184,7 @@ void InstallPlayServiceHooks() {
     };
     s.unlockAndWearItem = [](const std::string& id) {
         auto* skins = DataAsset<PlayerSkinData>();
-        if (!skins) return;
-        if (auto* head = skins->GetHeadData(id)) {
-            head->Unlock();
-            skins->SetHead(id);
-        } else if (auto* board = skins->GetBoardPaintData(id)) {
-            board->Unlock();
-            skins->SetBoard(id);
-        }
+        if (skins && !skins->UnlockAndWear(id)) engine::Log::Warning("first gift: no skin item " + id + " to give");
     };
 
     s.loadingPageSetSong = [](RuntimeSongData& song) {

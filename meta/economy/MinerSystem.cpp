@@ -89,7 +89,8 @@ engine::Routine MinerSystem::Mining() {
 
     while (!miningFinish) co_await engine::NextFrame{};
 
-    if (PageLive(kPage)) ViewController::Instance->LeaveOverlayViewPage(kPage);
+    // A box closed while its page still slides in leaves once it is in; else it would stay over the result for good.
+    if (PageLive(kPage)) ViewController::Instance->LeaveOverlayViewPage(kPage, 0.4f, {}, false, false, true);
 }
 
 void MinerSystem::StartMine() {

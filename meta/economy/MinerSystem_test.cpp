@@ -279,7 +279,8 @@ TEST_F(MinerSystemTest, ANewBoxComesOnlyForAWatchedAd) {
 }
 
 // On a real page controller: the run shows the box's overlay and, once the player closes the box, leaves it
-// itself, even with no screen of the overlay doing it (live overlays are looked up by the page's name).
+// itself, even with no screen of the overlay doing it (live overlays are looked up by the page's name), and
+// also when the box is closed before its page has finished coming in.
 TEST_F(MinerSystemTest, TheRunLeavesItsOverlayWhenThePlayerClosesTheBox) {
     using namespace ZelkorGames::ViewSystem;
     engine::ui::Screen::SetResolution(1080, 1920);
@@ -307,14 +308,18 @@ TEST_F(MinerSystemTest, TheRunLeavesItsOverlayWhenThePlayerClosesTheBox) {
 
     auto ads = meta_testing::ScriptedAds::Install();
     SetPlays(2);
-    auto run = miner.Mining();
-    ASSERT_TRUE(run.MoveNext());
-    Frames(5);
-    EXPECT_TRUE(views->IsOverPageLive(MinerSystem::kPage, false));
-    miner.CancelMin();
-    EXPECT_FALSE(run.MoveNext());
-    Frames(5);
-    EXPECT_FALSE(views->IsOverPageLive(MinerSystem::kPage, true));
+    // Closed once the box is in, and closed while its page still slides in (a quick tap on its close button).
+    for (int framesShown : {5, 0}) {
+        SCOPED_TRACE("closed after " + std::to_string(framesShown) + " frames");
+        auto run = miner.Mining();
+        ASSERT_TRUE(run.MoveNext());
+        Frames(framesShown);
+        EXPECT_TRUE(views->IsOverPageLive(MinerSystem::kPage, false));
+        miner.CancelMin();
+        EXPECT_FALSE(run.MoveNext());
+        Frames(30);
+        EXPECT_FALSE(views->IsOverPageLive(MinerSystem::kPage, true));
+    }
 
     world.Shutdown();
     ViewController::Instance.reset();

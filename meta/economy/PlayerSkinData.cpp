@@ -231,6 +231,20 @@ PlayerSkinItemData* PlayerSkinData::GetItem(SkinListStatus kind, const std::stri
     return nullptr;
 }
 
+bool PlayerSkinData::UnlockAndWear(const std::string& id) {
+    PlayerSkinItemData* item = nullptr;
+    for (SkinListStatus kind : {SkinListStatus::Head, SkinListStatus::Body, SkinListStatus::Board})
+        if (auto* found = GetItem(kind, id); found && found->id == id) item = found;
+    if (!item) return false;
+    item->Unlock();
+    switch (item->Kind()) {
+        case SkinListStatus::Head: SetHead(id); break;
+        case SkinListStatus::Body: SetBody(id); break;
+        case SkinListStatus::Board: SetBoard(id); break;
+    }
+    return true;
+}
+
 void PlayerSkinData::SetHead(const std::string& id) {
     OnHeadChange.Invoke(id);
     playerStatus.SetHead(id);

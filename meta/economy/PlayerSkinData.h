@@ -78,6 +78,9 @@ public:
     PlayerSkinItemData* GetBodyPaintData(const std::string& id) const;
     PlayerSkinItemData* GetBoardPaintData(const std::string& id) const;
     PlayerSkinItemData* GetItem(SkinListStatus kind, const std::string& id) const;
+    // A won item of any kind, by its id: owned and worn in its own kind's place. False, changing nothing, when
+    // no list has that id (the lookups above would hand out a default item of the wrong kind instead).
+    bool UnlockAndWear(const std::string& id);
 
     // Every character shows the id at once; the worn set records and stores it only when the item is owned.
     void SetHead(const std::string& id);

@@ -83,6 +83,39 @@ TEST_F(PlayerSkinDataTest, UnlockIsStoredAndSurvivesARestart) {
     EXPECT_FALSE(configured.GetHeadData("Head_01")->IsUnlock());  // the configured asset is untouched
 }
 
+// A gift (the first results' prize) is owned and worn in its own kind's place, whatever the kind, for good.
+TEST_F(PlayerSkinDataTest, AGiftIsOwnedAndWornInItsOwnKindsPlace) {
+    struct Case {
+        const char* id;
+        const char* head;
+        const char* body;
+        const char* board;
+    };
+    const Case cases[] = {{"Head_01", "Head_01", "BodyPaint_00", "BoardPaint_00"},
+                          {"BodyPaint_01", "Head_00", "BodyPaint_01", "BoardPaint_00"},
+                          {"BoardPaint_01", "Head_00", "BodyPaint_00", "BoardPaint_01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        PlayerPrefsProvider::DeleteAll();
+        Restart();
+        ASSERT_TRUE(skins->UnlockAndWear(c.id));
+        Restart();
+        EXPECT_EQ(skins->playerStatus.CurrentHead(), c.head);
+        EXPECT_EQ(skins->playerStatus.CurrentBody(), c.body);
+        EXPECT_EQ(skins->playerStatus.CurrentBoard(), c.board);
+        for (SkinListStatus kind : {SkinListStatus::Head, SkinListStatus::Body, SkinListStatus::Board})
+            if (auto* item = skins->GetItem(kind, c.id); item->id == c.id) {
+                EXPECT_TRUE(item->IsUnlock());
+            }
+    }
+    // An id no list has changes nothing (no default item is handed out in its stead).
+    PlayerPrefsProvider::DeleteAll();
+    Restart();
+    EXPECT_FALSE(skins->UnlockAndWear("BoardPaint_99"));
+    EXPECT_FALSE(PlayerPrefsProvider::HasKey("__entity.PlayerStatus.__single.head"));
+    EXPECT_FALSE(PlayerPrefsProvider::HasKey("__entity.PlayerStatus.__single.board"));
+}
+
 TEST_F(PlayerSkinDataTest, DrawPriceFollowsTheOwnedNormalItemsOfTheKind) {
     struct Case {
         int headsOwned;  // Normal heads won before
