@@ -635,7 +635,8 @@ void WriteBeat(const std::string& path, double length) {
 // xdotool on the game's file chooser (zenity's window), once it shows.
 bool OnChooser(Walk& w, const std::vector<std::string>& args, bool onWindow = true) {
     std::vector<std::string> all{"xdotool"};
-    if (onWindow) all.insert(all.end(), {"search", "--sync", "--name", "^Choose a song$", "windowfocus", "--sync", "%1"});
+    // Only once it is mapped: focusing a window that exists but is not yet shown fails (BadMatch).
+    if (onWindow) all.insert(all.end(), {"search", "--sync", "--onlyvisible", "--name", "^Choose a song$", "windowfocus", "--sync", "%1"});
     all.insert(all.end(), args.begin(), args.end());
     Child tool(all, {"DISPLAY=" + w.displayName}, w.data + "/xdotool.txt");
     const bool ok = tool.Wait(seconds(60)) == std::optional<int>(0);
