@@ -31,6 +31,9 @@ void PlatformServices::Open(const std::string& dataFolder) {
     auto& s = State();
     s = Installed{};
     const std::string analyticsPath = (folder / kAnalyticsFile).string();
+    // Events are only ever appended: a file grown past its cap starts over at this run, the last one kept.
+    if (const auto size = std::filesystem::file_size(analyticsPath, ec); !ec && size > kAnalyticsFileCap)
+        std::filesystem::rename(analyticsPath, analyticsPath + ".1", ec);
     s.analytics = std::make_unique<AnalyticsLog>(analyticsPath, "firebase");
     s.engineAnalytics = std::make_unique<AnalyticsLog>(analyticsPath, "engine");
     s.attribution = std::make_unique<AnalyticsLog>(analyticsPath, "appsflyer");

@@ -2,6 +2,7 @@
 // The outside-service stand-ins of this run. app/ opens them over the data folder at boot; tests open them
 // over a folder of their own. Until Open, every accessor gives null and the fronts behave as on a device
 // without that service.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,8 @@ class PlatformServices {
 public:
     // The analytics file "analytics.jsonl", the remote configuration "remote_config.json" and the pending
     // notifications "notifications.json" live in `dataFolder` (created when missing). Reopening replaces
-    // every stand-in with a fresh one.
+    // every stand-in with a fresh one. An analytics file past kAnalyticsFileCap is moved to
+    // "analytics.jsonl.1" (over the one before), so the folder keeps at most about twice the cap of events.
     static void Open(const std::string& dataFolder);
     static void Close();
 
@@ -37,6 +39,7 @@ public:
     static PushMessaging* Push();
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    static constexpr std::uintmax_t kAnalyticsFileCap = 4u << 20;
     static constexpr const char* kRemoteConfigFile = "remote_config.json";
     static constexpr const char* kNotificationsFile = "notifications.json";
 };

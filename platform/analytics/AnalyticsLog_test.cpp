@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "platform/PlatformServices.h"
 
 namespace platform {
 namespace {
@@ -100,6 +101,29 @@ TEST_F(AnalyticsLogTest, ServicesShareTheFileAndAFailingOneThrowsWithoutWriting)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["service"], "engine");
     EXPECT_EQ(lines[1]["service"], "firebase");
+}
+
+// Runs only ever append: a file past its cap starts over at the next run, the one before kept beside it.
+TEST_F(AnalyticsLogTest, AFilePastItsCapStartsOverAtTheNextRunKeepingTheLastOne) {
+    struct Case {
+        std::uintmax_t bytes;
+        bool movesOn;
+    } cases[] = {{1000, false}, {PlatformServices::kAnalyticsFileCap, false}, {PlatformServices::kAnalyticsFileCap + 1, true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(path_ + ".1");
+        { std::ofstream(path_, std::ios::trunc) << std::string(c.bytes, 'x'); }
+        PlatformServices::Open(dir_.string());
+        PlatformServices::Analytics()->LogEvent("app_start", {});
+        PlatformServices::Close();
+        EXPECT_EQ(std::filesystem::exists(path_ + ".1"), c.movesOn) << c.bytes;
+        const auto size = std::filesystem::file_size(path_);
+        if (c.movesOn) {
+            EXPECT_EQ(std::filesystem::file_size(path_ + ".1"), c.bytes);
+            EXPECT_LT(size, 1000u) << "this run's events only";
+        } else {
+            EXPECT_GT(size, c.bytes) << "appended to";
+        }
+    }
 }
 
 TEST(AnalyticsParameters, SettingANameAgainReplacesInPlace) {
