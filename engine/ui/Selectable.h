@@ -20,7 +20,6 @@ struct AnimationTriggers {
     std::string pressedTrigger = "Pressed";
     std::string selectedTrigger = "Selected";
     std::string disabledTrigger = "Disabled";
-    bool operator==(const AnimationTriggers&) const = default;
 };
 
 class Selectable : public Component,

@@ -99,6 +99,10 @@ private:
 class UI_BtnVisualControl_StateBehaviour : public engine::Cloneable<UI_BtnVisualControl_StateBehaviour>,
                                            public engine::ui::IStateMachineBehaviour {
 public:
+    UI_BtnVisualControl_StateBehaviour() = default;
+    // A copy joins its own animator and finds its own control.
+    UI_BtnVisualControl_StateBehaviour(const UI_BtnVisualControl_StateBehaviour& o)
+        : engine::Cloneable<UI_BtnVisualControl_StateBehaviour>(o), engine::ui::IStateMachineBehaviour() {}
     void OnStateEnter(engine::ui::Animator& animator, const engine::ui::AnimatorStateInfo& stateInfo, int layerIndex) override;
     void Awake() override;
     void Start() override;
