@@ -118,7 +118,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     UI_AISongBar::InstallCustomSongHooks();
     RegisterServiceAndScreenTypes();
     ZelkorGames::RegisterPaletteTypes();
-    auto audio = OpenAudio(options.headless, options.audioCapture);
+    auto audio = OpenAudio(options.headless, options.audioCapture, options.unheardAudio);
     SettingController::InstallAudioSwitches();
     engine::World world;
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));

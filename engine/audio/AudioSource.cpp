@@ -238,12 +238,14 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
             std::int64_t next = idx + 1;
             if (next >= total) next = loop_ ? 0 : idx;
-            const float* a = data + idx * ch;
-            const float* b = data + next * ch;
-            const float l = a[0] + (b[0] - a[0]) * frac;
-            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
-            stereo[2 * i] += l * vol;
-            stereo[2 * i + 1] += r * vol;
+            if (stereo) {
+                const float* a = data + idx * ch;
+                const float* b = data + next * ch;
+                const float l = a[0] + (b[0] - a[0]) * frac;
+                const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+                stereo[2 * i] += l * vol;
+                stereo[2 * i + 1] += r * vol;
+            }
             pos_ += step;
         }
     } else {
@@ -255,13 +257,15 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
                 if (streamEnded_) finished = true;
                 break;  // at the end, or the decoder has not caught up: the rest of the block stays silent
             }
-            const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
-            const float* a = streamBuf_.data() + (idx - streamStart_) * ch;
-            const float* b = idx + 1 < avail ? a + ch : a;
-            const float l = a[0] + (b[0] - a[0]) * frac;
-            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
-            stereo[2 * i] += l * vol;
-            stereo[2 * i + 1] += r * vol;
+            if (stereo) {
+                const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
+                const float* a = streamBuf_.data() + (idx - streamStart_) * ch;
+                const float* b = idx + 1 < avail ? a + ch : a;
+                const float l = a[0] + (b[0] - a[0]) * frac;
+                const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+                stereo[2 * i] += l * vol;
+                stereo[2 * i + 1] += r * vol;
+            }
             pos_ += step;
         }
     }

@@ -157,6 +157,32 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }
 
+void Transform::InverseTransformPoints(Vector3* points, std::size_t n) const {
+    if (n == 0) return;
+    // world -> local as p -> col[0] p.x + col[1] p.y + col[2] p.z + offset, built from the root down.
+    Vector3 col[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    Vector3 offset{};
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = **it;
+        const Quaternion inverse = t.localRotation_.Inverse();
+        Vector3 level[3];
+        for (int j = 0; j < 3; ++j) {
+            const Vector3 r = inverse * (j == 0 ? Vector3::Right() : j == 1 ? Vector3::Up() : Vector3::Forward());
+            level[j] = {div(r.x, t.localScale_.x), div(r.y, t.localScale_.y), div(r.z, t.localScale_.z)};
+        }
+        auto apply = [&level](Vector3 v) { return level[0] * v.x + level[1] * v.y + level[2] * v.z; };
+        offset = apply(offset - t.localPosition_);
+        for (Vector3& c : col) c = apply(c);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = points[i];
+        points[i] = col[0] * p.x + col[1] * p.y + col[2] * p.z + offset;
+    }
+}
+
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {

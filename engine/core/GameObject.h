@@ -150,6 +150,8 @@ public:
     Vector3 lossyScale() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // InverseTransformPoint of each of n points in place, the ancestors' maps composed once for all of them.
+    void InverseTransformPoints(Vector3* points, std::size_t n) const;
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
     Vector3 up() const { return rotation() * Vector3::Up(); }
     Vector3 right() const { return rotation() * Vector3::Right(); }

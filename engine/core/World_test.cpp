@@ -425,3 +425,32 @@ TEST_F(WorldTest, ARoutineStepsOncePerFrameWhereverItIsStarted) {
         EXPECT_EQ(starter->steps, 3) << c.name;
     }
 }
+
+TEST_F(WorldTest, ManyPointsTakenToLocalSpaceAtOnceMatchOneByOne) {
+    // A chain with moves, turns and scales (one axis squashed flat) under the root.
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* mid = world.CreateGameObject("mid");
+    GameObject* leaf = world.CreateGameObject("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    root->transform()->SetLocalPosition({3.f, -2.f, 10.f});
+    root->transform()->SetLocalEulerAngles({10.f, 35.f, -20.f});
+    root->transform()->SetLocalScale({2.f, 2.f, 0.5f});
+    mid->transform()->SetLocalPosition({0.f, 1.5f, -4.f});
+    mid->transform()->SetLocalEulerAngles({-60.f, 0.f, 90.f});
+    leaf->transform()->SetLocalPosition({1.f, 0.f, 0.f});
+    leaf->transform()->SetLocalEulerAngles({0.f, 45.f, 0.f});
+    for (Vector3 scale : {Vector3{1.f, 3.f, 0.25f}, Vector3{1.f, 0.f, 2.f}}) {
+        leaf->transform()->SetLocalScale(scale);
+        std::vector<Vector3> points = {{0.f, 0.f, 0.f}, {5.f, -1.f, 2.f}, {-7.5f, 30.f, 0.1f}, {1e3f, 2.f, -4e2f}};
+        std::vector<Vector3> expected;
+        for (Vector3 p : points) expected.push_back(leaf->transform()->InverseTransformPoint(p));
+        leaf->transform()->InverseTransformPoints(points.data(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float tolerance = 1e-4f * (1.f + expected[i].Magnitude());
+            EXPECT_NEAR(points[i].x, expected[i].x, tolerance) << i;
+            EXPECT_NEAR(points[i].y, expected[i].y, tolerance) << i;
+            EXPECT_NEAR(points[i].z, expected[i].z, tolerance) << i;
+        }
+    }
+}
