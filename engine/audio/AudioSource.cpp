@@ -250,6 +250,15 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
         }
     } else {
         for (int i = 0; i < frames; ++i) {
+            if (!stereo) {
+                // Unheard: run on to where the next frame needs more decoded data, in the same steps.
+                const auto ready = static_cast<double>(streamStart_ + streamFrames_ - 1);
+                while (i < frames && pos_ < ready) {
+                    pos_ += step;
+                    ++i;
+                }
+                if (i == frames) break;
+            }
             const auto idx = static_cast<std::int64_t>(pos_);
             if (idx + 1 >= streamStart_ + streamFrames_ && !streamEnded_) FetchStream(idx + 2, wait);
             const std::int64_t avail = streamStart_ + streamFrames_;

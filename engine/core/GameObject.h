@@ -49,10 +49,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults of the three frame hooks note that they ran, so the frame stops calling a hook that the
+    // class leaves empty. An override never calls them.
+    virtual void Update() { defaultHooks_ |= kDefaultUpdate; }
+    virtual void LateUpdate() { defaultHooks_ |= kDefaultLateUpdate; }
     // The immediate-mode drawing pass, once a frame after LateUpdate.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { defaultHooks_ |= kDefaultOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -85,6 +87,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;
     bool destroying_ = false;
+    static constexpr std::uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4, kAllDefault = 7;
+    std::uint8_t defaultHooks_ = 0;  // the frame hooks seen to be the defaults
 };
 
 // Gives a component class its copy for Instantiate through its copy constructor.
@@ -260,6 +264,9 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
 };
+
+// Asked several times a frame for every live component, so inline.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {

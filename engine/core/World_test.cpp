@@ -454,3 +454,59 @@ TEST_F(WorldTest, ManyPointsTakenToLocalSpaceAtOnceMatchOneByOne) {
         }
     }
 }
+
+namespace {
+
+// Classes with one frame hook each, and one with none but Start and a routine.
+class OnlyLate : public Cloneable<OnlyLate> {
+public:
+    int calls = 0;
+    void LateUpdate() override { ++calls; }
+};
+class OnlyGui : public Cloneable<OnlyGui> {
+public:
+    int calls = 0;
+    void OnGUI() override { ++calls; }
+};
+class NoFrameHooks : public Cloneable<NoFrameHooks> {
+public:
+    int starts = 0, steps = 0;
+    void Start() override {
+        ++starts;
+        StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                ++n;
+                co_await NextFrame{};
+            }
+        }(steps));
+    }
+};
+
+}  // namespace
+
+// The frame passes over hooks a class leaves empty; the hooks a class has still run every frame, also after
+// the component is switched off and on again, or copied.
+TEST_F(WorldTest, EveryHookAClassHasRunsEachFrameWhateverItLeavesEmpty) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* late = go->AddComponent<OnlyLate>();
+    auto* gui = go->AddComponent<OnlyGui>();
+    auto* none = go->AddComponent<NoFrameHooks>();
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(late->calls, 4);
+    EXPECT_EQ(gui->calls, 4);
+    EXPECT_EQ(none->starts, 1);
+    EXPECT_EQ(none->steps, 4);
+    late->SetEnabled(false);
+    go->SetActive(false);
+    Frame();
+    go->SetActive(true);
+    late->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(late->calls, 5);
+    EXPECT_EQ(gui->calls, 5);
+    GameObject* copy = world.Instantiate(*go);
+    Frame();
+    EXPECT_EQ(copy->GetComponent<OnlyLate>()->calls, 6);
+    EXPECT_EQ(copy->GetComponent<OnlyGui>()->calls, 6);
+    EXPECT_EQ(late->calls, 6);
+}
