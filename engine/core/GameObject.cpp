@@ -203,6 +203,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), serial_
     t->gameObject_ = this;
     t->order_ = serial_ << 24;
     components_.push_back(std::move(t));
+    ComponentsChanged();
     world_->ComponentAdded(transform_);
 }
 
@@ -230,6 +231,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->order_ = (serial_ << 24) | nextComponent_++;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     world_->ComponentAdded(c);
     if (InLiveScene() && activeInHierarchy()) world_->Awaken(c);
     return c;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -198,11 +199,29 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
 
+    // The first live component that is a T. The answer is kept per type until the object's components change
+    // (or the kept one dies), since UI code asks the same objects the same questions many times a frame.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        Lookup* kept = nullptr;
+        for (Lookup& l : lookups_)
+            if (l.type == type) {
+                if (!l.owner || l.owner->IsAlive()) return static_cast<T*>(l.found);
+                kept = &l;
+                break;
+            }
+        T* found = nullptr;
+        Component* owner = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) {
+                found = t;
+                owner = c.get();
+                break;
+            }
+        if (!kept) kept = &lookups_.emplace_back();
+        *kept = {type, owner, found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -256,6 +275,14 @@ private:
     std::uint64_t nextComponent_ = 1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type: the component found (none for none) and the pointer as that type.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        Component* owner = nullptr;
+        void* found = nullptr;
+    };
+    mutable std::vector<Lookup> lookups_;
+    void ComponentsChanged() { lookups_.clear(); }
     Scene* scene_ = nullptr;
     Scene* treeScene_ = nullptr;
     bool activeSelf_ = true;

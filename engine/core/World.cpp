@@ -180,6 +180,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
         copy->order_ = (go->serial_ << 24) | go->nextComponent_++;
         Component* added = copy.get();
         go->components_.push_back(std::move(copy));
+        go->ComponentsChanged();
         ComponentAdded(added);
     }
     for (Transform* child : from->children()) CloneTree(*child->gameObject(), go->transform());
@@ -469,6 +470,7 @@ void World::FlushDestroys() {
             ComponentRemoved(c);
             go->components_.erase(std::find_if(go->components_.begin(), go->components_.end(),
                                                [c](auto& p) { return p.get() == c; }));
+            go->ComponentsChanged();
         }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();

@@ -510,3 +510,26 @@ TEST_F(WorldTest, EveryHookAClassHasRunsEachFrameWhateverItLeavesEmpty) {
     EXPECT_EQ(copy->GetComponent<OnlyGui>()->calls, 6);
     EXPECT_EQ(late->calls, 6);
 }
+
+// GetComponent keeps its answers, so they must follow every change of the object's components.
+TEST_F(WorldTest, ComponentLookupsFollowAddsDestroysAndCopies) {
+    GameObject* go = world.CreateGameObject("a");
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+    auto* first = go->AddComponent<OnlyLate>();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), first) << "a miss is forgotten once a component comes";
+    auto* second = go->AddComponent<OnlyLate>();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), first);
+    world.Destroy(first);
+    Frame();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), second);
+    EXPECT_EQ(go->GetComponents<OnlyLate>().size(), 1u);
+    GameObject* copy = world.Instantiate(*go);
+    ASSERT_NE(copy->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_NE(copy->GetComponent<OnlyLate>(), second);
+    EXPECT_EQ(copy->GetComponent<OnlyLate>()->gameObject(), copy);
+    world.Destroy(second);
+    Frame();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_NE(copy->GetComponent<OnlyLate>(), nullptr);
+}
