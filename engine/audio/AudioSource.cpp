@@ -226,6 +226,15 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             return;
         }
         for (int i = 0; i < frames; ++i) {
+            if (!stereo) {
+                // Unheard: run on to the clip's end, in the same steps.
+                const auto end = static_cast<double>(total);
+                while (i < frames && pos_ < end) {
+                    pos_ += step;
+                    ++i;
+                }
+                if (i == frames) break;
+            }
             if (pos_ >= static_cast<double>(total)) {
                 if (!loop_) {
                     finished = true;
