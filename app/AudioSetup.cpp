@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::string& captureFile) {
+std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::string& captureFile, bool unheard) {
     using namespace engine::audio;
     std::string error;
     if (!headless) {
@@ -50,6 +50,7 @@ std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::
         auto file = std::make_shared<CaptureFile>(captureFile, device->sampleRate());
         device->SetSink([file](const float* stereo, int frames) { file->Write(stereo, frames); });
     }
+    device->SetHeard(!(headless && unheard && captureFile.empty()));
     auto null = std::make_unique<AudioEngine>(std::move(device));
     null->Start(error);
     AudioEngine::SetMain(null.get());

@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequest.h"
 #include "framework/GameSystem/ApplicationController.h"
+#include "framework/Utility/CoroutineManager.h"
 #include "game/songs/SongSaveDataManager.h"
 #include "meta/services/ServiceAPI.h"
 #include "meta/services/ServiceIds.h"
@@ -111,6 +112,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     ServiceIds::Load(dataDir);
     engine::Time::Reset();
     engine::Application::ResetQuit();
+    // A run before this one in the process ended its coroutine host; this run has its own.
+    ZelkorGames::CoroutineManager::ResetForNewWorld();
 
     RegisterResolveTargets();
     InstallGameServiceHooks();
@@ -118,7 +121,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     UI_AISongBar::InstallCustomSongHooks();
     RegisterServiceAndScreenTypes();
     ZelkorGames::RegisterPaletteTypes();
-    auto audio = OpenAudio(options.headless, options.audioCapture);
+    auto audio = OpenAudio(options.headless, options.audioCapture, options.unheardAudio);
     SettingController::InstallAudioSwitches();
     engine::World world;
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));

@@ -29,6 +29,8 @@ struct BootOptions {
     std::vector<ScriptedAppEvent> appEvents;
     // Headless: the file that receives what the null audio device plays (WAV); none when empty.
     std::string audioCapture;
+    // Headless with no renderer and no capture: nobody hears the run, so its audio keeps time without mixing.
+    bool unheardAudio = false;
 };
 
 // The options of an unattended play of one song: no window, the autoplay, a fixed step, done at its result.

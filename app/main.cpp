@@ -125,6 +125,7 @@ int Run(int argc, char** argv) {
     }
     // Offscreen runs are unattended like headless ones: null audio device, the autoplay.
     if (offscreen) options.headless = true;
+    options.unheardAudio = render.mode == RenderSettings::Mode::Headless && options.audioCapture.empty();
     if (difficulty == "Normal") options.play.difficulty = SongDifficulty::Normal;
     else if (difficulty == "Hard") options.play.difficulty = SongDifficulty::Hard;
     else if (difficulty == "Easy") options.play.difficulty = SongDifficulty::Easy;

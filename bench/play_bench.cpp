@@ -143,6 +143,7 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
         options.play.autoplay = true;
         options.play.quitAfterResult = true;
         options.play.songName = "NeonRush";
+        options.unheardAudio = true;  // as the program's --headless without --audio-capture
         options.play.difficulty = SongDifficulty::Hard;
         options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
         frames.clear();

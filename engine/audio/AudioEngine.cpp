@@ -120,6 +120,23 @@ void AudioEngine::Render(float* out, int frames) {
         history_[static_cast<size_t>(historyWrite_) * 2 + 1] = out[2 * i + 1];
         historyWrite_ = (historyWrite_ + 1) % kOutputHistoryFrames;
     }
+    historySilent_ = false;
+    renderedFrames_ += frames;
+}
+
+void AudioEngine::Pass(int frames) {
+    std::lock_guard lock(mutex_);
+    renderTime_ = Now();
+    if (realTime_) pace_.Block(renderTime_, renderedFrames_);
+    const bool wait = !realTime_;
+    for (AudioSource* s : sources_)
+        if (s->state_ == AudioSource::State::Playing) s->Mix(nullptr, frames, sampleRate_, wait);
+    for (VoiceStream* v : voiceStreams_) v->Mix(nullptr, frames);
+    if (!historySilent_) {
+        std::fill(history_.begin(), history_.end(), 0.f);
+        historySilent_ = true;
+    }
+    historyWrite_ = static_cast<int>((historyWrite_ + static_cast<std::int64_t>(frames)) % kOutputHistoryFrames);
     renderedFrames_ += frames;
 }
 

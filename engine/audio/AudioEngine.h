@@ -54,6 +54,9 @@ public:
 
     // Device side: mixes the next frames frames of interleaved stereo into out (overwritten).
     void Render(float* out, int frames);
+    // Device side, for output nobody hears: moves everything on by frames frames as Render would (positions,
+    // streams, ends, voices) without mixing; the output history reads as silence.
+    void Pass(int frames);
     // Frames rendered since start.
     std::int64_t renderedFrames() const;
     // A real-time device's measured pace against its nominal rate (1 until measured; 1 for the null device).
@@ -84,6 +87,7 @@ private:
     std::vector<float> direct_;  // sources with no group
     std::vector<float> history_;
     int historyWrite_ = 0;
+    bool historySilent_ = false;  // cleared by Render, set once Pass has zeroed the history
     float listenerVolume_ = 1.f;
     std::int64_t renderedFrames_ = 0;
     double renderTime_ = 0.0;  // when the block being mixed began

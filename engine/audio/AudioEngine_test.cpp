@@ -80,6 +80,82 @@ TEST(NullDevice, TheGamesOutputStaysWithinFullScale) {
     EXPECT_GT(peak, 0.9f);
 }
 
+// Nobody hears the device: every source, stream and voice moves on exactly as when mixed, the output reads as
+// silence, and a sink set later is heard again.
+TEST(NullDevice, UnheardKeepsTheSameTimeWithoutMixing) {
+    TempDir dir;
+    const std::string path = dir.File("song.flac");
+    ASSERT_TRUE(testing::WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5, 2, 48000, 300.0));
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(streamed);
+
+    struct Run {
+        std::vector<std::int64_t> positions;
+        std::vector<bool> playing;
+        int voices = 0;
+        std::vector<float> history;
+    };
+    auto run = [&](bool heard) {
+        NullRig rig;
+        if (!heard) {
+            rig.device->SetSink(nullptr);
+            rig.device->SetHeard(false);
+        }
+        std::vector<std::shared_ptr<AudioSource>> sources;
+        for (int i = 0; i < 4; ++i) sources.push_back(rig.engine.CreateSource());
+        sources[0]->SetClip(Ramp(30000, 24000));  // resampled, ends
+        sources[0]->SetPitch(1.5f);
+        sources[1]->SetClip(Constant(0.25f, 7000));
+        sources[1]->SetLoop(true);
+        sources[2]->SetClip(streamed.clip);  // streamed, ends
+        sources[3]->SetClip(streamed.clip);
+        sources[3]->SetLoop(true);
+        for (auto& s : sources) s->Play();
+        auto voices = rig.engine.CreateVoiceStream(8);
+        std::string error;
+        auto clip = VoiceClip::Create(*Constant(0.5f, 5000), 48000, error);
+        Run r;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame % 30 == 0) voices->Play(clip, 1.f);
+            if (frame == 50) sources[3]->SetTimeSamples(20000);
+            rig.engine.Update(1.f / 60.f);
+            for (auto& s : sources) {
+                r.positions.push_back(s->timeSamples());
+                r.playing.push_back(s->isPlaying());
+            }
+        }
+        r.voices = voices->activePlayers();
+        EXPECT_EQ(rig.engine.renderedFrames(), 96000);
+        r.history.resize(256);
+        rig.engine.GetOutputData(r.history.data(), 256, 0);
+        return r;
+    };
+    const Run heard = run(true), unheard = run(false);
+    EXPECT_EQ(heard.positions, unheard.positions);
+    EXPECT_EQ(heard.playing, unheard.playing);
+    EXPECT_EQ(heard.voices, unheard.voices);
+    EXPECT_NE(heard.history, std::vector<float>(256, 0.f));
+    EXPECT_EQ(unheard.history, std::vector<float>(256, 0.f));
+
+    // The same device heard again once a sink listens: what it renders now is mixed.
+    NullRig rig;
+    rig.device->SetSink(nullptr);
+    rig.device->SetHeard(false);
+    auto src = rig.engine.CreateSource();
+    src->SetClip(Constant(0.25f, 48000));
+    src->Play();
+    rig.Frames(1000);
+    std::vector<float> spectrum(64, 1.f);
+    rig.engine.GetSpectrumData(spectrum.data(), 64, 0, FFTWindow::Hanning);
+    EXPECT_EQ(spectrum, std::vector<float>(64, 0.f)) << "silence has an empty spectrum";
+    std::vector<float> out;
+    rig.device->SetSink([&out](const float* s, int n) { out.insert(out.end(), s, s + 2 * n); });
+    rig.Frames(1000);
+    ASSERT_EQ(out.size(), 2000u);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_EQ(src->timeSamples(), 2000);
+}
+
 TEST(SourcePosition, PlayPauseResumeSeekStop) {
     NullRig rig;
     auto src = rig.engine.CreateSource();

@@ -226,6 +226,15 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             return;
         }
         for (int i = 0; i < frames; ++i) {
+            if (!stereo) {
+                // Unheard: run on to the clip's end, in the same steps.
+                const auto end = static_cast<double>(total);
+                while (i < frames && pos_ < end) {
+                    pos_ += step;
+                    ++i;
+                }
+                if (i == frames) break;
+            }
             if (pos_ >= static_cast<double>(total)) {
                 if (!loop_) {
                     finished = true;
@@ -238,16 +247,27 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
             std::int64_t next = idx + 1;
             if (next >= total) next = loop_ ? 0 : idx;
-            const float* a = data + idx * ch;
-            const float* b = data + next * ch;
-            const float l = a[0] + (b[0] - a[0]) * frac;
-            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
-            stereo[2 * i] += l * vol;
-            stereo[2 * i + 1] += r * vol;
+            if (stereo) {
+                const float* a = data + idx * ch;
+                const float* b = data + next * ch;
+                const float l = a[0] + (b[0] - a[0]) * frac;
+                const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+                stereo[2 * i] += l * vol;
+                stereo[2 * i + 1] += r * vol;
+            }
             pos_ += step;
         }
     } else {
         for (int i = 0; i < frames; ++i) {
+            if (!stereo) {
+                // Unheard: run on to where the next frame needs more decoded data, in the same steps.
+                const auto ready = static_cast<double>(streamStart_ + streamFrames_ - 1);
+                while (i < frames && pos_ < ready) {
+                    pos_ += step;
+                    ++i;
+                }
+                if (i == frames) break;
+            }
             const auto idx = static_cast<std::int64_t>(pos_);
             if (idx + 1 >= streamStart_ + streamFrames_ && !streamEnded_) FetchStream(idx + 2, wait);
             const std::int64_t avail = streamStart_ + streamFrames_;
@@ -255,13 +275,15 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
                 if (streamEnded_) finished = true;
                 break;  // at the end, or the decoder has not caught up: the rest of the block stays silent
             }
-            const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
-            const float* a = streamBuf_.data() + (idx - streamStart_) * ch;
-            const float* b = idx + 1 < avail ? a + ch : a;
-            const float l = a[0] + (b[0] - a[0]) * frac;
-            const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
-            stereo[2 * i] += l * vol;
-            stereo[2 * i + 1] += r * vol;
+            if (stereo) {
+                const auto frac = static_cast<float>(pos_ - static_cast<double>(idx));
+                const float* a = streamBuf_.data() + (idx - streamStart_) * ch;
+                const float* b = idx + 1 < avail ? a + ch : a;
+                const float l = a[0] + (b[0] - a[0]) * frac;
+                const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+                stereo[2 * i] += l * vol;
+                stereo[2 * i + 1] += r * vol;
+            }
             pos_ += step;
         }
     }

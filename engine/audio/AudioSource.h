@@ -65,7 +65,8 @@ private:
     void ResyncLocked();
     void EnsureStreamLocked();
     std::int64_t ReportedLocked() const;
-    // Mixing thread: adds frames of this source into stereo at the device rate. wait: block for streamed data.
+    // Mixing thread: adds frames of this source into stereo at the device rate (null: only moves on as if
+    // mixed). wait: block for streamed data.
     void Mix(float* stereo, int frames, int deviceRate, bool wait);
     bool FetchStream(std::int64_t needUpTo, bool wait);
     void FinishLocked();

@@ -20,8 +20,12 @@ void NullAudioDevice::Advance(float seconds) {
     const auto due = static_cast<std::int64_t>(std::llround(elapsed_ * sampleRate_));
     while (rendered_ < due) {
         const int n = static_cast<int>(std::min<std::int64_t>(bufferFrames_, due - rendered_));
-        engine_->Render(block_.data(), n);
-        if (sink_) sink_(block_.data(), n);
+        if (!heard_ && !sink_) {
+            engine_->Pass(n);
+        } else {
+            engine_->Render(block_.data(), n);
+            if (sink_) sink_(block_.data(), n);
+        }
         rendered_ += n;
     }
 }

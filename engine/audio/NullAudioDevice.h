@@ -27,6 +27,9 @@ public:
 
     // Receives every rendered block (interleaved stereo); tests listen here.
     void SetSink(std::function<void(const float*, int)> sink) { sink_ = std::move(sink); }
+    // Off: nobody hears the device (a headless run with no capture), so while no sink listens it only keeps
+    // time: sources and voices move on exactly as when mixed, and the output reads as silence.
+    void SetHeard(bool heard) { heard_ = heard; }
 
 private:
     int sampleRate_;
@@ -36,6 +39,7 @@ private:
     std::int64_t rendered_ = 0;
     std::vector<float> block_;
     std::function<void(const float*, int)> sink_;
+    bool heard_ = true;
 };
 
 }  // namespace engine::audio

@@ -1,5 +1,6 @@
 #include "engine/audio/Spectrum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -48,17 +49,43 @@ void Fft(std::vector<std::complex<float>>& a) {
     }
 }
 
+// The window's weights for one length, kept for the next call: the game asks for the same spectrum every frame.
+struct WindowTable {
+    FFTWindow window = FFTWindow::Rectangular;
+    int n = 0;
+    std::vector<double> weights;
+    double sum = 0.0;
+};
+
+const WindowTable& WindowFor(FFTWindow window, int n) {
+    thread_local WindowTable table;
+    if (table.n != n || table.window != window) {
+        table.window = window;
+        table.n = n;
+        table.weights.resize(static_cast<size_t>(n));
+        table.sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            table.weights[static_cast<size_t>(i)] = WindowAt(window, i, n);
+            table.sum += table.weights[static_cast<size_t>(i)];
+        }
+    }
+    return table;
+}
+
 }  // namespace
 
 void ComputeSpectrum(const float* samples, int bins, FFTWindow window, float* out) {
     const int n = 2 * bins;
-    std::vector<std::complex<float>> a(static_cast<size_t>(n));
-    double windowSum = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double w = WindowAt(window, i, n);
-        windowSum += w;
-        a[static_cast<size_t>(i)] = {static_cast<float>(samples[i] * w), 0.f};
+    // Silence has an empty spectrum; no need to transform it.
+    if (std::all_of(samples, samples + n, [](float v) { return v == 0.f; })) {
+        std::fill(out, out + bins, 0.f);
+        return;
     }
+    const WindowTable& table = WindowFor(window, n);
+    std::vector<std::complex<float>> a(static_cast<size_t>(n));
+    const double windowSum = table.sum;
+    for (int i = 0; i < n; ++i)
+        a[static_cast<size_t>(i)] = {static_cast<float>(samples[i] * table.weights[static_cast<size_t>(i)]), 0.f};
     Fft(a);
     const float scale = windowSum > 0.0 ? static_cast<float>(2.0 / windowSum) : 0.f;
     for (int k = 0; k < bins; ++k) out[k] = std::abs(a[static_cast<size_t>(k)]) * scale;

@@ -75,7 +75,8 @@ void VoiceStream::Mix(float* stereo, int frames) {
         const float* src = p->clip_->stereo().data();
         const std::int64_t n = std::min<std::int64_t>(frames, p->clip_->frames() - p->pos_);
         const float* s = src + p->pos_ * 2;
-        for (std::int64_t i = 0; i < 2 * n; ++i) stereo[i] += s[i] * vol;
+        if (stereo)
+            for (std::int64_t i = 0; i < 2 * n; ++i) stereo[i] += s[i] * vol;
         p->pos_ += n;
         if (p->pos_ >= p->clip_->frames()) p->playing_.store(false);
     }

@@ -60,7 +60,7 @@ public:
 private:
     friend class AudioEngine;
     VoiceStream(AudioEngine* engine, int maxPlayers);
-    // Mixing thread, under the engine's lock.
+    // Mixing thread, under the engine's lock. Null stereo: the players only move on.
     void Mix(float* stereo, int frames);
 
     AudioEngine* engine_;

@@ -16,7 +16,6 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -157,6 +156,32 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }
 
+void Transform::InverseTransformPoints(Vector3* points, std::size_t n) const {
+    if (n == 0) return;
+    // world -> local as p -> col[0] p.x + col[1] p.y + col[2] p.z + offset, built from the root down.
+    Vector3 col[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    Vector3 offset{};
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = **it;
+        const Quaternion inverse = t.localRotation_.Inverse();
+        Vector3 level[3];
+        for (int j = 0; j < 3; ++j) {
+            const Vector3 r = inverse * (j == 0 ? Vector3::Right() : j == 1 ? Vector3::Up() : Vector3::Forward());
+            level[j] = {div(r.x, t.localScale_.x), div(r.y, t.localScale_.y), div(r.z, t.localScale_.z)};
+        }
+        auto apply = [&level](Vector3 v) { return level[0] * v.x + level[1] * v.y + level[2] * v.z; };
+        offset = apply(offset - t.localPosition_);
+        for (Vector3& c : col) c = apply(c);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = points[i];
+        points[i] = col[0] * p.x + col[1] * p.y + col[2] * p.z + offset;
+    }
+}
+
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
@@ -178,6 +203,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), serial_
     t->gameObject_ = this;
     t->order_ = serial_ << 24;
     components_.push_back(std::move(t));
+    ComponentsChanged();
     world_->ComponentAdded(transform_);
 }
 
@@ -205,6 +231,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->order_ = (serial_ << 24) | nextComponent_++;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     world_->ComponentAdded(c);
     if (InLiveScene() && activeInHierarchy()) world_->Awaken(c);
     return c;

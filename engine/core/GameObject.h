@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,10 +50,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults of the three frame hooks note that they ran, so the frame stops calling a hook that the
+    // class leaves empty. An override never calls them.
+    virtual void Update() { defaultHooks_ |= kDefaultUpdate; }
+    virtual void LateUpdate() { defaultHooks_ |= kDefaultLateUpdate; }
     // The immediate-mode drawing pass, once a frame after LateUpdate.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { defaultHooks_ |= kDefaultOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -85,6 +88,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;
     bool destroying_ = false;
+    static constexpr std::uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4, kAllDefault = 7;
+    std::uint8_t defaultHooks_ = 0;  // the frame hooks seen to be the defaults
 };
 
 // Gives a component class its copy for Instantiate through its copy constructor.
@@ -150,6 +155,8 @@ public:
     Vector3 lossyScale() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // InverseTransformPoint of each of n points in place, the ancestors' maps composed once for all of them.
+    void InverseTransformPoints(Vector3* points, std::size_t n) const;
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
     Vector3 up() const { return rotation() * Vector3::Up(); }
     Vector3 right() const { return rotation() * Vector3::Right(); }
@@ -192,11 +199,29 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
 
+    // The first live component that is a T. The answer is kept per type until the object's components change
+    // (or the kept one dies), since UI code asks the same objects the same questions many times a frame.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        Lookup* kept = nullptr;
+        for (Lookup& l : lookups_)
+            if (l.type == type) {
+                if (!l.owner || l.owner->IsAlive()) return static_cast<T*>(l.found);
+                kept = &l;
+                break;
+            }
+        T* found = nullptr;
+        Component* owner = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) {
+                found = t;
+                owner = c.get();
+                break;
+            }
+        if (!kept) kept = &lookups_.emplace_back();
+        *kept = {type, owner, found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -250,6 +275,14 @@ private:
     std::uint64_t nextComponent_ = 1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type: the component found (none for none) and the pointer as that type.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        Component* owner = nullptr;
+        void* found = nullptr;
+    };
+    mutable std::vector<Lookup> lookups_;
+    void ComponentsChanged() { lookups_.clear(); }
     Scene* scene_ = nullptr;
     Scene* treeScene_ = nullptr;
     bool activeSelf_ = true;
@@ -258,6 +291,9 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
 };
+
+// Asked several times a frame for every live component, so inline.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {

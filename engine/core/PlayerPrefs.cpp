@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -246,9 +247,22 @@ Store& S() {
     return store;
 }
 
+// Same kind and the same bits (so a stored NaN equals itself, and 0 and -0 differ).
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case PrefKind::Int: return a.intValue == b.intValue;
+        case PrefKind::Float: return std::bit_cast<std::uint32_t>(a.floatValue) == std::bit_cast<std::uint32_t>(b.floatValue);
+        case PrefKind::String: return a.stringValue == b.stringValue;
+    }
+    return false;
+}
+
 void Put(const std::string& key, PrefValue value, int addMark = 0) {
     Store& s = S();
     auto [it, inserted] = s.table.try_emplace(key);
+    // Writing what is already there changes nothing, so a save point with nothing new costs no write.
+    if (!inserted && SameValue(it->second.value, value) && (it->second.mark | addMark) == it->second.mark) return;
     it->second.value = std::move(value);
     it->second.mark |= addMark;
     s.dirty.insert(key);

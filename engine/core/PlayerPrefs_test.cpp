@@ -111,6 +111,48 @@ TEST_F(PlayerPrefsTest, SaveHandsOnlyPendingChangesInOneWrite) {
     EXPECT_EQ(raw->Stored().at("after").value.stringValue, "x");
 }
 
+TEST_F(PlayerPrefsTest, WritingWhatIsStoredCostsNoSaveButEveryChangeIsSaved) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto backend = std::make_unique<MemoryPlayerPrefsBackend>(PrefTable{{"coins", {{PrefKind::Int, 12, 0.f, ""}, 1}},
+                                                                         {"volume", {{PrefKind::Float, 0, nan, ""}, 0}},
+                                                                         {"name", {{PrefKind::String, 0, 0.f, "ana"}, 0}}});
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+    PlayerPrefs::SetInt("coins", 12);
+    PlayerPrefs::Set("coins", {PrefKind::Int, 12, 0.f, ""}, 1);  // a mark bit it already has
+    PlayerPrefs::SetFloat("volume", nan);
+    PlayerPrefs::SetString("name", "ana");
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(raw->WriteCount(), 0);
+
+    // Each of these is a change and reaches the backend at the next save.
+    const std::vector<std::function<void()>> changes = {
+        [] { PlayerPrefs::SetInt("coins", 13); },
+        [] { PlayerPrefs::Set("coins", {PrefKind::Int, 13, 0.f, ""}, 2); },  // a new mark bit
+        [] { PlayerPrefs::SetFloat("coins", 13.f); },                         // another kind
+        [] { PlayerPrefs::SetFloat("volume", -0.f); },
+        [] { PlayerPrefs::SetFloat("volume", 0.f); },
+        [] { PlayerPrefs::SetString("name", "Ana"); },
+        [] { PlayerPrefs::SetString("fresh", ""); },                         // a new key, even empty
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        EXPECT_TRUE(PlayerPrefs::IsDirty()) << i;
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(raw->WriteCount(), static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(raw->Stored().at("coins").value.floatValue, 13.f);
+    EXPECT_EQ(raw->Stored().at("coins").mark, 3);
+    EXPECT_EQ(raw->Stored().at("name").value.stringValue, "Ana");
+    EXPECT_TRUE(raw->Stored().count("fresh"));
+
+    // Deleted and written back the same: still a change, since the deletion is pending.
+    PlayerPrefs::DeleteKey("name");
+    PlayerPrefs::SetString("name", "Ana");
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+}
+
 class FailingBackend : public MemoryPlayerPrefsBackend {
 public:
     bool fail = true;

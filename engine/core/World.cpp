@@ -180,6 +180,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
         copy->order_ = (go->serial_ << 24) | go->nextComponent_++;
         Component* added = copy.get();
         go->components_.push_back(std::move(copy));
+        go->ComponentsChanged();
         ComponentAdded(added);
     }
     for (Transform* child : from->children()) CloneTree(*child->gameObject(), go->transform());
@@ -295,6 +296,22 @@ GameObject* World::Find(std::string_view name) const {
         if (go->name() == name && go->InLiveScene() && go->activeInHierarchy()) return go.get();
     return nullptr;
 }
+
+namespace {
+
+// Guard's own form for the frame's hooks, with no std::function to build per call.
+template <class F>
+void GuardHook(Component* c, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": unknown failure");
+    }
+}
+
+}  // namespace
 
 void World::Guard(Component* c, const char* what, const std::function<void()>& call) {
     try {
@@ -453,6 +470,7 @@ void World::FlushDestroys() {
             ComponentRemoved(c);
             go->components_.erase(std::find_if(go->components_.begin(), go->components_.end(),
                                                [c](auto& p) { return p.get() == c; }));
+            go->ComponentsChanged();
         }
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -475,30 +493,35 @@ void World::Tick() {
     TaskScheduler::Tick();
 
     // Start runs once, before the first Update of a component; components added this frame wait for the next.
-    // Only enabled components of active objects take part, so switched-off objects cost the frame nothing.
+    // Only enabled components of active objects take part, so switched-off objects cost the frame nothing, and
+    // a started one whose class has none of the frame hooks costs nothing either.
     std::vector<Ref<Component>> live;
     live.swap(frameComponents_);
     live.clear();
     enabledComponents_.ForEach([&live](const TypedComponent& e) {
         Component* c = e.component;
         const GameObject* go = c->gameObject_;
-        if (c->enabled_ && c->awoken_ && !c->destroying_ && go->InLiveScene() && go->activeInHierarchy())
+        if (c->enabled_ && c->awoken_ && !c->destroying_ && go->InLiveScene() && go->activeInHierarchy() &&
+            !(c->started_ && c->defaultHooks_ == Component::kAllDefault))
             live.emplace_back(c);
         return true;
     });
     for (auto& r : live)
         if (Component* c = r.get(); c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
-            Guard(c, "Start", [c] { c->Start(); });
+            GuardHook(c, "Start", [c] { c->Start(); });
         }
+    auto runs = [](Component* c, std::uint8_t hook) {
+        return c && !(c->defaultHooks_ & hook) && c->started_ && c->isActiveAndEnabled();
+    };
     for (auto& r : live)
-        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+        if (Component* c = r.get(); runs(c, Component::kDefaultUpdate)) GuardHook(c, "Update", [c] { c->Update(); });
     RunHosted(false);
     for (auto& r : live)
-        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled())
-            Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (Component* c = r.get(); runs(c, Component::kDefaultLateUpdate))
+            GuardHook(c, "LateUpdate", [c] { c->LateUpdate(); });
     for (auto& r : live)
-        if (Component* c = r.get(); c && c->started_ && c->isActiveAndEnabled()) Guard(c, "OnGUI", [c] { c->OnGUI(); });
+        if (Component* c = r.get(); runs(c, Component::kDefaultOnGUI)) GuardHook(c, "OnGUI", [c] { c->OnGUI(); });
     RunHosted(true);
     FlushDestroys();
     live.clear();

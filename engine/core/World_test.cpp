@@ -425,3 +425,111 @@ TEST_F(WorldTest, ARoutineStepsOncePerFrameWhereverItIsStarted) {
         EXPECT_EQ(starter->steps, 3) << c.name;
     }
 }
+
+TEST_F(WorldTest, ManyPointsTakenToLocalSpaceAtOnceMatchOneByOne) {
+    // A chain with moves, turns and scales (one axis squashed flat) under the root.
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* mid = world.CreateGameObject("mid");
+    GameObject* leaf = world.CreateGameObject("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    root->transform()->SetLocalPosition({3.f, -2.f, 10.f});
+    root->transform()->SetLocalEulerAngles({10.f, 35.f, -20.f});
+    root->transform()->SetLocalScale({2.f, 2.f, 0.5f});
+    mid->transform()->SetLocalPosition({0.f, 1.5f, -4.f});
+    mid->transform()->SetLocalEulerAngles({-60.f, 0.f, 90.f});
+    leaf->transform()->SetLocalPosition({1.f, 0.f, 0.f});
+    leaf->transform()->SetLocalEulerAngles({0.f, 45.f, 0.f});
+    for (Vector3 scale : {Vector3{1.f, 3.f, 0.25f}, Vector3{1.f, 0.f, 2.f}}) {
+        leaf->transform()->SetLocalScale(scale);
+        std::vector<Vector3> points = {{0.f, 0.f, 0.f}, {5.f, -1.f, 2.f}, {-7.5f, 30.f, 0.1f}, {1e3f, 2.f, -4e2f}};
+        std::vector<Vector3> expected;
+        for (Vector3 p : points) expected.push_back(leaf->transform()->InverseTransformPoint(p));
+        leaf->transform()->InverseTransformPoints(points.data(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float tolerance = 1e-4f * (1.f + expected[i].Magnitude());
+            EXPECT_NEAR(points[i].x, expected[i].x, tolerance) << i;
+            EXPECT_NEAR(points[i].y, expected[i].y, tolerance) << i;
+            EXPECT_NEAR(points[i].z, expected[i].z, tolerance) << i;
+        }
+    }
+}
+
+namespace {
+
+// Classes with one frame hook each, and one with none but Start and a routine.
+class OnlyLate : public Cloneable<OnlyLate> {
+public:
+    int calls = 0;
+    void LateUpdate() override { ++calls; }
+};
+class OnlyGui : public Cloneable<OnlyGui> {
+public:
+    int calls = 0;
+    void OnGUI() override { ++calls; }
+};
+class NoFrameHooks : public Cloneable<NoFrameHooks> {
+public:
+    int starts = 0, steps = 0;
+    void Start() override {
+        ++starts;
+        StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                ++n;
+                co_await NextFrame{};
+            }
+        }(steps));
+    }
+};
+
+}  // namespace
+
+// The frame passes over hooks a class leaves empty; the hooks a class has still run every frame, also after
+// the component is switched off and on again, or copied.
+TEST_F(WorldTest, EveryHookAClassHasRunsEachFrameWhateverItLeavesEmpty) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* late = go->AddComponent<OnlyLate>();
+    auto* gui = go->AddComponent<OnlyGui>();
+    auto* none = go->AddComponent<NoFrameHooks>();
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(late->calls, 4);
+    EXPECT_EQ(gui->calls, 4);
+    EXPECT_EQ(none->starts, 1);
+    EXPECT_EQ(none->steps, 4);
+    late->SetEnabled(false);
+    go->SetActive(false);
+    Frame();
+    go->SetActive(true);
+    late->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(late->calls, 5);
+    EXPECT_EQ(gui->calls, 5);
+    GameObject* copy = world.Instantiate(*go);
+    Frame();
+    EXPECT_EQ(copy->GetComponent<OnlyLate>()->calls, 6);
+    EXPECT_EQ(copy->GetComponent<OnlyGui>()->calls, 6);
+    EXPECT_EQ(late->calls, 6);
+}
+
+// GetComponent keeps its answers, so they must follow every change of the object's components.
+TEST_F(WorldTest, ComponentLookupsFollowAddsDestroysAndCopies) {
+    GameObject* go = world.CreateGameObject("a");
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+    auto* first = go->AddComponent<OnlyLate>();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), first) << "a miss is forgotten once a component comes";
+    auto* second = go->AddComponent<OnlyLate>();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), first);
+    world.Destroy(first);
+    Frame();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), second);
+    EXPECT_EQ(go->GetComponents<OnlyLate>().size(), 1u);
+    GameObject* copy = world.Instantiate(*go);
+    ASSERT_NE(copy->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_NE(copy->GetComponent<OnlyLate>(), second);
+    EXPECT_EQ(copy->GetComponent<OnlyLate>()->gameObject(), copy);
+    world.Destroy(second);
+    Frame();
+    EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
+    EXPECT_NE(copy->GetComponent<OnlyLate>(), nullptr);
+}

@@ -87,7 +87,8 @@ struct Encoder {
 
 }  // namespace
 
-std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std::string& error) {
+std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std::string& error,
+                                     const std::atomic<bool>* cancel) {
     if (bytes.size() < kFileHeader || std::memcmp(bytes.data(), "DKIF", 4) != 0) {
         error = "not an IVF file";
         return std::nullopt;
@@ -114,6 +115,10 @@ std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std
     }
     dec.open = true;
     while (at < bytes.size()) {
+        if (cancel && cancel->load()) {
+            error = "cancelled";
+            return std::nullopt;
+        }
         if (bytes.size() - at < kFrameHeader) {
             error = "the file is cut short";
             return std::nullopt;
@@ -146,14 +151,14 @@ std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std
     return frames;
 }
 
-std::optional<VideoFrames> LoadClip(const std::string& path, std::string& error) {
+std::optional<VideoFrames> LoadClip(const std::string& path, std::string& error, const std::atomic<bool>* cancel) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "can't open " + path;
         return std::nullopt;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto frames = DecodeIvf(bytes, error);
+    auto frames = DecodeIvf(bytes, error, cancel);
     if (!frames) error = path + ": " + error;
     return frames;
 }

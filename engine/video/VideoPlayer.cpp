@@ -10,6 +10,7 @@
 namespace engine::video {
 
 VideoPlayer::~VideoPlayer() {
+    if (cancel_) cancel_->store(true);
     if (pending_.valid()) pending_.wait();
 }
 
@@ -22,11 +23,25 @@ void VideoPlayer::Prepare() {
     playing_ = false;
     error_.clear();
     const std::string path = Paths::AssetsDir() + "/" + clip;
-    pending_ = std::async(std::launch::async, [path] {
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    pending_ = std::async(std::launch::async, [path, cancel = cancel_] {
         Loaded loaded;
-        loaded.frames = LoadClip(path, loaded.error);
+        loaded.frames = LoadClip(path, loaded.error, cancel.get());
         return loaded;
     });
+}
+
+void VideoPlayer::Release() {
+    if (cancel_) cancel_->store(true);
+    if (pending_.valid()) pending_.wait();
+    pending_ = {};
+    cancel_.reset();
+    preparedClip_.clear();
+    frames_.reset();
+    texture_.reset();
+    playing_ = false;
+    frame_ = 0;
+    time_ = 0.f;
 }
 
 void VideoPlayer::SetClip(const std::string& file) {

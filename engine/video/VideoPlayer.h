@@ -2,6 +2,7 @@
 // Plays a clip into a texture that a raw image shows. `Prepare` reads and decodes the clip on a worker thread;
 // the frame after it is done the player raises `prepareCompleted` on the main thread and, when it plays on
 // awake, starts at the first frame. Time runs unscaled, so a paused game still shows its lessons.
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ public:
     bool isPlaying() const { return playing_; }
     void Play();
     void Stop();
+    // Lets the clip go: its frames, or the reading of them when not done (given up between two frames). The
+    // picture goes with them; the next Prepare reads the clip afresh.
+    void Release();
 
     // The picture: the current frame once prepared, else none.
     const std::shared_ptr<ui::Texture2D>& texture() const { return texture_; }
@@ -58,6 +62,7 @@ private:
     void ShowFrame(int index);
 
     std::future<Loaded> pending_;
+    std::shared_ptr<std::atomic<bool>> cancel_;  // set to stop the pending read
     std::string preparedClip_;
     std::shared_ptr<const VideoFrames> frames_;
     std::shared_ptr<ui::Texture2D> texture_;

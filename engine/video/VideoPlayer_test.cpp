@@ -143,6 +143,37 @@ TEST(VideoPlayerTest, PreparesOnAWorkerThenStepsAndLoopsWithTheClock) {
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.frame(), 2);
 
+    // Let go while reading: nothing arrives later, and the next Prepare reads the clip afresh. Let go once
+    // read: the picture goes too.
+    for (int round = 0; round < 2; ++round) {
+        VideoPlayer again;
+        auto seen = again.prepareCompleted.Connect([&](VideoPlayer&) { ++prepared; });
+        again.SetClip("clip.ivf");
+        if (round == 1)
+            for (int i = 0; i < 400 && !again.isPrepared(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                again.Advance(0.f);
+            }
+        const int before = prepared;
+        again.Release();
+        EXPECT_FALSE(again.isPreparing());
+        EXPECT_FALSE(again.isPrepared());
+        EXPECT_FALSE(again.texture());
+        again.Advance(0.1f);
+        EXPECT_EQ(prepared, before);
+        again.Prepare();
+        ASSERT_TRUE(again.isPreparing());
+        for (int i = 0; i < 400 && !again.isPrepared(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            again.Advance(0.f);
+        }
+        EXPECT_TRUE(again.isPrepared()) << again.error();
+        EXPECT_EQ(prepared, before + 1);
+    }
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(DecodeIvf(bytes, error, &cancel));
+    EXPECT_EQ(error, "cancelled");
+
     VideoPlayer missing;
     missing.SetClip("absent.ivf");
     for (int i = 0; i < 400 && missing.isPreparing(); ++i) {

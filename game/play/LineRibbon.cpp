@@ -48,14 +48,10 @@ void LineRibbon::Rebuild() {
         Vector3 side = Vector3::Cross(along, faceAxis).Normalized();
         if (side == Vector3{}) side = Vector3::Cross(along, Vector3::Up()).Normalized();
         if (side == Vector3{}) side = Vector3::Right();
-        Vector3 a = p - side * half, b = p + side * half;
-        if (useWorldSpace && t) {
-            a = t->InverseTransformPoint(a);
-            b = t->InverseTransformPoint(b);
-        }
-        m.vertices[2 * i] = a;
-        m.vertices[2 * i + 1] = b;
+        m.vertices[2 * i] = p - side * half;
+        m.vertices[2 * i + 1] = p + side * half;
     }
+    if (useWorldSpace && t) t->InverseTransformPoints(m.vertices.data(), m.vertices.size());
     m.indices.resize(6 * (n - 1));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const auto v = static_cast<std::uint32_t>(2 * i);

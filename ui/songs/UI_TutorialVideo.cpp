@@ -26,6 +26,11 @@ void UI_TutorialVideo::OnStartShow() {
     if (auto* player = videoPlayer.get()) player->SetClip(videoClip);
 }
 
+void UI_TutorialVideo::OnStartLeave() {
+    ViewElementLifeCycle::OnStartLeave();
+    if (auto* player = videoPlayer.get(); player && player->isPreparing()) player->Release();
+}
+
 void UI_TutorialVideo::prepareComplete(engine::video::VideoPlayer& player) {
     if (auto* image = loadingImage.get()) image->SetEnabled(false);
     if (auto* image = videoImage.get()) {

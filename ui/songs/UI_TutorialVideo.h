@@ -28,6 +28,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnStartShow() override;
+    // A clip still being read when the page leaves is given up (read again if the page shows again).
+    void OnStartLeave() override;
     void prepareComplete(engine::video::VideoPlayer& player);
 
 private:
