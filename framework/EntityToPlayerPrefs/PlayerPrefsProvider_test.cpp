@@ -157,6 +157,25 @@ TEST_F(PlayerPrefsProviderTest, SnapShotHoldsKeysWrittenThroughTheFrontInEarlier
     EXPECT_EQ(Text(), kEmptyText);
 }
 
+// Keys from earlier runs follow this run's in the order of their text, whatever the store's order, so the
+// same stored state always makes the same snapshot.
+TEST_F(PlayerPrefsProviderTest, EarlierRunsKeysFollowInTextOrder) {
+    for (const char* key : {"m", "b", "z", "a", "k"}) PlayerPrefsProvider::SetInt(key, key[0]);
+    PlayerPrefsProvider::SetString("s2", "x");
+    PlayerPrefsProvider::SetString("s1", "y");
+    SaveAndRestart();
+    PlayerPrefsProvider::SetInt("now", 1);
+    EXPECT_EQ(Text(),
+              R"({"TimeStamp":0,"VersionCode":0,"intData":{"now":1,"a":97,"b":98,"k":107,"m":109,"z":122},)"
+              R"("stringData":{"s1":"y","s2":"x"},"floatData":{},"boolData":{}})");
+    // Looked up after taking: the snapshot finds every key it holds.
+    const Snap snap = PlayerPrefsProvider::GetSnapShot();
+    ASSERT_NE(snap.intData.Find("k"), nullptr);
+    EXPECT_EQ(*snap.intData.Find("k"), 107);
+    EXPECT_EQ(*snap.intData.Find("now"), 1);
+    EXPECT_EQ(snap.intData.Find("s1"), nullptr);
+}
+
 TEST_F(PlayerPrefsProviderTest, BoolIsStoredAsOneOrZero) {
     PlayerPrefsProvider::SetBool("t", true);
     PlayerPrefsProvider::SetBool("f", false);
@@ -239,7 +258,7 @@ TEST_F(PlayerPrefsProviderTest, BadSnapShotsChangeNothing) {
     PlayerPrefsProvider::SetInt("coins", 10);
     PlayerPrefsProvider::SetString("name", "me");
     ASSERT_TRUE(PlayerPrefs::Save());
-    const engine::PrefTable before = PlayerPrefs::Entries();
+    const engine::PrefRows before = PlayerPrefs::Entries();
 
     auto gz = [](const std::string& text) { return engine::PlayerPrefsCompression::Gzip(text); };
     const std::string good = R"({"TimeStamp":0,"VersionCode":0,"intData":{"coins":99},"stringData":{},)"
