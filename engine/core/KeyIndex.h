@@ -28,6 +28,19 @@ public:
         }
     }
 
+    // For look-ups in a row: starts reading the slot a hash goes to, and tells the position of the first key
+    // there with that hash (kNone if none), so that the caller can start reading that key as well.
+    void Prefetch(std::size_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+    std::uint32_t FirstWithHash(std::size_t hash) const {
+        if (slots_.empty()) return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask; slots_[i].pos != kNone; i = (i + 1) & mask)
+            if (slots_[i].hash == hash) return slots_[i].pos;
+        return kNone;
+    }
+
     // Adds a key that is not in the index yet.
     void Insert(std::size_t hash, std::uint32_t pos) {
         if ((count_ + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 16 : slots_.size() * 2);

@@ -414,6 +414,28 @@ const PrefEntry* PlayerPrefs::FindEntry(const std::string& key) {
     return at == KeyIndex::kNone ? nullptr : &s.rows[at].second;
 }
 
+void PlayerPrefs::FindEntries(const std::vector<std::string>& keys,
+                              const std::function<void(std::size_t, const PrefEntry&)>& found) {
+    const Store& s = S();
+    constexpr std::size_t kBlock = 16;
+    std::size_t hashes[kBlock];
+    for (std::size_t first = 0; first < keys.size(); first += kBlock) {
+        const std::size_t n = std::min(kBlock, keys.size() - first);
+        for (std::size_t j = 0; j < n; ++j) {
+            hashes[j] = KeyIndex::Hash(keys[first + j]);
+            s.index.Prefetch(hashes[j]);
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t at = s.index.FirstWithHash(hashes[j]);
+            if (at != KeyIndex::kNone) __builtin_prefetch(s.rows[at].first.data());
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t at = s.Find(keys[first + j], hashes[j]);
+            if (at != KeyIndex::kNone) found(first + j, s.rows[at].second);
+        }
+    }
+}
+
 void PlayerPrefs::SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend) {
     if (!backend) throw std::invalid_argument("PlayerPrefs::SetBackend: backend is null");
     PrefTable loaded = backend->Load();

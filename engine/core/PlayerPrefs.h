@@ -7,6 +7,7 @@
 // e.g. as bit flags of the kinds it wrote. The mark is stored beside the value, survives plain writes and
 // goes only with the key.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -118,6 +119,10 @@ public:
     static const PrefRows& Entries();
     // The stored entry of a key, or null; valid until the next change of the store.
     static const PrefEntry* FindEntry(const std::string& key);
+    // found(i, entry) for every stored one of `keys`, in order: the look-ups overlap their memory reads, so many
+    // keys cost less together than one at a time.
+    static void FindEntries(const std::vector<std::string>& keys,
+                            const std::function<void(std::size_t, const PrefEntry&)>& found);
 
     // Makes `backend` the process-wide store: saves pending changes to the previous one, then loads the
     // new one. Throws std::runtime_error (and keeps the previous store) when the new one can't be read.

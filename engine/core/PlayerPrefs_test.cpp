@@ -144,6 +144,14 @@ TEST_F(PlayerPrefsTest, ManyKeysThroughDeletesAndSavesStayWhole) {
         }
     }
     EXPECT_EQ(PlayerPrefs::FindEntry("song_3.score"), nullptr);
+    // Looked up together (in blocks, across a block's end): the same answers in the order asked.
+    std::vector<std::string> asked;
+    for (int i = 0; i < 40; ++i) asked.push_back("song_" + std::to_string(i * 7 % 41) + ".score");
+    std::vector<std::pair<std::size_t, int>> found, expected;
+    PlayerPrefs::FindEntries(asked, [&](std::size_t i, const PrefEntry& e) { found.emplace_back(i, e.value.intValue); });
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        if (model.count(asked[i])) expected.emplace_back(i, model[asked[i]]);
+    EXPECT_EQ(found, expected);
     ASSERT_TRUE(PlayerPrefs::Save());
     ASSERT_EQ(raw->Stored().size(), model.size());
     for (const auto& [key, value] : model) EXPECT_EQ(raw->Stored().at(key).value.intValue, value) << key;

@@ -101,6 +101,13 @@ std::optional<PrefValue> PlatformPlayerPrefsProvider::GetStoredValue(const std::
     return AsKind(*entry, kind);
 }
 
+void PlatformPlayerPrefsProvider::GetStoredValues(const std::vector<std::string>& keys, KeyType kind,
+                                                  const std::function<void(std::size_t, PrefValue)>& visit) {
+    PlayerPrefs::FindEntries(keys, [&](std::size_t i, const engine::PrefEntry& entry) {
+        if (auto v = AsKind(entry, kind)) visit(i, std::move(*v));
+    });
+}
+
 void PlatformPlayerPrefsProvider::ForEachWrittenKey(KeyType kind,
                                                     const std::function<void(const std::string&)>& visit) {
     const int bit = KindBit(kind);
@@ -232,18 +239,18 @@ template <class V>
 void Capture(IPlayerPrefsProvider& provider, KeyType kind, InsertionOrderedMap<V>& out) {
     const KeyList& list = ListOf(kind);
     out.Reserve(list.keys.size());
-    for (const auto& key : list.keys) {
-        if (auto v = provider.GetStoredValue(key, kind)) out.Append(key, std::get<V>(std::move(*v)));
-    }
+    provider.GetStoredValues(list.keys, kind, [&](std::size_t i, PrefValue v) {
+        out.Append(list.keys[i], std::get<V>(std::move(v)));
+    });
     std::vector<std::string> earlier;
     provider.ForEachWrittenKey(kind, [&](const std::string& key) {
         if (!list.Contains(key)) earlier.push_back(key);
     });
     std::sort(earlier.begin(), earlier.end());
     out.Reserve(out.size() + earlier.size());
-    for (auto& key : earlier) {
-        if (auto v = provider.GetStoredValue(key, kind)) out.Append(std::move(key), std::get<V>(std::move(*v)));
-    }
+    provider.GetStoredValues(earlier, kind, [&](std::size_t i, PrefValue v) {
+        out.Append(std::move(earlier[i]), std::get<V>(std::move(v)));
+    });
 }
 
 }  // namespace
