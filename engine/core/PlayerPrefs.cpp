@@ -415,7 +415,7 @@ const PrefEntry* PlayerPrefs::FindEntry(const std::string& key) {
 }
 
 void PlayerPrefs::FindEntries(const std::vector<std::string>& keys,
-                              const std::function<void(std::size_t, const PrefEntry&)>& found) {
+                              const std::function<void(std::size_t, std::size_t, const PrefEntry&)>& found) {
     const Store& s = S();
     constexpr std::size_t kBlock = 16;
     std::size_t hashes[kBlock];
@@ -431,7 +431,7 @@ void PlayerPrefs::FindEntries(const std::vector<std::string>& keys,
         }
         for (std::size_t j = 0; j < n; ++j) {
             const std::uint32_t at = s.Find(keys[first + j], hashes[j]);
-            if (at != KeyIndex::kNone) found(first + j, s.rows[at].second);
+            if (at != KeyIndex::kNone) found(first + j, at, s.rows[at].second);
         }
     }
 }

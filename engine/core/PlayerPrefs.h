@@ -119,10 +119,10 @@ public:
     static const PrefRows& Entries();
     // The stored entry of a key, or null; valid until the next change of the store.
     static const PrefEntry* FindEntry(const std::string& key);
-    // found(i, entry) for every stored one of `keys`, in order: the look-ups overlap their memory reads, so many
-    // keys cost less together than one at a time.
+    // found(i, row, entry) for every stored one of `keys`, in order, with its place in Entries(): the look-ups
+    // overlap their memory reads, so many keys cost less together than one at a time.
     static void FindEntries(const std::vector<std::string>& keys,
-                            const std::function<void(std::size_t, const PrefEntry&)>& found);
+                            const std::function<void(std::size_t, std::size_t, const PrefEntry&)>& found);
 
     // Makes `backend` the process-wide store: saves pending changes to the previous one, then loads the
     // new one. Throws std::runtime_error (and keeps the previous store) when the new one can't be read.

@@ -148,7 +148,10 @@ TEST_F(PlayerPrefsTest, ManyKeysThroughDeletesAndSavesStayWhole) {
     std::vector<std::string> asked;
     for (int i = 0; i < 40; ++i) asked.push_back("song_" + std::to_string(i * 7 % 41) + ".score");
     std::vector<std::pair<std::size_t, int>> found, expected;
-    PlayerPrefs::FindEntries(asked, [&](std::size_t i, const PrefEntry& e) { found.emplace_back(i, e.value.intValue); });
+    PlayerPrefs::FindEntries(asked, [&](std::size_t i, std::size_t row, const PrefEntry& e) {
+        EXPECT_EQ(PlayerPrefs::Entries()[row].first, asked[i]);
+        found.emplace_back(i, e.value.intValue);
+    });
     for (std::size_t i = 0; i < asked.size(); ++i)
         if (model.count(asked[i])) expected.emplace_back(i, model[asked[i]]);
     EXPECT_EQ(found, expected);

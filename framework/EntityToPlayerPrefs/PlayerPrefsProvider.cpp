@@ -101,11 +101,34 @@ std::optional<PrefValue> PlatformPlayerPrefsProvider::GetStoredValue(const std::
     return AsKind(*entry, kind);
 }
 
-void PlatformPlayerPrefsProvider::GetStoredValues(const std::vector<std::string>& keys, KeyType kind,
-                                                  const std::function<void(std::size_t, PrefValue)>& visit) {
-    PlayerPrefs::FindEntries(keys, [&](std::size_t i, const engine::PrefEntry& entry) {
-        if (auto v = AsKind(entry, kind)) visit(i, std::move(*v));
+void IPlayerPrefsProvider::CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                                       const std::function<void(std::size_t, PrefValue)>& inRun,
+                                       const std::function<void(const std::string&, PrefValue)>& earlier) {
+    std::unordered_set<std::string_view> listed(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (auto v = GetStoredValue(keys[i], kind)) inRun(i, std::move(*v));
+    ForEachWrittenKey(kind, [&](const std::string& key) {
+        if (listed.count(key)) return;
+        if (auto v = GetStoredValue(key, kind)) earlier(key, std::move(*v));
     });
+}
+
+// One look-up per key of this run, marking its row, then one walk over the rows for the rest: no key is
+// looked up twice.
+void PlatformPlayerPrefsProvider::CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                                              const std::function<void(std::size_t, PrefValue)>& inRun,
+                                              const std::function<void(const std::string&, PrefValue)>& earlier) {
+    const engine::PrefRows& rows = PlayerPrefs::Entries();
+    std::vector<std::uint8_t> listed(rows.size(), 0);
+    PlayerPrefs::FindEntries(keys, [&](std::size_t i, std::size_t row, const engine::PrefEntry& entry) {
+        listed[row] = 1;
+        if (auto v = AsKind(entry, kind)) inRun(i, std::move(*v));
+    });
+    const int bit = KindBit(kind);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (listed[row] || !(rows[row].second.mark & bit)) continue;
+        if (auto v = AsKind(rows[row].second, kind)) earlier(rows[row].first, std::move(*v));
+    }
 }
 
 void PlatformPlayerPrefsProvider::ForEachWrittenKey(KeyType kind,
@@ -132,9 +155,6 @@ struct KeyList {
         if (index.Find(key, hash, KeyAt()) != engine::KeyIndex::kNone) return;
         keys.push_back(key);
         index.Insert(hash, static_cast<std::uint32_t>(keys.size() - 1));
-    }
-    bool Contains(const std::string& key) const {
-        return index.Find(key, engine::KeyIndex::Hash(key), KeyAt()) != engine::KeyIndex::kNone;
     }
 };
 
@@ -239,18 +259,13 @@ template <class V>
 void Capture(IPlayerPrefsProvider& provider, KeyType kind, InsertionOrderedMap<V>& out) {
     const KeyList& list = ListOf(kind);
     out.Reserve(list.keys.size());
-    provider.GetStoredValues(list.keys, kind, [&](std::size_t i, PrefValue v) {
-        out.Append(list.keys[i], std::get<V>(std::move(v)));
-    });
-    std::vector<std::string> earlier;
-    provider.ForEachWrittenKey(kind, [&](const std::string& key) {
-        if (!list.Contains(key)) earlier.push_back(key);
-    });
-    std::sort(earlier.begin(), earlier.end());
+    std::vector<std::pair<std::string, V>> earlier;
+    provider.CaptureKind(
+        kind, list.keys, [&](std::size_t i, PrefValue v) { out.Append(list.keys[i], std::get<V>(std::move(v))); },
+        [&](const std::string& key, PrefValue v) { earlier.emplace_back(key, std::get<V>(std::move(v))); });
+    std::sort(earlier.begin(), earlier.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     out.Reserve(out.size() + earlier.size());
-    provider.GetStoredValues(earlier, kind, [&](std::size_t i, PrefValue v) {
-        out.Append(std::move(earlier[i]), std::get<V>(std::move(v)));
-    });
+    for (auto& [key, value] : earlier) out.Append(std::move(key), std::move(value));
 }
 
 }  // namespace

@@ -47,15 +47,16 @@ public:
     // the value stored under the key if it is of this kind (a bool is stored as an integer: as its kind, the
     // value reads true exactly when it is 1), else none;
     virtual std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) = 0;
-    // the same for many keys: visit(i, value) for each key i that has one, in order (a provider may look them
-    // up together, faster than one at a time);
-    virtual void GetStoredValues(const std::vector<std::string>& keys, KeyType kind,
-                                 const std::function<void(std::size_t, PrefValue)>& visit) {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (auto v = GetStoredValue(keys[i], kind)) visit(i, std::move(*v));
-    }
+
     // and every stored key that a setter of this kind wrote, in this run or an earlier one, in any order.
     virtual void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) = 0;
+
+    // A snapshot's values of one kind: inRun(i, value) for each of `keys` with a stored value of the kind, in
+    // order; then earlier(key, value) for every other key with one that a setter of the kind wrote, in any
+    // order. This default asks the two above; a provider may answer faster from its own store.
+    virtual void CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                             const std::function<void(std::size_t, PrefValue)>& inRun,
+                             const std::function<void(const std::string&, PrefValue)>& earlier);
 };
 
 // On engine::PlayerPrefs. Each setter also sets the key's kind bit in the key's stored mark.
@@ -75,8 +76,9 @@ public:
     void Save() override;
     std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
     std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) override;
-    void GetStoredValues(const std::vector<std::string>& keys, KeyType kind,
-                         const std::function<void(std::size_t, PrefValue)>& visit) override;
+    void CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                     const std::function<void(std::size_t, PrefValue)>& inRun,
+                     const std::function<void(const std::string&, PrefValue)>& earlier) override;
     void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) override;
 };
 

@@ -176,6 +176,51 @@ TEST_F(PlayerPrefsProviderTest, EarlierRunsKeysFollowInTextOrder) {
     EXPECT_EQ(snap.intData.Find("s1"), nullptr);
 }
 
+// The platform's provider answering a snapshot only through its plain look-ups.
+class PlainLookUps : public IPlayerPrefsProvider {
+public:
+    void SetString(const std::string& k, const std::string& v) override { p.SetString(k, v); }
+    std::string GetString(const std::string& k, const std::string& d) override { return p.GetString(k, d); }
+    void SetInt(const std::string& k, std::int32_t v) override { p.SetInt(k, v); }
+    std::int32_t GetInt(const std::string& k, std::int32_t d) override { return p.GetInt(k, d); }
+    void SetFloat(const std::string& k, float v) override { p.SetFloat(k, v); }
+    float GetFloat(const std::string& k, float d) override { return p.GetFloat(k, d); }
+    void SetBool(const std::string& k, bool v) override { p.SetBool(k, v); }
+    bool GetBool(const std::string& k, bool d) override { return p.GetBool(k, d); }
+    bool HasKey(const std::string& k) override { return p.HasKey(k); }
+    void DeleteKey(const std::string& k) override { p.DeleteKey(k); }
+    void DeleteAll() override { p.DeleteAll(); }
+    void Save() override { p.Save(); }
+    std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
+    std::optional<PrefValue> GetStoredValue(const std::string& k, KeyType kind) override {
+        return p.GetStoredValue(k, kind);
+    }
+    void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) override {
+        p.ForEachWrittenKey(kind, visit);
+    }
+
+private:
+    PlatformPlayerPrefsProvider p;
+};
+
+TEST_F(PlayerPrefsProviderTest, AnyProviderTakesTheSameSnapShot) {
+    for (int i = 0; i < 30; ++i) PlayerPrefsProvider::SetInt("old." + std::to_string(i), i);
+    PlayerPrefsProvider::SetString("old.s", "x");
+    PlayerPrefsProvider::SetBool("old.b", true);
+    SaveAndRestart();
+    PlayerPrefsProvider::SetInt("old.3", 33);          // an earlier run's key used again in this one
+    PlayerPrefsProvider::GetInt("read.only.absent");  // listed, never stored
+    PlayerPrefsProvider::SetFloat("old.s", 1.5f);      // now stored as another kind
+    PlayerPrefs::DeleteKey("old.7");
+    const std::string fast = Text();
+    PlayerPrefsProvider::SetProvider(std::make_shared<PlainLookUps>());
+    EXPECT_EQ(Text(), fast);
+    EXPECT_NE(fast.find(R"("intData":{"old.3":33,"old.0":0,"old.1":1,"old.10":10,)"), std::string::npos) << fast;
+    EXPECT_EQ(fast.find("old.7"), std::string::npos);
+    EXPECT_NE(fast.find(R"("stringData":{},"floatData":{"old.s":1.5},"boolData":{"old.b":true})"), std::string::npos)
+        << fast;
+}
+
 TEST_F(PlayerPrefsProviderTest, BoolIsStoredAsOneOrZero) {
     PlayerPrefsProvider::SetBool("t", true);
     PlayerPrefsProvider::SetBool("f", false);
