@@ -4,6 +4,8 @@
 // one; at 540 × 960 the window at 60 frames a second or more, update included ("fps": timed frames over the
 // time they took, as they run in the game, not waited for).
 //
+// Beside it, "mean_frame_window_to_offscreen" compares the two as the game runs them, frames not waited for.
+//
 // The machine is shared: the two sides run in turns (three rounds unless TUNEWAY_BENCH_ROUNDS says), and the
 // ratio is the median of the rounds' ratios. "cpu_ms_per_frame" tells the work of a frame whatever the load.
 #include <benchmark/benchmark.h>
@@ -46,7 +48,7 @@ void BM_WindowAgainstOffscreen720x1280(benchmark::State& state) {
         state.SkipWithError("no display: run under Xvfb (bench/window_frame.sh)");
         return;
     }
-    std::vector<double> window, offscreen, ratio, windowCpu, offscreenCpu;
+    std::vector<double> window, offscreen, ratio, windowCpu, offscreenCpu, throughput;
     for (auto _ : state) {
         for (int round = 0; round < FromEnv("TUNEWAY_BENCH_ROUNDS", 3, 1); ++round) {
             PlaySettings o = At(RenderSettings::Mode::Offscreen, 720, 1280, 200);
@@ -63,12 +65,17 @@ void BM_WindowAgainstOffscreen720x1280(benchmark::State& state) {
             ratio.push_back(b.drawMedian / a.drawMedian);
             offscreenCpu.push_back(a.cpuPerFrame);
             windowCpu.push_back(b.cpuPerFrame);
+            // As in the game, frames not waited for: the mean time from one frame to the next.
+            const FrameTimes c = PlayAndDrawApart(At(RenderSettings::Mode::Offscreen, 720, 1280, 200));
+            const FrameTimes d = PlayAndDrawApart(At(RenderSettings::Mode::Window, 720, 1280, 200));
+            if (c.wholeMean > 0.0 && d.wholeMean > 0.0) throughput.push_back(d.wholeMean / c.wholeMean);
         }
     }
     state.counters["rounds"] = static_cast<double>(ratio.size());
     state.counters["median_ms"] = Median(window) * 1000.0;
     state.counters["offscreen_median_ms"] = Median(offscreen) * 1000.0;
     state.counters["window_to_offscreen"] = Median(ratio);
+    state.counters["mean_frame_window_to_offscreen"] = Median(throughput);
     state.counters["cpu_ms_per_frame"] = Median(windowCpu) * 1000.0;
     state.counters["offscreen_cpu_ms_per_frame"] = Median(offscreenCpu) * 1000.0;
 }
