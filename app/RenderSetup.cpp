@@ -246,6 +246,10 @@ bool RenderSetup::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& 
     return impl_->renderer && impl_->renderer->ReadFrame(width, height, rgba);
 }
 
+void RenderSetup::WaitForDevice() {
+    if (impl_->gl) impl_->gl->Finish();
+}
+
 float RenderSetup::renderScale() const { return impl_->renderer ? impl_->renderer->renderScale() : 1.f; }
 
 void RenderSetup::Finish() {

@@ -41,6 +41,9 @@ public:
     // The pixels of the frame just drawn, RGBA8, top row first; false without a frame or a renderer that keeps
     // one (content tools record with it).
     bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
+    // Waits until the device has drawn all that was asked of it: the software renderer draws on its own threads
+    // after RenderFrame returns (benchmarks time whole frames with it).
+    void WaitForDevice();
     // The share of the frame the scene draws at (the graphics-level setting's render scale).
     float renderScale() const;
     // Window events (quit, F11 for fullscreen, resizes; in developer builds F12 and the pointer over the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/Boot.h"
@@ -24,7 +25,17 @@ struct FrameTimes {
     std::size_t frames = 0;
     double drawMedian = 0.0, drawP99 = 0.0;    // one RenderFrame: drawing and presenting
     double wholeMedian = 0.0, wholeP99 = 0.0;  // from one frame's start to the next (update included)
+    double wholeMean = 0.0;  // the same over all timed frames: 1 / frames a second
+    // The process's CPU time (every thread, the software renderer's included) per timed frame: on a loaded
+    // machine this tells the work of a frame where the wall-clock times tell the machine's share.
+    double cpuPerFrame = 0.0;
 };
+
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct PlaySettings {
     RenderSettings::Mode mode = RenderSettings::Mode::Offscreen;
@@ -32,6 +43,9 @@ struct PlaySettings {
     int level = 1;
     int frames = 600;
     float fromPlayTime = 5.f;
+    // Each timed frame waits for the device to finish it. Without, the software renderer draws on its own
+    // threads after the frame's calls return, and most frames look free while a few wait for the others.
+    bool waitForDevice = false;
 };
 
 inline double At(const std::vector<double>& sorted, double q) {
@@ -62,6 +76,7 @@ inline FrameTimes PlayAndDraw(const PlaySettings& settings) {
     std::vector<double> draw, whole;
     auto last = std::chrono::steady_clock::now();
     bool lastTimed = false;
+    double cpuStart = 0.0, cpuEnd = 0.0;
     const int level = settings.level;
     RunGame(options, [&setup] { return setup->PumpEvents(); }, [&](engine::World& world) {
         engine::render::VisualEffects::SetLevelSource([level] { return level; });
@@ -70,8 +85,13 @@ inline FrameTimes PlayAndDraw(const PlaySettings& settings) {
         const bool timed = play && MainGamePlayData::isGameReady && play->gameTimeCounter >= settings.fromPlayTime;
         const auto start = std::chrono::steady_clock::now();
         const bool go = setup->RenderFrame(world);
+        if (timed && settings.waitForDevice) setup->WaitForDevice();
         const auto end = std::chrono::steady_clock::now();
-        if (timed) draw.push_back(std::chrono::duration<double>(end - start).count());
+        if (timed) {
+            if (draw.empty()) cpuStart = ProcessCpuSeconds();
+            draw.push_back(std::chrono::duration<double>(end - start).count());
+            cpuEnd = ProcessCpuSeconds();
+        }
         if (timed && lastTimed) whole.push_back(std::chrono::duration<double>(end - last).count());
         last = end;
         lastTimed = timed;
@@ -79,6 +99,8 @@ inline FrameTimes PlayAndDraw(const PlaySettings& settings) {
     });
     setup.reset();
     std::filesystem::remove_all(data);
+    for (double t : whole) result.wholeMean += t;
+    if (!whole.empty()) result.wholeMean /= static_cast<double>(whole.size());
     std::sort(draw.begin(), draw.end());
     std::sort(whole.begin(), whole.end());
     result.frames = draw.size();
@@ -86,6 +108,7 @@ inline FrameTimes PlayAndDraw(const PlaySettings& settings) {
     result.drawP99 = At(draw, 0.99);
     result.wholeMedian = At(whole, 0.5);
     result.wholeP99 = At(whole, 0.99);
+    if (draw.size() > 1) result.cpuPerFrame = (cpuEnd - cpuStart) / static_cast<double>(draw.size() - 1);
     return result;
 }
 

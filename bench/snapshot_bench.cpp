@@ -49,42 +49,74 @@ void BM_DecompressAndApplySnapShot(benchmark::State& state) {
 BENCHMARK(BM_DecompressAndApplySnapShot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-// The parts of the two above, to see where time goes.
+// The parts of the two above, to see where time goes, and how each grows.
 namespace {
 
-void BM_SnapShotTakeOnly(benchmark::State& state) {
-    FillStore();
-    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::GetSnapShot());
-}
-BENCHMARK(BM_SnapShotTakeOnly)->Unit(benchmark::kMillisecond);
-
-void BM_SnapShotToJsonOnly(benchmark::State& state) {
-    FillStore();
-    const auto snap = PlayerPrefsProvider::GetSnapShot();
-    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotToJson(snap));
-}
-BENCHMARK(BM_SnapShotToJsonOnly)->Unit(benchmark::kMillisecond);
-
-void BM_SnapShotParseOnly(benchmark::State& state) {
-    FillStore();
-    const auto json = PlayerPrefsProvider::SnapShotToJson(PlayerPrefsProvider::GetSnapShot());
-    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotFromJson(json));
-}
-BENCHMARK(BM_SnapShotParseOnly)->Unit(benchmark::kMillisecond);
-
-void BM_SnapShotApplyOnly(benchmark::State& state) {
-    FillStore();
-    const auto snap = PlayerPrefsProvider::GetSnapShot();
-    for (auto _ : state) PlayerPrefsProvider::ApplySnapShot(snap);
-}
-BENCHMARK(BM_SnapShotApplyOnly)->Unit(benchmark::kMillisecond);
-
-// Per key, at three sizes.
+// Per key.
 void PerKey(benchmark::State& state) {
     state.counters["us_per_key"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }
+
+void BM_SnapShotTakeOnly(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::GetSnapShot());
+    PerKey(state);
+}
+BENCHMARK(BM_SnapShotTakeOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotToJsonOnly(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    const auto snap = PlayerPrefsProvider::GetSnapShot();
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotToJson(snap));
+    PerKey(state);
+}
+BENCHMARK(BM_SnapShotToJsonOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotParseOnly(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    const auto json = PlayerPrefsProvider::SnapShotToJson(PlayerPrefsProvider::GetSnapShot());
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefsProvider::SnapShotFromJson(json));
+    PerKey(state);
+}
+BENCHMARK(BM_SnapShotParseOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SnapShotApplyOnly(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    const auto snap = PlayerPrefsProvider::GetSnapShot();
+    for (auto _ : state) PlayerPrefsProvider::ApplySnapShot(snap);
+    PerKey(state);
+}
+BENCHMARK(BM_SnapShotApplyOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A returning player: every key was written in an earlier run, none used yet in this one.
+void BM_TakeReturningScaling(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    PlayerPrefsProvider::ResetForTesting();
+    for (auto _ : state) {
+        auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+        benchmark::DoNotOptimize(compressed.data());
+    }
+    PerKey(state);
+}
+BENCHMARK(BM_TakeReturningScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A new device: every applied key is new to the store.
+void BM_ApplyToEmptyScaling(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    const auto compressed = PlayerPrefsProvider::GetCompressSnapShot(PlayerPrefsProvider::GetSnapShot());
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefsProvider::ResetForTesting();
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Save();
+        state.ResumeTiming();
+        PlayerPrefsProvider::ApplySnapShot(PlayerPrefsProvider::DecompressSnapShot(compressed));
+    }
+    PerKey(state);
+}
+BENCHMARK(BM_ApplyToEmptyScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TakeAndCompressScaling(benchmark::State& state) {
     FillStore(static_cast<int>(state.range(0)));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 #include <stdexcept>
 
+#include "engine/core/KeyIndex.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -211,30 +213,91 @@ void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
 
 namespace {
 
+// The keys in one flat array with a hashed index, so a read or a write costs the same however many keys
+// there are; a deleted key's place is taken by the last one.
 struct Store {
     std::unique_ptr<IPlayerPrefsBackend> backend = std::make_unique<MemoryPlayerPrefsBackend>();
-    PrefTable table;
-    std::unordered_set<std::string> dirty;
+    PrefRows rows;
+    std::vector<std::uint8_t> dirty;  // beside rows: changed since the last save
+    std::size_t dirtyCount = 0;
+    std::unordered_set<std::string> removed;  // deleted since the last save
+    KeyIndex index;                           // positions in rows
     bool cleared = false;
 
+    std::uint32_t Find(const std::string& key, std::size_t hash) const {
+        return index.Find(key, hash, [this](std::uint32_t i) -> const std::string& { return rows[i].first; });
+    }
+    std::uint32_t Find(const std::string& key) const { return Find(key, KeyIndex::Hash(key)); }
+
+    void MarkDirty(std::uint32_t at) {
+        if (dirty[at]) return;
+        dirty[at] = 1;
+        ++dirtyCount;
+    }
+    // The row of `key`, added empty when missing.
+    std::uint32_t RowFor(const std::string& key) {
+        const std::size_t hash = KeyIndex::Hash(key);
+        std::uint32_t at = Find(key, hash);
+        if (at != KeyIndex::kNone) return at;
+        at = static_cast<std::uint32_t>(rows.size());
+        rows.emplace_back(key, PrefEntry{});
+        dirty.push_back(0);
+        index.Insert(hash, at);
+        if (!removed.empty()) removed.erase(key);
+        return at;
+    }
+    void Remove(std::uint32_t at) {
+        const std::uint32_t last = static_cast<std::uint32_t>(rows.size() - 1);
+        index.Erase(KeyIndex::Hash(rows[at].first), at);
+        if (dirty[at]) --dirtyCount;
+        removed.insert(std::move(rows[at].first));
+        if (at != last) {
+            rows[at] = std::move(rows[last]);
+            dirty[at] = dirty[last];
+            index.Move(KeyIndex::Hash(rows[at].first), last, at);
+        }
+        rows.pop_back();
+        dirty.pop_back();
+    }
+    void Clear() {
+        rows.clear();
+        dirty.clear();
+        dirtyCount = 0;
+        removed.clear();
+        index.Clear();
+    }
+    void Load(PrefTable table) {
+        Clear();
+        rows.reserve(table.size());
+        dirty.assign(table.size(), 0);
+        index.Reserve(table.size());
+        for (auto& [key, entry] : table) {
+            index.Insert(KeyIndex::Hash(key), static_cast<std::uint32_t>(rows.size()));
+            rows.emplace_back(key, std::move(entry));
+        }
+    }
+
+    bool HasChanges() const { return cleared || dirtyCount > 0 || !removed.empty(); }
     PrefChanges Pending() const {
         PrefChanges changes;
         changes.clearAll = cleared;
-        changes.entries.reserve(dirty.size());
-        for (const auto& key : dirty) {
-            auto it = table.find(key);
-            changes.entries.emplace_back(key, it == table.end() ? std::nullopt : std::optional<PrefEntry>(it->second));
-        }
+        changes.entries.reserve(removed.size() + dirtyCount);
+        for (const auto& key : removed) changes.entries.emplace_back(key, std::nullopt);
+        if (dirtyCount > 0)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (dirty[i]) changes.entries.emplace_back(rows[i].first, rows[i].second);
         return changes;
     }
     void MarkClean() {
-        dirty.clear();
+        std::fill(dirty.begin(), dirty.end(), 0);
+        dirtyCount = 0;
+        removed.clear();
         cleared = false;
     }
 
     // Written at exit. Log may be gone by now, so failures stay silent here.
     ~Store() {
-        if (dirty.empty() && !cleared) return;
+        if (!HasChanges()) return;
         try {
             backend->Write(Pending());
         } catch (...) {
@@ -260,19 +323,21 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 
 void Put(const std::string& key, PrefValue value, int addMark = 0) {
     Store& s = S();
-    auto [it, inserted] = s.table.try_emplace(key);
+    const std::size_t rowsBefore = s.rows.size();
+    const std::uint32_t at = s.RowFor(key);
+    PrefEntry& entry = s.rows[at].second;
     // Writing what is already there changes nothing, so a save point with nothing new costs no write.
-    if (!inserted && SameValue(it->second.value, value) && (it->second.mark | addMark) == it->second.mark) return;
-    it->second.value = std::move(value);
-    it->second.mark |= addMark;
-    s.dirty.insert(key);
+    if (s.rows.size() == rowsBefore && SameValue(entry.value, value) && (entry.mark | addMark) == entry.mark) return;
+    entry.value = std::move(value);
+    entry.mark |= addMark;
+    s.MarkDirty(at);
 }
 
 const PrefValue* Find(const std::string& key, PrefKind kind) {
     const Store& s = S();
-    auto it = s.table.find(key);
-    if (it == s.table.end() || it->second.value.kind != kind) return nullptr;
-    return &it->second.value;
+    const std::uint32_t at = s.Find(key);
+    if (at == KeyIndex::kNone || s.rows[at].second.value.kind != kind) return nullptr;
+    return &s.rows[at].second.value;
 }
 
 }  // namespace
@@ -315,23 +380,23 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::Set(const std::string& key, PrefValue value, int addMark) { Put(key, std::move(value), addMark); }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return S().table.count(key) != 0; }
+bool PlayerPrefs::HasKey(const std::string& key) { return S().Find(key) != KeyIndex::kNone; }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Store& s = S();
-    if (s.table.erase(key) != 0) s.dirty.insert(key);
+    const std::uint32_t at = s.Find(key);
+    if (at != KeyIndex::kNone) s.Remove(at);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = S();
-    s.table.clear();
-    s.dirty.clear();
+    s.Clear();
     s.cleared = true;
 }
 
 bool PlayerPrefs::Save() {
     Store& s = S();
-    if (s.dirty.empty() && !s.cleared) return true;
+    if (!s.HasChanges()) return true;
     try {
         s.backend->Write(s.Pending());
     } catch (const std::exception& e) {
@@ -344,19 +409,47 @@ bool PlayerPrefs::Save() {
 
 int PlayerPrefs::GetMark(const std::string& key) {
     const Store& s = S();
-    auto it = s.table.find(key);
-    return it == s.table.end() ? 0 : it->second.mark;
+    const std::uint32_t at = s.Find(key);
+    return at == KeyIndex::kNone ? 0 : s.rows[at].second.mark;
 }
 
 void PlayerPrefs::SetMark(const std::string& key, int mark) {
     Store& s = S();
-    auto it = s.table.find(key);
-    if (it == s.table.end() || it->second.mark == mark) return;
-    it->second.mark = mark;
-    s.dirty.insert(key);
+    const std::uint32_t at = s.Find(key);
+    if (at == KeyIndex::kNone || s.rows[at].second.mark == mark) return;
+    s.rows[at].second.mark = mark;
+    s.MarkDirty(at);
 }
 
-const PrefTable& PlayerPrefs::Entries() { return S().table; }
+const PrefRows& PlayerPrefs::Entries() { return S().rows; }
+
+const PrefEntry* PlayerPrefs::FindEntry(const std::string& key) {
+    const Store& s = S();
+    const std::uint32_t at = s.Find(key);
+    return at == KeyIndex::kNone ? nullptr : &s.rows[at].second;
+}
+
+void PlayerPrefs::FindEntries(const std::vector<std::string>& keys,
+                              const std::function<void(std::size_t, std::size_t, const PrefEntry&)>& found) {
+    const Store& s = S();
+    constexpr std::size_t kBlock = 16;
+    std::size_t hashes[kBlock];
+    for (std::size_t first = 0; first < keys.size(); first += kBlock) {
+        const std::size_t n = std::min(kBlock, keys.size() - first);
+        for (std::size_t j = 0; j < n; ++j) {
+            hashes[j] = KeyIndex::Hash(keys[first + j]);
+            s.index.Prefetch(hashes[j]);
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t at = s.index.FirstWithHash(hashes[j]);
+            if (at != KeyIndex::kNone) __builtin_prefetch(s.rows[at].first.data());
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t at = s.Find(keys[first + j], hashes[j]);
+            if (at != KeyIndex::kNone) found(first + j, at, s.rows[at].second);
+        }
+    }
+}
 
 void PlayerPrefs::SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend) {
     if (!backend) throw std::invalid_argument("PlayerPrefs::SetBackend: backend is null");
@@ -364,7 +457,7 @@ void PlayerPrefs::SetBackend(std::unique_ptr<IPlayerPrefsBackend> backend) {
     Store& s = S();
     Save();
     s.backend = std::move(backend);
-    s.table = std::move(loaded);
+    s.Load(std::move(loaded));
     s.MarkClean();
 }
 
@@ -411,9 +504,6 @@ void PlayerPrefs::UseDataFolder(const std::string& dataDir) {
     SetBackend(std::make_unique<SqlitePlayerPrefsBackend>(file.string()));
 }
 
-bool PlayerPrefs::IsDirty() {
-    const Store& s = S();
-    return s.cleared || !s.dirty.empty();
-}
+bool PlayerPrefs::IsDirty() { return S().HasChanges(); }
 
 }  // namespace engine

@@ -7,11 +7,12 @@
 // e.g. as bit flags of the kinds it wrote. The mark is stored beside the value, survives plain writes and
 // goes only with the key.
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,10 @@ struct PrefEntry {
     int mark = 0;
 };
 
-using PrefTable = std::map<std::string, PrefEntry>;
+// What a backend stores, by key.
+using PrefTable = std::unordered_map<std::string, PrefEntry>;
+// The keys held in memory, in no particular order.
+using PrefRows = std::vector<std::pair<std::string, PrefEntry>>;
 
 // What a Save() hands to the backend: optionally wipe everything first, then put or remove each key.
 struct PrefChanges {
@@ -111,8 +115,14 @@ public:
     // The mark of a stored key (0 when absent or unmarked); SetMark does nothing for an absent key.
     static int GetMark(const std::string& key);
     static void SetMark(const std::string& key, int mark);
-    // Every stored key with its value and mark, by key.
-    static const PrefTable& Entries();
+    // Every stored key with its value and mark, in no particular order.
+    static const PrefRows& Entries();
+    // The stored entry of a key, or null; valid until the next change of the store.
+    static const PrefEntry* FindEntry(const std::string& key);
+    // found(i, row, entry) for every stored one of `keys`, in order, with its place in Entries(): the look-ups
+    // overlap their memory reads, so many keys cost less together than one at a time.
+    static void FindEntries(const std::vector<std::string>& keys,
+                            const std::function<void(std::size_t, std::size_t, const PrefEntry&)>& found);
 
     // Makes `backend` the process-wide store: saves pending changes to the previous one, then loads the
     // new one. Throws std::runtime_error (and keeps the previous store) when the new one can't be read.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefsCompression.h"
@@ -151,6 +152,54 @@ TEST_F(PlayerPrefsTest, WritingWhatIsStoredCostsNoSaveButEveryChangeIsSaved) {
     PlayerPrefs::DeleteKey("name");
     PlayerPrefs::SetString("name", "Ana");
     EXPECT_TRUE(PlayerPrefs::IsDirty());
+}
+
+// Deleting a key fills its place with another: every other key must keep its value and mark, and a save must
+// hand over exactly what changed, a deleted and re-added key as a write.
+TEST_F(PlayerPrefsTest, ManyKeysThroughDeletesAndSavesStayWhole) {
+    auto backend = std::make_unique<MemoryPlayerPrefsBackend>();
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+    std::map<std::string, int> model;
+    for (int i = 0; i < 500; ++i) {
+        const std::string key = "song_" + std::to_string(i) + ".score";
+        PlayerPrefs::Set(key, {PrefKind::Int, i, 0.f, ""}, 1 + i % 2);
+        model[key] = i;
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    for (int i = 0; i < 500; i += 3) {
+        const std::string key = "song_" + std::to_string(i) + ".score";
+        PlayerPrefs::DeleteKey(key);
+        model.erase(key);
+    }
+    PlayerPrefs::SetInt("song_0.score", -1);  // deleted, then written again before the save
+    model["song_0.score"] = -1;
+    PlayerPrefs::DeleteKey("never.there");
+
+    ASSERT_EQ(PlayerPrefs::Entries().size(), model.size());
+    for (const auto& [key, value] : model) {
+        ASSERT_EQ(PlayerPrefs::GetInt(key, 12345), value) << key;
+        const PrefEntry* entry = PlayerPrefs::FindEntry(key);
+        ASSERT_NE(entry, nullptr) << key;
+        if (key != "song_0.score") {
+            EXPECT_EQ(entry->mark, 1 + value % 2) << key;
+        }
+    }
+    EXPECT_EQ(PlayerPrefs::FindEntry("song_3.score"), nullptr);
+    // Looked up together (in blocks, across a block's end): the same answers in the order asked.
+    std::vector<std::string> asked;
+    for (int i = 0; i < 40; ++i) asked.push_back("song_" + std::to_string(i * 7 % 41) + ".score");
+    std::vector<std::pair<std::size_t, int>> found, expected;
+    PlayerPrefs::FindEntries(asked, [&](std::size_t i, std::size_t row, const PrefEntry& e) {
+        EXPECT_EQ(PlayerPrefs::Entries()[row].first, asked[i]);
+        found.emplace_back(i, e.value.intValue);
+    });
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        if (model.count(asked[i])) expected.emplace_back(i, model[asked[i]]);
+    EXPECT_EQ(found, expected);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(raw->Stored().size(), model.size());
+    for (const auto& [key, value] : model) EXPECT_EQ(raw->Stored().at(key).value.intValue, value) << key;
 }
 
 class FailingBackend : public MemoryPlayerPrefsBackend {

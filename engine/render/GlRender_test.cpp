@@ -1,8 +1,11 @@
 // The GL backend offscreen on the machine's software renderer: known scenes, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/VisualEffects.h"
@@ -111,6 +114,61 @@ TEST(GlRender, BloomSpreadsLightBeyondABrightShapeOnlyFromItsBlurLevel) {
         EXPECT_EQ(f.Luma(5, 5), 0);
     }
     VisualEffects::SetLevelSource(nullptr);
+}
+
+namespace {
+
+// Sends the camera's picture to a texture of the same size and back, each time through the plain copy.
+class RoundTrip : public ScriptableRendererFeature {
+public:
+    class Pass : public ScriptableRenderPass {
+    public:
+        RenderTargetIdentifier source;
+        NameId copy = InternName("_RoundTrip");
+        void Execute(ScriptableRenderContext& context, const CameraData& cameraData) override {
+            CommandBuffer* cmd = CommandBufferPool::Get("RoundTrip");
+            cmd->GetTemporaryRT(copy, {cameraData.cameraTargetDescriptor.width, cameraData.cameraTargetDescriptor.height, 0});
+            cmd->Blit(source, RenderTargetIdentifier::Named(copy));
+            cmd->Blit(RenderTargetIdentifier::Named(copy), source);
+            context.ExecuteCommandBuffer(*cmd);
+            CommandBufferPool::Release(cmd);
+        }
+        void OnCameraCleanup(CommandBuffer& cmd) override { cmd.ReleaseTemporaryRT(copy); }
+    };
+    void Create() override { pass_ = std::make_unique<Pass>(); }
+    void AddRenderPasses(ScriptableRenderer& renderer, const CameraData&) override {
+        pass_->source = renderer.cameraColorTarget();
+        renderer.EnqueuePass(pass_.get());
+    }
+
+private:
+    std::unique_ptr<Pass> pass_;
+};
+
+}  // namespace
+
+// A copy into a texture of the same size keeps every pixel where it was, to the last bit.
+TEST(GlRender, PlainCopiesOfTheSameSizeChangeNoPixel) {
+    TUNEWAY_REQUIRE_GL(gl);
+    RenderScene scene;
+    scene.Add("MainRoad", {0, -1.5f, 0});
+    for (int i = 0; i < 12; ++i) scene.Add("NoteDisc", {static_cast<float>(i % 3) - 1.f, 0, 3.f + 1.7f * i});
+    Renderer plain(*gl->backend);
+    const Frame expected = Draw(plain, scene.world);
+    Renderer copied(*gl->backend);
+    copied.AddFeature(std::make_unique<RoundTrip>());
+    const Frame got = Draw(copied, scene.world);
+    int blits = 0;
+    for (const auto& t : copied.lastTrace()) blits += t.kind == Renderer::TraceEntry::Kind::Blit;
+    EXPECT_EQ(blits, 2);
+    ASSERT_EQ(got.rgba.size(), expected.rgba.size());
+    int differ = 0, lit = 0;
+    for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
+        differ += std::memcmp(&got.rgba[i], &expected.rgba[i], 4) != 0;
+        lit += expected.rgba[i] + expected.rgba[i + 1] + expected.rgba[i + 2] > 60;
+    }
+    EXPECT_GT(lit, kW * kH / 50) << "the scene drew too little to tell";
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(GlRender, ReflectionCameraDrawsIntoATextureOfTheScreensShape) {

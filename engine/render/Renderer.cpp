@@ -855,8 +855,10 @@ struct Renderer::Impl {
         const TextureDesc* sd = backend.Describe(src);
         const float sw = sd ? static_cast<float>(sd->width) : 1.f, sh = sd ? static_cast<float>(sd->height) : 1.f;
         const Vector2 ratio{sw / static_cast<float>(std::max(1, w)), sh / static_cast<float>(std::max(1, h))};
-        const bool reduce = shader.name == kBlitShader && (ratio.x > 1.5f || ratio.y > 1.5f);
-        const ShaderDef& def = reduce ? *FindShader(kDownsampleShader) : shader;
+        const bool plain = shader.name == kBlitShader;
+        const bool reduce = plain && (ratio.x > 1.5f || ratio.y > 1.5f);
+        const bool same = plain && sd && sd->width == w && sd->height == h;
+        const ShaderDef& def = reduce ? *FindShader(kDownsampleShader) : same ? *FindShader(kCopyShader) : shader;
         PipelineHandle pipe = Pipeline(def, 0);
         if (!pipe) return;
         frame.BeginPass(passName, dst, w, h);

@@ -257,6 +257,12 @@ uniform sampler2D _MainTex;
 out vec4 oColor;
 void main() { oColor = texture(_MainTex, vUv); }
 )";
+// A copy texel for texel: no filtering, which a software renderer pays for at every pixel.
+const char* kCopyFs = R"(#version 330 core
+uniform sampler2D _MainTex;
+out vec4 oColor;
+void main() { oColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0); }
+)";
 // A copy into a smaller target: four bilinear taps cover the source texels under each target texel, so
 // thin bright lines don't flicker in and out of the reduced copy.
 const char* kDownsampleFs = R"(#version 330 core
@@ -346,6 +352,7 @@ const std::vector<ShaderDef>& All() {
         {kUiShader, ShaderKind::Ui, kUiVs, kUiFs, {"uTexture"}, {}},
         {kBlitShader, ShaderKind::FullScreen, kFullScreenVs, kBlitFs, {"_MainTex"}, {}},
         {kDownsampleShader, ShaderKind::FullScreen, kFullScreenVs, kDownsampleFs, {"_MainTex"}, {}},
+        {kCopyShader, ShaderKind::FullScreen, kFullScreenVs, kCopyFs, {"_MainTex"}, {}},
         {kBlurShader, ShaderKind::FullScreen, kFullScreenVs, kBlurFs, {"_MainTex"},
          {{"_Offset", UniformType::Float, {0, 0, 0, 0}}}},
         {kBloomCompositeShader, ShaderKind::FullScreen, kFullScreenVs, kBloomCompositeFs, {"_MainTex", "BloomBlurTex"},

@@ -45,6 +45,7 @@ inline constexpr const char* kSpriteShader = "Tuneway/Sprite";
 inline constexpr const char* kUiShader = "Tuneway/UI";
 inline constexpr const char* kBlitShader = "Hidden/Blit";
 inline constexpr const char* kDownsampleShader = "Hidden/Downsample";  // a plain copy into a smaller target
+inline constexpr const char* kCopyShader = "Hidden/Copy";  // a plain copy into a target of the same size
 inline constexpr const char* kBlurShader = "Hidden/ZelkorBlur";
 inline constexpr const char* kBloomCompositeShader = "Hidden/ZelkorBloomComposite";
 inline constexpr const char* kBloomNoBlurShader = "Hidden/ZelkorBloomNoBlur";

@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/PlayerPrefsCompression.h"
@@ -94,10 +96,39 @@ void PlatformPlayerPrefsProvider::DeleteAll() { PlayerPrefs::DeleteAll(); }
 void PlatformPlayerPrefsProvider::Save() { PlayerPrefs::Save(); }
 
 std::optional<PrefValue> PlatformPlayerPrefsProvider::GetStoredValue(const std::string& key, KeyType kind) {
-    const auto& entries = PlayerPrefs::Entries();
-    auto it = entries.find(key);
-    if (it == entries.end()) return std::nullopt;
-    return AsKind(it->second, kind);
+    const engine::PrefEntry* entry = PlayerPrefs::FindEntry(key);
+    if (!entry) return std::nullopt;
+    return AsKind(*entry, kind);
+}
+
+void IPlayerPrefsProvider::CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                                       const std::function<void(std::size_t, PrefValue)>& inRun,
+                                       const std::function<void(const std::string&, PrefValue)>& earlier) {
+    std::unordered_set<std::string_view> listed(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (auto v = GetStoredValue(keys[i], kind)) inRun(i, std::move(*v));
+    ForEachWrittenKey(kind, [&](const std::string& key) {
+        if (listed.count(key)) return;
+        if (auto v = GetStoredValue(key, kind)) earlier(key, std::move(*v));
+    });
+}
+
+// One look-up per key of this run, marking its row, then one walk over the rows for the rest: no key is
+// looked up twice.
+void PlatformPlayerPrefsProvider::CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                                              const std::function<void(std::size_t, PrefValue)>& inRun,
+                                              const std::function<void(const std::string&, PrefValue)>& earlier) {
+    const engine::PrefRows& rows = PlayerPrefs::Entries();
+    std::vector<std::uint8_t> listed(rows.size(), 0);
+    PlayerPrefs::FindEntries(keys, [&](std::size_t i, std::size_t row, const engine::PrefEntry& entry) {
+        listed[row] = 1;
+        if (auto v = AsKind(entry, kind)) inRun(i, std::move(*v));
+    });
+    const int bit = KindBit(kind);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (listed[row] || !(rows[row].second.mark & bit)) continue;
+        if (auto v = AsKind(rows[row].second, kind)) earlier(rows[row].first, std::move(*v));
+    }
 }
 
 void PlatformPlayerPrefsProvider::ForEachWrittenKey(KeyType kind,
@@ -114,10 +145,16 @@ namespace {
 
 struct KeyList {
     std::vector<std::string> keys;
-    std::unordered_set<std::string> index;
+    engine::KeyIndex index;  // positions in keys
 
+    auto KeyAt() const {
+        return [this](std::uint32_t i) -> const std::string& { return keys[i]; };
+    }
     void Add(const std::string& key) {
-        if (index.insert(key).second) keys.push_back(key);
+        const std::size_t hash = engine::KeyIndex::Hash(key);
+        if (index.Find(key, hash, KeyAt()) != engine::KeyIndex::kNone) return;
+        keys.push_back(key);
+        index.Insert(hash, static_cast<std::uint32_t>(keys.size() - 1));
     }
 };
 
@@ -215,19 +252,20 @@ void PlayerPrefsProvider::ResetForTesting() {
 
 namespace {
 
-// This run's keys of the kind in order of first use, then those written in earlier runs. Only stored values
-// go in, so applying the snapshot elsewhere never turns a missing setting into a default.
+// This run's keys of the kind in order of first use, then those written in earlier runs by their text, so the
+// snapshot doesn't hang on how the store keeps its keys. Only stored values go in, so applying the snapshot
+// elsewhere never turns a missing setting into a default.
 template <class V>
 void Capture(IPlayerPrefsProvider& provider, KeyType kind, InsertionOrderedMap<V>& out) {
     const KeyList& list = ListOf(kind);
     out.Reserve(list.keys.size());
-    auto capture = [&](const std::string& key) {
-        if (auto v = provider.GetStoredValue(key, kind)) out.Set(key, std::get<V>(std::move(*v)));
-    };
-    for (const auto& key : list.keys) capture(key);
-    provider.ForEachWrittenKey(kind, [&](const std::string& key) {
-        if (!list.index.count(key)) capture(key);
-    });
+    std::vector<std::pair<std::string, V>> earlier;
+    provider.CaptureKind(
+        kind, list.keys, [&](std::size_t i, PrefValue v) { out.Append(list.keys[i], std::get<V>(std::move(v))); },
+        [&](const std::string& key, PrefValue v) { earlier.emplace_back(key, std::get<V>(std::move(v))); });
+    std::sort(earlier.begin(), earlier.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.Reserve(out.size() + earlier.size());
+    for (auto& [key, value] : earlier) out.Append(std::move(key), std::move(value));
 }
 
 }  // namespace
@@ -533,9 +571,20 @@ private:
 }  // namespace
 
 std::string PlayerPrefsProvider::SnapShotToJson(const SnapShotData& data) {
+    // Room for the whole text as a rule, so it is written once and never copied to grow.
+    std::size_t size = 128;
+    auto add = [&size](const auto& map) {
+        for (const auto& [key, value] : map) {
+            size += key.size() + 28;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) size += value.size();
+        }
+    };
+    add(data.intData);
+    add(data.stringData);
+    add(data.floatData);
+    add(data.boolData);
     std::string out;
-    out.reserve(64 + 32 * (data.intData.size() + data.stringData.size() + data.floatData.size() +
-                           data.boolData.size()));
+    out.reserve(size);
     out += "{\"TimeStamp\":";
     out += std::to_string(data.TimeStamp);
     out += ",\"VersionCode\":";

@@ -3,7 +3,6 @@
 // used through it, takes snapshots of the player's stored state for the cloud save, writes them as compact
 // JSON in gzip, and reads and applies them back.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +15,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/KeyIndex.h"
 
 namespace Assets::Plugins::EntityToPlayerPrefs {
 
@@ -46,8 +47,16 @@ public:
     // the value stored under the key if it is of this kind (a bool is stored as an integer: as its kind, the
     // value reads true exactly when it is 1), else none;
     virtual std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) = 0;
-    // and every stored key that a setter of this kind wrote, in this run or an earlier one.
+
+    // and every stored key that a setter of this kind wrote, in this run or an earlier one, in any order.
     virtual void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) = 0;
+
+    // A snapshot's values of one kind: inRun(i, value) for each of `keys` with a stored value of the kind, in
+    // order; then earlier(key, value) for every other key with one that a setter of the kind wrote, in any
+    // order. This default asks the two above; a provider may answer faster from its own store.
+    virtual void CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                             const std::function<void(std::size_t, PrefValue)>& inRun,
+                             const std::function<void(const std::string&, PrefValue)>& earlier);
 };
 
 // On engine::PlayerPrefs. Each setter also sets the key's kind bit in the key's stored mark.
@@ -67,44 +76,48 @@ public:
     void Save() override;
     std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
     std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) override;
+    void CaptureKind(KeyType kind, const std::vector<std::string>& keys,
+                     const std::function<void(std::size_t, PrefValue)>& inRun,
+                     const std::function<void(const std::string&, PrefValue)>& earlier) override;
     void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) override;
 };
 
-// A map that keeps its keys in order of first insertion; setting an existing key keeps its place.
+// A map that keeps its keys in order of first insertion; setting an existing key keeps its place. Its index is
+// built on the first look-up, so a map that is only filled and walked (a snapshot being written) has none.
 template <class V>
 class InsertionOrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
 
-    InsertionOrderedMap() = default;
-    InsertionOrderedMap(const InsertionOrderedMap& o) : entries_(o.entries_) { Reindex(); }
-    InsertionOrderedMap& operator=(const InsertionOrderedMap& o) {
-        if (this != &o) {
-            entries_ = o.entries_;
-            Reindex();
-        }
-        return *this;
+private:
+    auto KeyAt() const {
+        return [this](std::uint32_t i) -> const std::string& { return entries_[i].first; };
     }
-    // Entries don't move in a deque's move, so the index stays valid.
-    InsertionOrderedMap(InsertionOrderedMap&&) noexcept = default;
-    InsertionOrderedMap& operator=(InsertionOrderedMap&&) noexcept = default;
 
+public:
     void Set(std::string key, V value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            entries_[it->second].second = std::move(value);
+        IndexAll();
+        const std::size_t hash = engine::KeyIndex::Hash(key);
+        const std::uint32_t at = index_.Find(key, hash, KeyAt());
+        if (at != engine::KeyIndex::kNone) {
+            entries_[at].second = std::move(value);
             return;
         }
         entries_.emplace_back(std::move(key), std::move(value));
-        index_.emplace(entries_.back().first, entries_.size() - 1);
+        index_.Insert(hash, static_cast<std::uint32_t>(entries_.size() - 1));
+        indexed_ = entries_.size();
     }
+    // For a key known not to be in the map yet.
+    void Append(std::string key, V value) { entries_.emplace_back(std::move(key), std::move(value)); }
     const V* Find(std::string_view key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        IndexAll();
+        const std::uint32_t at = index_.Find(key, engine::KeyIndex::Hash(key), KeyAt());
+        return at == engine::KeyIndex::kNone ? nullptr : &entries_[at].second;
     }
-    void Reserve(std::size_t n) { index_.reserve(n); }
+    void Reserve(std::size_t n) { entries_.reserve(n); }
     void Clear() {
-        index_.clear();
+        index_.Clear();
+        indexed_ = 0;
         entries_.clear();
     }
     std::size_t size() const { return entries_.size(); }
@@ -114,13 +127,16 @@ public:
     bool operator==(const InsertionOrderedMap& o) const { return entries_ == o.entries_; }
 
 private:
-    void Reindex() {
-        index_.clear();
-        for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    void IndexAll() const {
+        if (indexed_ == entries_.size()) return;
+        index_.Reserve(entries_.size());
+        for (; indexed_ < entries_.size(); ++indexed_)
+            index_.Insert(engine::KeyIndex::Hash(entries_[indexed_].first), static_cast<std::uint32_t>(indexed_));
     }
 
-    std::deque<Entry> entries_;
-    std::unordered_map<std::string_view, std::size_t> index_;  // views of the keys in entries_
+    std::vector<Entry> entries_;
+    mutable engine::KeyIndex index_;  // positions in entries_, of the first indexed_ of them
+    mutable std::size_t indexed_ = 0;
 };
 
 // Bytes or text that can't be read as a snapshot; nothing has been applied then.

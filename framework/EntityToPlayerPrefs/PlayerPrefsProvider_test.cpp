@@ -157,6 +157,70 @@ TEST_F(PlayerPrefsProviderTest, SnapShotHoldsKeysWrittenThroughTheFrontInEarlier
     EXPECT_EQ(Text(), kEmptyText);
 }
 
+// Keys from earlier runs follow this run's in the order of their text, whatever the store's order, so the
+// same stored state always makes the same snapshot.
+TEST_F(PlayerPrefsProviderTest, EarlierRunsKeysFollowInTextOrder) {
+    for (const char* key : {"m", "b", "z", "a", "k"}) PlayerPrefsProvider::SetInt(key, key[0]);
+    PlayerPrefsProvider::SetString("s2", "x");
+    PlayerPrefsProvider::SetString("s1", "y");
+    SaveAndRestart();
+    PlayerPrefsProvider::SetInt("now", 1);
+    EXPECT_EQ(Text(),
+              R"({"TimeStamp":0,"VersionCode":0,"intData":{"now":1,"a":97,"b":98,"k":107,"m":109,"z":122},)"
+              R"("stringData":{"s1":"y","s2":"x"},"floatData":{},"boolData":{}})");
+    // Looked up after taking: the snapshot finds every key it holds.
+    const Snap snap = PlayerPrefsProvider::GetSnapShot();
+    ASSERT_NE(snap.intData.Find("k"), nullptr);
+    EXPECT_EQ(*snap.intData.Find("k"), 107);
+    EXPECT_EQ(*snap.intData.Find("now"), 1);
+    EXPECT_EQ(snap.intData.Find("s1"), nullptr);
+}
+
+// The platform's provider answering a snapshot only through its plain look-ups.
+class PlainLookUps : public IPlayerPrefsProvider {
+public:
+    void SetString(const std::string& k, const std::string& v) override { p.SetString(k, v); }
+    std::string GetString(const std::string& k, const std::string& d) override { return p.GetString(k, d); }
+    void SetInt(const std::string& k, std::int32_t v) override { p.SetInt(k, v); }
+    std::int32_t GetInt(const std::string& k, std::int32_t d) override { return p.GetInt(k, d); }
+    void SetFloat(const std::string& k, float v) override { p.SetFloat(k, v); }
+    float GetFloat(const std::string& k, float d) override { return p.GetFloat(k, d); }
+    void SetBool(const std::string& k, bool v) override { p.SetBool(k, v); }
+    bool GetBool(const std::string& k, bool d) override { return p.GetBool(k, d); }
+    bool HasKey(const std::string& k) override { return p.HasKey(k); }
+    void DeleteKey(const std::string& k) override { p.DeleteKey(k); }
+    void DeleteAll() override { p.DeleteAll(); }
+    void Save() override { p.Save(); }
+    std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
+    std::optional<PrefValue> GetStoredValue(const std::string& k, KeyType kind) override {
+        return p.GetStoredValue(k, kind);
+    }
+    void ForEachWrittenKey(KeyType kind, const std::function<void(const std::string&)>& visit) override {
+        p.ForEachWrittenKey(kind, visit);
+    }
+
+private:
+    PlatformPlayerPrefsProvider p;
+};
+
+TEST_F(PlayerPrefsProviderTest, AnyProviderTakesTheSameSnapShot) {
+    for (int i = 0; i < 30; ++i) PlayerPrefsProvider::SetInt("old." + std::to_string(i), i);
+    PlayerPrefsProvider::SetString("old.s", "x");
+    PlayerPrefsProvider::SetBool("old.b", true);
+    SaveAndRestart();
+    PlayerPrefsProvider::SetInt("old.3", 33);          // an earlier run's key used again in this one
+    PlayerPrefsProvider::GetInt("read.only.absent");  // listed, never stored
+    PlayerPrefsProvider::SetFloat("old.s", 1.5f);      // now stored as another kind
+    PlayerPrefs::DeleteKey("old.7");
+    const std::string fast = Text();
+    PlayerPrefsProvider::SetProvider(std::make_shared<PlainLookUps>());
+    EXPECT_EQ(Text(), fast);
+    EXPECT_NE(fast.find(R"("intData":{"old.3":33,"old.0":0,"old.1":1,"old.10":10,)"), std::string::npos) << fast;
+    EXPECT_EQ(fast.find("old.7"), std::string::npos);
+    EXPECT_NE(fast.find(R"("stringData":{},"floatData":{"old.s":1.5},"boolData":{"old.b":true})"), std::string::npos)
+        << fast;
+}
+
 TEST_F(PlayerPrefsProviderTest, BoolIsStoredAsOneOrZero) {
     PlayerPrefsProvider::SetBool("t", true);
     PlayerPrefsProvider::SetBool("f", false);
@@ -239,7 +303,7 @@ TEST_F(PlayerPrefsProviderTest, BadSnapShotsChangeNothing) {
     PlayerPrefsProvider::SetInt("coins", 10);
     PlayerPrefsProvider::SetString("name", "me");
     ASSERT_TRUE(PlayerPrefs::Save());
-    const engine::PrefTable before = PlayerPrefs::Entries();
+    const engine::PrefRows before = PlayerPrefs::Entries();
 
     auto gz = [](const std::string& text) { return engine::PlayerPrefsCompression::Gzip(text); };
     const std::string good = R"({"TimeStamp":0,"VersionCode":0,"intData":{"coins":99},"stringData":{},)"

@@ -78,17 +78,33 @@ protected:
 }  // namespace
 
 TEST_F(FeatureTest, BloomBelowItsBlurLevelOnlyCopiesThroughTheNoBlurMaterial) {
-    AddBloom(1, 1);
+    ZelkorSimpleBloom* bloom = AddBloom(1, 1);
     scene.Add("NoteDisc", {0, 0, 5});
-    for (int l : {0, 1}) {
-        level = l;
-        renderer.Render(scene.world, 360, 640, false);
-        ASSERT_TRUE(renderer.lastErrors().empty()) << renderer.lastErrors().front();
-        EXPECT_EQ(Blits(), (std::vector<std::string>{"CameraTarget>_ScreenTex Hidden/ZelkorBloomNoBlur",
-                                                     "_ScreenTex>CameraTarget Hidden/Blit"}))
-            << "level " << l;
-        EXPECT_EQ(GlobalTexture("BloomBlurTex"), nullptr);
-        EXPECT_EQ(PassNames(), (std::vector<std::string>{"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}));
+    // A material that changes the frame is drawn; a plain copy (or none) would give the same frame back, so
+    // nothing is drawn.
+    const struct {
+        std::shared_ptr<Material> material;
+        std::vector<std::string> blits;
+    } cases[] = {
+        {std::make_shared<Material>(kBloomCompositeShader),
+         {"CameraTarget>_ScreenTex Hidden/ZelkorBloomComposite", "_ScreenTex>CameraTarget Hidden/Blit"}},
+        {std::make_shared<Material>(kBloomNoBlurShader), {}},
+        {std::make_shared<Material>(kBlitShader), {}},
+        {nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        bloom->pass()->setting.materialNoBlur = c.material;
+        for (int l : {0, 1}) {
+            level = l;
+            renderer.Render(scene.world, 360, 640, false);
+            const std::string name = c.material ? c.material->shader : "none";
+            EXPECT_EQ(Blits(), c.blits) << name << " at level " << l;
+            EXPECT_EQ(GlobalTexture("BloomBlurTex"), nullptr);
+            const std::vector<std::string> bloomPasses(c.blits.size(), "ZelkorSimpleBloom");
+            std::vector<std::string> passes{"Opaque"};
+            passes.insert(passes.end(), bloomPasses.begin(), bloomPasses.end());
+            EXPECT_EQ(PassNames(), passes) << name;
+        }
     }
 }
 
@@ -181,8 +197,9 @@ TEST_F(FeatureTest, DrawsPerVisualEffectsLevelWithTheGameFeatures) {
         int level;
         std::vector<std::string> passes;
     } cases[] = {
-        {0, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}},
-        {1, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom"}},
+        // Below its blur level the game's bloom is a plain copy there and back: nothing to draw.
+        {0, {"Opaque"}},
+        {1, {"Opaque"}},
         {2, {"Opaque", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "ZelkorSimpleBloom", "ZelkorSimpleBloom",
              "ZelkorSimpleBloom"}},
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Shaders.h"
 #include "engine/render/VisualEffects.h"
 
 using namespace engine::render;
@@ -23,6 +24,10 @@ void ZelkorSimpleBloom::BloomPass::Execute(ScriptableRenderContext& context, con
     const RenderTextureDescriptor reduced{std::max(1, full.width / divide), std::max(1, full.height / divide), 0};
     const int level = VisualEffects::Level();
     const bool blur = level >= setting.blurVFXLevelLimit;
+    // Without the blur, a plain-copy material sends the frame to _ScreenTex and back unchanged: two full-screen
+    // passes (half of a software-rendered frame) for the same picture.
+    const auto& noBlur = setting.materialNoBlur;
+    if (!blur && (!noBlur || noBlur->shader == kBloomNoBlurShader || noBlur->shader == kBlitShader)) return;
 
     CommandBuffer* cmd = CommandBufferPool::Get("ZelkorSimpleBloom");
     if (blur) {

@@ -1,7 +1,7 @@
 #pragma once
 // A cheap full-screen bloom: from the blur level of the visual-effects setting up, a reduced copy of the
 // frame is blurred back and forth between two textures and composited with the frame by `material`; below
-// it the frame is only drawn through `materialNoBlur`.
+// it the frame is only drawn through `materialNoBlur` (not at all when that is a plain copy).
 #include <memory>
 
 #include "engine/render/RenderPipeline.h"
