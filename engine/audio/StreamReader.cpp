@@ -79,7 +79,7 @@ void StreamReader::Run() {
         block->offset = 0;
         block->epoch = epoch;
         ready_.push_back(block);
-        dataReady_.notify_all();
+        if (ready_.size() >= wanted_) dataReady_.notify_all();
     }
 }
 
@@ -117,11 +117,15 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
     while (copied < frames) {
         if (ready_.empty()) {
             if (!wait || quit_ || (eof_ && !seekPending_ && !rewindPending_)) break;
-            if (freed) decoderWake_.notify_one();
             freed = false;
+            // A reader that waits takes half the read-ahead at a time: every wait costs two thread switches,
+            // which a reader faster than the decoder would otherwise pay for every block.
+            wanted_ = kBlocks / 2;
+            decoderWake_.notify_one();
             dataReady_.wait(lock, [&] {
-                return quit_ || !ready_.empty() || (eof_ && !seekPending_ && !rewindPending_);
+                return quit_ || ready_.size() >= wanted_ || (eof_ && !seekPending_ && !rewindPending_);
             });
+            wanted_ = 1;
             continue;
         }
         Block* b = ready_.front();

@@ -52,6 +52,8 @@ private:
     std::vector<Block> blocks_;
     std::vector<Block*> free_;
     std::vector<Block*> ready_;  // oldest first
+    // Ready blocks a waiting reader wants before it is woken; one unless a reader waits.
+    std::size_t wanted_ = 1;
 
     mutable std::mutex mutex_;
     std::condition_variable decoderWake_;
