@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/testing/OffscreenPlay.h"
 #include "app/Boot.h"
 #include "app/RenderSetup.h"
 #include "engine/core/World.h"
@@ -34,19 +35,9 @@
 #include "ui/UI_TransitionSweep.h"
 #include "ui/common/UI_ParticleBurst.h"
 
+using app_testing::Play;
+
 namespace {
-
-// The GL context stays to the end of the process (see the play motion tests).
-RenderSetup* KeepToTheEnd(std::unique_ptr<RenderSetup> setup) {
-    static auto* kept = new std::vector<std::unique_ptr<RenderSetup>>;
-    kept->push_back(std::move(setup));
-    return kept->back().get();
-}
-
-MainGamePlayData* Play() {
-    auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
-    return app ? app->GetGameplayData<MainGamePlayData>() : nullptr;
-}
 
 using Frame = std::vector<std::uint8_t>;
 
@@ -57,14 +48,9 @@ protected:
     static constexpr int kWidth = 180, kHeight = 320;
 
     void SetUp() override {
-        RenderSettings render;
-        render.mode = RenderSettings::Mode::Offscreen;
-        render.width = kWidth;
-        render.height = kHeight;
         std::string error;
-        auto opened = RenderSetup::Open(render, error);
-        if (!opened) GTEST_SKIP() << error;
-        setup = KeepToTheEnd(std::move(opened));
+        setup = app_testing::OpenOffscreenToTheEnd(kWidth, kHeight, error);
+        if (!setup) GTEST_SKIP() << error;
         data = std::filesystem::temp_directory_path() /
                ("tuneway_effects_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                 std::to_string(::getpid()));

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/testing/OffscreenPlay.h"
 #include "app/Boot.h"
 #include "app/RenderSetup.h"
 #include "engine/core/PlayerPrefs.h"
@@ -33,20 +34,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\nleak:libglapi.so\nleak:libdrm\n";
 }
 
+using app_testing::Play;
+
 namespace {
-
-// An offscreen run's devices, kept to the end of the process: ending the GL context would unload the driver
-// before the leak check, which then can't tell the driver's allocations from ours.
-RenderSetup* KeepToTheEnd(std::unique_ptr<RenderSetup> setup) {
-    static auto* kept = new std::vector<std::unique_ptr<RenderSetup>>;
-    kept->push_back(std::move(setup));
-    return kept->back().get();
-}
-
-MainGamePlayData* Play() {
-    auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
-    return app ? app->GetGameplayData<MainGamePlayData>() : nullptr;
-}
 
 // An autoplayed play of a built-in song at 60 frames a second; `frame` runs after each frame's update and
 // returns false to end the run.
@@ -119,14 +109,9 @@ TEST(PlayMotionTest, BeatProgressRunsOncePerBeatAndTheFieldOfViewPulsesWithIt) {
 // Frames drawn with the pulse and, in the same frame, with the field of view held at its beat value (a still
 // camera): they match on the beat and differ between beats.
 TEST(PlayMotionTest, OffscreenFramesShowThePulse) {
-    RenderSettings render;
-    render.mode = RenderSettings::Mode::Offscreen;
-    render.width = 180;
-    render.height = 320;
     std::string error;
-    auto opened = RenderSetup::Open(render, error);
-    if (!opened) GTEST_SKIP() << error;
-    RenderSetup* setup = KeepToTheEnd(std::move(opened));
+    RenderSetup* setup = app_testing::OpenOffscreenToTheEnd(180, 320, error);
+    if (!setup) GTEST_SKIP() << error;
     PlayRun run("pulse");
     auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         double sum = 0.0;
@@ -191,14 +176,9 @@ TEST(PlayMotionTest, TheGraphicsLevelSettingSetsTheScenesRenderedSize) {
 // through the input takes it away. Drawn offscreen through the play page, and again with the prompt hidden:
 // the prompt is what differs before the touch, and nothing differs after it.
 TEST(PlayMotionTest, TheTouchToRidePromptShowsUntilTheFirstTouch) {
-    RenderSettings render;
-    render.mode = RenderSettings::Mode::Offscreen;
-    render.width = 180;
-    render.height = 320;
     std::string error;
-    auto opened = RenderSetup::Open(render, error);
-    if (!opened) GTEST_SKIP() << error;
-    RenderSetup* setup = KeepToTheEnd(std::move(opened));
+    RenderSetup* setup = app_testing::OpenOffscreenToTheEnd(180, 320, error);
+    if (!setup) GTEST_SKIP() << error;
     PlayRun run("tip");
     run.options.play.autoplay = false;
     run.options.frames = 60 * 60;
@@ -263,14 +243,9 @@ TEST(PlayMotionTest, TheTouchToRidePromptShowsUntilTheFirstTouch) {
 // lower half of the frame changes, the sky above the horizon does not), level 2 the bloom's blur over the
 // whole frame.
 TEST(PlayMotionTest, EffectLevelsAddTheReflectionThenTheBloom) {
-    RenderSettings render;
-    render.mode = RenderSettings::Mode::Offscreen;
-    render.width = 180;
-    render.height = 320;
     std::string error;
-    auto opened = RenderSetup::Open(render, error);
-    if (!opened) GTEST_SKIP() << error;
-    RenderSetup* setup = KeepToTheEnd(std::move(opened));
+    RenderSetup* setup = app_testing::OpenOffscreenToTheEnd(180, 320, error);
+    if (!setup) GTEST_SKIP() << error;
     PlayRun run("levels");
     // Mean difference per colour channel over rows [from, to) of the frame (top row first).
     auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int w, int from, int to) {

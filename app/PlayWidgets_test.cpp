@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/testing/OffscreenPlay.h"
 #include "app/Boot.h"
 #include "engine/core/World.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -20,12 +21,9 @@
 #include "game/play/ScaleByBeat.h"
 #include "game/play/SpectrumVibrater.h"
 
-namespace {
+using app_testing::Play;
 
-MainGamePlayData* Play() {
-    auto* app = ZelkorGames::GameSystem::ApplicationController::Instance;
-    return app ? app->GetGameplayData<MainGamePlayData>() : nullptr;
-}
+namespace {
 
 float Swell(float rest, float peak, float progress) {
     const float fall = 1.f - std::clamp(progress, 0.f, 1.f);

@@ -313,15 +313,7 @@ void GuardHook(Component* c, const char* what, F&& call) {
 
 }  // namespace
 
-void World::Guard(Component* c, const char* what, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + what + " of " + TypeName(c) + ": unknown failure");
-    }
-}
+void World::Guard(Component* c, const char* what, const std::function<void()>& call) { GuardHook(c, what, call); }
 
 void World::Awaken(Component* c) {
     if (c->destroying_) return;
