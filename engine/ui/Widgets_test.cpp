@@ -39,6 +39,17 @@ protected:
         Time::BeginFrame(dt);
         world.Tick();
     }
+    // A canvas on a 1080 × 1920 screen that takes pointer input.
+    GameObject* TouchScreen() {
+        Screen::SetResolution(1080, 1920);
+        Input::Reset();
+        GameObject* root = world.CreateGameObject("root");
+        EnsureRectTransform(*root);
+        root->AddComponent<Canvas>();
+        root->AddComponent<EventSystem>();
+        root->AddComponent<PointerInputModule>();
+        return root;
+    }
     World world;
 };
 
@@ -217,13 +228,7 @@ TEST_F(WidgetsTest, TextGradientColoursEachGlyphCorner) {
 }
 
 TEST_F(WidgetsTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
-    Screen::SetResolution(1080, 1920);
-    Input::Reset();
-    GameObject* root = world.CreateGameObject("root");
-    EnsureRectTransform(*root);
-    root->AddComponent<Canvas>();
-    root->AddComponent<EventSystem>();
-    root->AddComponent<PointerInputModule>();
+    GameObject* root = TouchScreen();
     RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
     btn->gameObject()->AddComponent<Image>();
     auto* button = btn->gameObject()->AddComponent<Button>();
@@ -253,13 +258,7 @@ TEST_F(WidgetsTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
 // A control that shows its state through its animator: each state's trigger takes the animator to that state,
 // whatever set it (a touch, the interactable flag, a canvas group above, being hidden while held).
 TEST_F(WidgetsTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
-    Screen::SetResolution(1080, 1920);
-    Input::Reset();
-    GameObject* root = world.CreateGameObject("root");
-    EnsureRectTransform(*root);
-    root->AddComponent<Canvas>();
-    root->AddComponent<EventSystem>();
-    root->AddComponent<PointerInputModule>();
+    GameObject* root = TouchScreen();
     auto* group = root->AddComponent<CanvasGroup>();
     RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
     btn->gameObject()->AddComponent<Image>();
