@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -117,6 +118,29 @@ std::string Describe(int status) {
     return "ended";
 }
 
+// Polls the log until a line at or after `from` holds `text` and gives the rest of that line; fails at once
+// when the game ends first, or when the limit passes, with the game's report.
+std::optional<std::string> WaitForLogLine(const std::string& log, std::size_t from, Child& game, const std::string& text,
+                                          seconds limit, const std::function<std::string()>& report) {
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        const std::string all = ReadFile(log);
+        if (auto at = all.find(text, from); at != std::string::npos) {
+            at += text.size();
+            return all.substr(at, all.find('\n', at) - at);
+        }
+        if (auto status = game.Ended()) {
+            ADD_FAILURE() << "the game " << Describe(*status) << " before its log showed \"" << text << "\"\n" << report();
+            return std::nullopt;
+        }
+        if (Clock::now() >= until) {
+            ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << report();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // The game in its window, with its log and its own output at hand for the failure messages.
 struct Game {
     std::string log, output;
@@ -127,23 +151,7 @@ struct Game {
     // Polls the log until a line holds `text` and gives the rest of that line; fails at once when the game ends
     // first.
     std::optional<std::string> WaitFor(const std::string& text, seconds limit) {
-        const auto until = Clock::now() + limit;
-        for (;;) {
-            const std::string all = ReadFile(log);
-            if (auto at = all.find(text); at != std::string::npos) {
-                at += text.size();
-                return all.substr(at, all.find('\n', at) - at);
-            }
-            if (auto status = child->Ended()) {
-                ADD_FAILURE() << "the game " << Describe(*status) << " before its log showed \"" << text << "\"\n" << Report();
-                return std::nullopt;
-            }
-            if (Clock::now() >= until) {
-                ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << Report();
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        return WaitForLogLine(log, 0, *child, text, limit, [this] { return Report(); });
     }
 };
 
@@ -258,23 +266,7 @@ public:
 
     // Waits for a log line holding `text` after the last press and gives the rest of the line.
     std::optional<std::string> WaitFor(const std::string& text, seconds limit = seconds(90)) {
-        const auto until = Clock::now() + limit;
-        for (;;) {
-            const std::string all = ReadFile(log_);
-            if (auto at = all.find(text, cursor_); at != std::string::npos) {
-                at += text.size();
-                return all.substr(at, all.find('\n', at) - at);
-            }
-            if (auto status = game_->Ended()) {
-                ADD_FAILURE() << "the game " << Describe(*status) << " before its log showed \"" << text << "\"\n" << Report();
-                return std::nullopt;
-            }
-            if (Clock::now() >= until) {
-                ADD_FAILURE() << "the log did not show \"" << text << "\" within " << limit.count() << " s\n" << Report();
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        return WaitForLogLine(log_, cursor_, *game_, text, limit, [this] { return Report(); });
     }
     // Where the button of that name path shows, once it can be pressed after the last press; a button that
     // stood pressable all along is taken at its latest place. The name is the end of the logged path

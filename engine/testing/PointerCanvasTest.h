@@ -7,9 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -47,11 +49,20 @@ protected:
         Input::FeedPointer(1, phase, at);
         Frame();
     }
+    // A 200 × 100 button in the middle of the root; each of its clicks adds one to `clicks`.
+    ui::Button* CountingButton(int& clicks) {
+        ui::RectTransform* rect = Rect("button", {200.f, 100.f}, root->transform());
+        rect->gameObject()->AddComponent<ui::Image>();
+        auto* button = rect->gameObject()->AddComponent<ui::Button>();
+        clickCounter_ = button->onClick.Connect([&clicks] { ++clicks; });
+        return button;
+    }
 
     World world;
     GameObject* root = nullptr;
     ui::EventSystem* events = nullptr;
     ui::PointerInputModule* module = nullptr;
+    Connection clickCounter_;
 };
 
 }  // namespace engine::testing

@@ -180,11 +180,8 @@ TEST_F(ScrollingTest, DragsStartPastTheThresholdAndThenClickNothing) {
 }
 
 TEST_F(ScrollingTest, ATapIsAShortPressOrOneThatEndsInTheNextFrameHoweverLongThatTook) {
-    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
-    btn->gameObject()->AddComponent<Image>();
-    auto* button = btn->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    auto c = button->onClick.Connect([&] { ++clicks; });
+    CountingButton(clicks);
     Frame(0.f);
     struct Case {
         const char* name;
@@ -227,11 +224,8 @@ TEST_F(ScrollingTest, DragEventsCarryPressPositionAndDelta) {
 }
 
 TEST_F(ScrollingTest, InputSwitchedOffDropsHeldPressesAndSendsNothing) {
-    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
-    btn->gameObject()->AddComponent<Image>();
-    auto* button = btn->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    auto c = button->onClick.Connect([&] { ++clicks; });
+    auto* button = CountingButton(clicks);
     Frame(0.f);
     // Held across a switch off and on (with or without a frame between): no click, and the press lets go.
     for (bool frameBetween : {true, false}) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/PointerCanvasTest.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -38,17 +39,6 @@ protected:
     void Frame(float dt) {
         Time::BeginFrame(dt);
         world.Tick();
-    }
-    // A canvas on a 1080 × 1920 screen that takes pointer input.
-    GameObject* TouchScreen() {
-        Screen::SetResolution(1080, 1920);
-        Input::Reset();
-        GameObject* root = world.CreateGameObject("root");
-        EnsureRectTransform(*root);
-        root->AddComponent<Canvas>();
-        root->AddComponent<EventSystem>();
-        root->AddComponent<PointerInputModule>();
-        return root;
     }
     World world;
 };
@@ -227,38 +217,34 @@ TEST_F(WidgetsTest, TextGradientColoursEachGlyphCorner) {
     }
 }
 
-TEST_F(WidgetsTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
-    GameObject* root = TouchScreen();
-    RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
-    btn->gameObject()->AddComponent<Image>();
-    auto* button = btn->gameObject()->AddComponent<Button>();
+// Widgets under a finger, on a 1080 × 1920 screen.
+class WidgetTouchTest : public testing::PointerCanvasTest {
+protected:
+    void SetUp() override {
+        PointerCanvasTest::SetUp();
+        Screen::SetResolution(1080, 1920);
+    }
+};
+
+TEST_F(WidgetTouchTest, ATouchThatEndsWhereItBeganTapsTheButtonUnderIt) {
     int clicks = 0;
-    auto c = button->onClick.Connect([&] { ++clicks; });
+    CountingButton(clicks);
     Frame(0.f);
-    auto touch = [&](PointerPhase phase, Vector2 at) {
-        Input::FeedPointer(1, phase, at);
-        Time::BeginFrame(0.05f);
-        Input::BeginFrame();
-        world.Tick();
-    };
     const Vector2 centre{540.f, 960.f};
-    touch(PointerPhase::Down, centre);
-    touch(PointerPhase::Up, centre + Vector2{5.f, 0.f});
+    Touch(PointerPhase::Down, centre);
+    Touch(PointerPhase::Up, centre + Vector2{5.f, 0.f});
     EXPECT_EQ(clicks, 1);
-    touch(PointerPhase::Down, centre);  // a drag is no tap
-    touch(PointerPhase::Move, centre + Vector2{80.f, 0.f});
-    touch(PointerPhase::Up, centre + Vector2{80.f, 0.f});
-    touch(PointerPhase::Down, {10.f, 10.f});  // beside the button
-    touch(PointerPhase::Up, {10.f, 10.f});
+    Touch(PointerPhase::Down, centre);  // a drag is no tap
+    Touch(PointerPhase::Move, centre + Vector2{80.f, 0.f});
+    Touch(PointerPhase::Up, centre + Vector2{80.f, 0.f});
+    Touch(PointerPhase::Down, {10.f, 10.f});  // beside the button
+    Touch(PointerPhase::Up, {10.f, 10.f});
     EXPECT_EQ(clicks, 1);
-    Input::Reset();
-    Screen::Reset();
 }
 
 // A control that shows its state through its animator: each state's trigger takes the animator to that state,
 // whatever set it (a touch, the interactable flag, a canvas group above, being hidden while held).
-TEST_F(WidgetsTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
-    GameObject* root = TouchScreen();
+TEST_F(WidgetTouchTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
     auto* group = root->AddComponent<CanvasGroup>();
     RectTransform* btn = Rect("button", {200.f, 100.f}, root->transform());
     btn->gameObject()->AddComponent<Image>();
@@ -277,9 +263,7 @@ TEST_F(WidgetsTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
     auto c = animator->stateEntered.Connect([&](Animator&, const AnimatorStateInfo& i, int) { entered.push_back(i.name); });
     auto frame = [&](std::optional<PointerPhase> phase = std::nullopt) {
         if (phase) Input::FeedPointer(1, *phase, {540.f, 960.f});
-        Time::BeginFrame(0.05f);
-        Input::BeginFrame();
-        world.Tick();
+        Frame();
         return animator->GetCurrentAnimatorStateInfo(0).name;
     };
     EXPECT_EQ(frame(), "Loop");
@@ -312,8 +296,6 @@ TEST_F(WidgetsTest, AnAnimatedButtonTakesItsAnimatorThroughItsStates) {
     frame(PointerPhase::Down);
     frame(PointerPhase::Up);
     EXPECT_TRUE(entered.empty());
-    Input::Reset();
-    Screen::Reset();
 }
 
 }  // namespace
