@@ -82,8 +82,9 @@ constexpr std::uint64_t kForgetAfterFrames = 300;
 }  // namespace
 
 struct UiDrawListBuilder::Impl {
+    // The sprites are painted into the atlas at the first frame (or the first look at the atlas), not here:
+    // a run that never draws (headless) never paints them. Measuring texts needs no atlas.
     Impl(Options o, SpriteLibrary& s) : options(std::move(o)), sprites(s), atlas(options.atlasSize, options.atlasMaxSize, 1), text(atlas, sprites, options.fonts) {
-        PackSprites();
         text.SetSpriteRegions([this](const Sprite* s) { return RegionOf(s); });
         // Layouts size texts as this engine draws them (the newest builder measures).
         measuring = this;
@@ -134,7 +135,14 @@ struct UiDrawListBuilder::Impl {
         packedRevision = std::max<std::uint64_t>(1, sprites.revision());
     }
 
+    // The atlas as the first frame finds it: every sprite packed before any glyph.
+    UiAtlas& PackedAtlas() {
+        if (packedRevision == 0) PackSprites();
+        return atlas;
+    }
+
     AtlasRegion RegionOf(const Sprite* s) {
+        PackedAtlas();
         if (auto it = spriteRegions.find(s); it != spriteRegions.end()) return it->second;
         // Not one of ours: the library's sprite of that name, else the placeholder.
         const Sprite* known = s ? sprites.Resolve(s->name()) : sprites.placeholder();
@@ -512,9 +520,12 @@ const UiDrawData& UiDrawListBuilder::Build(engine::World& world, int screenWidth
     return m.data;
 }
 
-UiAtlas& UiDrawListBuilder::atlas() { return impl_->atlas; }
+UiAtlas& UiDrawListBuilder::atlas() { return impl_->PackedAtlas(); }
 SpriteLibrary& UiDrawListBuilder::sprites() { return impl_->sprites; }
-TextEngine& UiDrawListBuilder::text() { return impl_->text; }
+TextEngine& UiDrawListBuilder::text() {
+    impl_->PackedAtlas();  // glyphs it lays out go after the sprites
+    return impl_->text;
+}
 AtlasRegion UiDrawListBuilder::SpriteRegion(const Sprite* sprite) { return impl_->RegionOf(sprite); }
 const std::vector<UiDrawListBuilder::DrawnGraphic>& UiDrawListBuilder::drawnGraphics() const { return impl_->drawn; }
 const TextLayout* UiDrawListBuilder::TextLayoutOf(const Text& text) const {
