@@ -1,14 +1,84 @@
 #include "engine/audio/BeatAnalyzer.h"
 
 #include <aubio/aubio.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 namespace engine::audio {
 namespace {
+
+// aubio brings the codec libraries it reads files with (over a hundred shared libraries, most of the
+// program's load time), and only a song of the player's own is ever analysed: it is opened then, not at start.
+constexpr const char* kAubioLibrary = "libaubio.so.5";
+
+struct Aubio {
+    decltype(&::new_aubio_tempo) new_aubio_tempo = nullptr;
+    decltype(&::aubio_tempo_do) aubio_tempo_do = nullptr;
+    decltype(&::aubio_tempo_get_last_s) aubio_tempo_get_last_s = nullptr;
+    decltype(&::aubio_tempo_get_bpm) aubio_tempo_get_bpm = nullptr;
+    decltype(&::del_aubio_tempo) del_aubio_tempo = nullptr;
+    decltype(&::new_aubio_onset) new_aubio_onset = nullptr;
+    decltype(&::aubio_onset_do) aubio_onset_do = nullptr;
+    decltype(&::aubio_onset_get_descriptor) aubio_onset_get_descriptor = nullptr;
+    decltype(&::aubio_onset_get_last_s) aubio_onset_get_last_s = nullptr;
+    decltype(&::del_aubio_onset) del_aubio_onset = nullptr;
+    decltype(&::new_aubio_pvoc) new_aubio_pvoc = nullptr;
+    decltype(&::aubio_pvoc_do) aubio_pvoc_do = nullptr;
+    decltype(&::del_aubio_pvoc) del_aubio_pvoc = nullptr;
+    decltype(&::new_cvec) new_cvec = nullptr;
+    decltype(&::del_cvec) del_cvec = nullptr;
+    decltype(&::new_fvec) new_fvec = nullptr;
+    decltype(&::del_fvec) del_fvec = nullptr;
+};
+
+// The library's functions, opened once for the process (kept open); null when it can't be (logged once).
+const Aubio* OpenAubio() {
+    static const Aubio* const opened = []() -> const Aubio* {
+        void* lib = dlopen(kAubioLibrary, RTLD_NOW | RTLD_LOCAL);
+        std::string missing;
+        static Aubio a;
+        auto take = [&](auto& fn, const char* name) {
+            fn = lib ? reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)) : nullptr;
+            if (!fn && lib) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        };
+        if (!lib) {
+            const char* why = dlerror();
+            engine::Log::Error(std::string("Beat analysis: can't open ") + kAubioLibrary + " (" + (why ? why : "unknown") +
+                               "); install libaubio5");
+            return nullptr;
+        }
+        take(a.new_aubio_tempo, "new_aubio_tempo");
+        take(a.aubio_tempo_do, "aubio_tempo_do");
+        take(a.aubio_tempo_get_last_s, "aubio_tempo_get_last_s");
+        take(a.aubio_tempo_get_bpm, "aubio_tempo_get_bpm");
+        take(a.del_aubio_tempo, "del_aubio_tempo");
+        take(a.new_aubio_onset, "new_aubio_onset");
+        take(a.aubio_onset_do, "aubio_onset_do");
+        take(a.aubio_onset_get_descriptor, "aubio_onset_get_descriptor");
+        take(a.aubio_onset_get_last_s, "aubio_onset_get_last_s");
+        take(a.del_aubio_onset, "del_aubio_onset");
+        take(a.new_aubio_pvoc, "new_aubio_pvoc");
+        take(a.aubio_pvoc_do, "aubio_pvoc_do");
+        take(a.del_aubio_pvoc, "del_aubio_pvoc");
+        take(a.new_cvec, "new_cvec");
+        take(a.del_cvec, "del_cvec");
+        take(a.new_fvec, "new_fvec");
+        take(a.del_fvec, "del_fvec");
+        if (!missing.empty()) {
+            engine::Log::Error(std::string("Beat analysis: ") + kAubioLibrary + " lacks " + missing);
+            return nullptr;
+        }
+        return &a;
+    }();
+    return opened;
+}
 
 // Hops quieter than this are silence (a lead-in, the end of a fade).
 constexpr double kSilentDb = -50.0;
@@ -132,23 +202,26 @@ BeatAnalysis BeatAnalyzer::Analyse(const std::vector<float>& mono, int sampleRat
                                    const std::atomic<bool>* cancel) {
     BeatAnalysis out;
     if (sampleRate <= 0 || mono.empty()) return out;
+    const Aubio* lib = OpenAubio();
+    if (!lib) return out;
+    const Aubio& a = *lib;
     const auto rate = static_cast<uint_t>(sampleRate);
-    aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, rate);
+    aubio_tempo_t* tempo = a.new_aubio_tempo("default", kWindow, kHop, rate);
     // Spectral flux finds every click of a steady track where the default detector skips some.
-    aubio_onset_t* onset = new_aubio_onset("specflux", kWindow, kHop, rate);
-    aubio_pvoc_t* pvoc = new_aubio_pvoc(kWindow, kHop);
-    cvec_t* spectrum = new_cvec(kWindow);
-    fvec_t* in = new_fvec(kHop);
-    fvec_t* beatOut = new_fvec(1);
-    fvec_t* onsetOut = new_fvec(1);
+    aubio_onset_t* onset = a.new_aubio_onset("specflux", kWindow, kHop, rate);
+    aubio_pvoc_t* pvoc = a.new_aubio_pvoc(kWindow, kHop);
+    cvec_t* spectrum = a.new_cvec(kWindow);
+    fvec_t* in = a.new_fvec(kHop);
+    fvec_t* beatOut = a.new_fvec(1);
+    fvec_t* onsetOut = a.new_fvec(1);
     if (!tempo || !onset || !pvoc || !spectrum || !in || !beatOut || !onsetOut) {
-        if (onsetOut) del_fvec(onsetOut);
-        if (spectrum) del_cvec(spectrum);
-        if (pvoc) del_aubio_pvoc(pvoc);
-        if (beatOut) del_fvec(beatOut);
-        if (in) del_fvec(in);
-        if (onset) del_aubio_onset(onset);
-        if (tempo) del_aubio_tempo(tempo);
+        if (onsetOut) a.del_fvec(onsetOut);
+        if (spectrum) a.del_cvec(spectrum);
+        if (pvoc) a.del_aubio_pvoc(pvoc);
+        if (beatOut) a.del_fvec(beatOut);
+        if (in) a.del_fvec(in);
+        if (onset) a.del_aubio_onset(onset);
+        if (tempo) a.del_aubio_tempo(tempo);
         return out;
     }
     Envelope envelope;
@@ -173,12 +246,12 @@ BeatAnalysis BeatAnalyzer::Analyse(const std::vector<float>& mono, int sampleRat
             energy += static_cast<double>(s) * s;
         }
         envelope.loudnessDb.push_back(static_cast<float>(10.0 * std::log10(energy / kHop + 1e-10)));
-        aubio_tempo_do(tempo, in, beatOut);
+        a.aubio_tempo_do(tempo, in, beatOut);
         if (beatOut->data[0] != 0.f) {
-            out.beats.push_back(aubio_tempo_get_last_s(tempo));
-            out.beatTempos.push_back(aubio_tempo_get_bpm(tempo));
+            out.beats.push_back(a.aubio_tempo_get_last_s(tempo));
+            out.beatTempos.push_back(a.aubio_tempo_get_bpm(tempo));
         }
-        aubio_pvoc_do(pvoc, in, spectrum);
+        a.aubio_pvoc_do(pvoc, in, spectrum);
         double rise = 0.0, total = 0.0;
         for (uint_t b = 0; b < spectrum->length; ++b) {
             const float m = spectrum->norm[b];
@@ -188,21 +261,21 @@ BeatAnalysis BeatAnalyzer::Analyse(const std::vector<float>& mono, int sampleRat
         }
         flux.push_back(static_cast<float>(rise));
         magnitude.push_back(static_cast<float>(total));
-        aubio_onset_do(onset, in, onsetOut);
-        envelope.onsetStrength.push_back(aubio_onset_get_descriptor(onset));
+        a.aubio_onset_do(onset, in, onsetOut);
+        envelope.onsetStrength.push_back(a.aubio_onset_get_descriptor(onset));
         if (onsetOut->data[0] != 0.f) {
-            const float t = aubio_onset_get_last_s(onset);
+            const float t = a.aubio_onset_get_last_s(onset);
             if (out.onsets.empty() || t > out.onsets.back().time) out.onsets.push_back({t, 0.f});
         }
         if (samplesDone) samplesDone->store(static_cast<std::int64_t>(pos + n), std::memory_order_relaxed);
     }
-    del_fvec(onsetOut);
-    del_fvec(beatOut);
-    del_fvec(in);
-    del_cvec(spectrum);
-    del_aubio_pvoc(pvoc);
-    del_aubio_onset(onset);
-    del_aubio_tempo(tempo);
+    a.del_fvec(onsetOut);
+    a.del_fvec(beatOut);
+    a.del_fvec(in);
+    a.del_cvec(spectrum);
+    a.del_aubio_pvoc(pvoc);
+    a.del_aubio_onset(onset);
+    a.del_aubio_tempo(tempo);
 
     if (!magnitude.empty()) {
         std::vector<float> sorted = magnitude;
