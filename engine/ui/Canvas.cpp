@@ -121,16 +121,14 @@ bool GroupsAllowInteraction(const GameObject& go) {
 // ---- end-of-frame registry ----
 
 void CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(RectTransform* rect) {
-    if (!rect) return;
-    for (auto& r : layoutQueue_)
-        if (r.get() == rect) return;
+    if (!rect || !layoutQueued_.insert(rect->GetInstanceID()).second) return;
+    layoutIds_.push_back(rect->GetInstanceID());
     layoutQueue_.emplace_back(rect);
 }
 
 void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Graphic* graphic) {
-    if (!graphic) return;
-    for (auto& g : graphicQueue_)
-        if (g.get() == graphic) return;
+    if (!graphic || !graphicQueued_.insert(graphic->GetInstanceID()).second) return;
+    graphicIds_.push_back(graphic->GetInstanceID());
     graphicQueue_.emplace_back(graphic);
 }
 
@@ -139,15 +137,26 @@ Event<>& CanvasUpdateRegistry::willRenderCanvases() {
     return e;
 }
 
+namespace {
+
+void Forget(std::unordered_set<int>& queued, std::vector<int>& ids) {
+    for (int id : ids) queued.erase(id);
+    ids.clear();
+}
+
+}  // namespace
+
 void CanvasUpdateRegistry::PerformUpdate() {
     rebuildingLayout_ = true;
     auto layouts = std::move(layoutQueue_);
     layoutQueue_.clear();
+    Forget(layoutQueued_, layoutIds_);
     for (auto& r : layouts)
         if (RectTransform* rt = r.get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     rebuildingLayout_ = false;
     auto graphics = std::move(graphicQueue_);
     graphicQueue_.clear();
+    Forget(graphicQueued_, graphicIds_);
     for (auto& g : graphics)
         if (Graphic* p = g.get()) p->Rebuild();
     willRenderCanvases().Invoke();
@@ -156,6 +165,8 @@ void CanvasUpdateRegistry::PerformUpdate() {
 void CanvasUpdateRegistry::Clear() {
     layoutQueue_.clear();
     graphicQueue_.clear();
+    Forget(layoutQueued_, layoutIds_);
+    Forget(graphicQueued_, graphicIds_);
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {

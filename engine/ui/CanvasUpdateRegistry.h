@@ -3,6 +3,7 @@
 // Every canvas runs it once per frame at the end of the frame; tests may call PerformUpdate directly.
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -29,6 +30,10 @@ public:
 private:
     static inline std::vector<Ref<RectTransform>> layoutQueue_;
     static inline std::vector<Ref<Graphic>> graphicQueue_;
+    // Instance ids of what the queues hold (in queue order), so a screen of thousands of elements queues each in
+    // constant time; the ids leave the sets one by one (clearing a set that once held thousands costs its buckets).
+    static inline std::unordered_set<int> layoutQueued_, graphicQueued_;
+    static inline std::vector<int> layoutIds_, graphicIds_;
     static inline bool rebuildingLayout_ = false;
 };
 
