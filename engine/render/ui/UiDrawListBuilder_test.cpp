@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Screen.h"
 #include "engine/testing/UiBox.h"
 
@@ -354,6 +355,27 @@ TEST_F(UiDrawListTest, ASlicedSpriteIsNineQuadsWithUnscaledCorners) {
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     ASSERT_EQ(xs.size(), 4u);
     EXPECT_FLOAT_EQ(xs[1] - xs[0], 15.f);
+}
+
+TEST_F(UiDrawListTest, SpritesArePaintedAtTheFirstFrameNotBeforeAndMeasuringNeedsNone) {
+    SpriteLibrary library;
+    int painted = 0;
+    for (const char* name : {"CountedA", "CountedB"})
+        library.Add(name, 8, 8, 0.f, [&painted](paint::Painter& p) {
+            ++painted;
+            p.Fill([](paint::P) { return -1.f; }, {1.f, 1.f, 1.f, 1.f});
+        });
+    UiDrawListBuilder lazy(UiDrawListBuilder::Options{}, &library);
+    Text* text = AddText(canvas->transform(), 10, 10, 300, 60, "Measured first");
+    const engine::Vector2 size = engine::ui::TextMeasure::Measure(*text, 0.f);
+    EXPECT_GT(size.x, 0.f);
+    EXPECT_EQ(painted, 0);
+    lazy.Build(world, kW, kH);
+    EXPECT_EQ(painted, 2);
+    lazy.Build(world, kW, kH);
+    EXPECT_EQ(painted, 2);
+    // The same measure as before the atlas was filled.
+    EXPECT_EQ(engine::ui::TextMeasure::Measure(*text, 0.f), size);
 }
 
 TEST_F(UiDrawListTest, SpritesAddedOrRedrawnAfterTheFirstFrameArePackedAtTheNext) {
