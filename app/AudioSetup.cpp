@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ private:
 std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::string& captureFile, bool unheard) {
     using namespace engine::audio;
     std::string error;
+    AudioClip::SetDecodeOnFirstUse(false);
     if (!headless) {
         auto sdl = std::make_unique<AudioEngine>(std::make_unique<SdlAudioDevice>());
         if (sdl->Start(error)) {
@@ -50,7 +52,9 @@ std::unique_ptr<engine::audio::AudioEngine> OpenAudio(bool headless, const std::
         auto file = std::make_shared<CaptureFile>(captureFile, device->sampleRate());
         device->SetSink([file](const float* stereo, int frames) { file->Write(stereo, frames); });
     }
-    device->SetHeard(!(headless && unheard && captureFile.empty()));
+    const bool heard = !(headless && unheard && captureFile.empty());
+    device->SetHeard(heard);
+    AudioClip::SetDecodeOnFirstUse(!heard);
     auto null = std::make_unique<AudioEngine>(std::move(device));
     null->Start(error);
     AudioEngine::SetMain(null.get());

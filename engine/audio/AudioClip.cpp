@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/SoundFile.h"
+#include "engine/core/Log.h"
 
 namespace engine::audio {
 namespace {
@@ -54,6 +55,12 @@ bool TailIsWhole(SoundFile& file) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> decodeOnFirstUse{false};
+}
+
+void AudioClip::SetDecodeOnFirstUse(bool on) { decodeOnFirstUse.store(on); }
+
 int AudioClip::NextInstanceId() {
     static std::atomic<int> next{1};
     return next.fetch_add(1);
@@ -80,7 +87,16 @@ ClipLoadResult AudioClip::Load(const std::string& path, AudioClipLoadType type) 
     clip->channels_ = file->info().channels;
     clip->frequency_ = file->info().sampleRate;
     clip->loadType_ = type;
-    if (type == AudioClipLoadType::DecompressOnLoad) {
+    if (type == AudioClipLoadType::DecompressOnLoad && decodeOnFirstUse.load() && !file->info().estimatedLength &&
+        file->info().frames > 0) {
+        // A cut file fails here all the same.
+        if (!TailIsWhole(*file)) {
+            result.error = SoundFile::CutShortMessage(path);
+            return result;
+        }
+        clip->frames_ = file->info().frames;
+        clip->deferred_ = true;
+    } else if (type == AudioClipLoadType::DecompressOnLoad) {
         if (!ReadWhole(*file, path, clip->data_, clip->frames_, result.error)) return result;
     } else {
         if (!TailIsWhole(*file)) {
@@ -106,8 +122,17 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return clip;
 }
 
+void AudioClip::DecodeDeferred() const {
+    std::string error;
+    std::int64_t frames = 0;
+    auto file = SoundFile::Open(path_, error);
+    if (!file || !ReadWhole(*file, path_, data_, frames, error)) engine::Log::Error("The sound " + path_ + " can't be decoded: " + error);
+    // Sized as the length checked at load, which sources step through.
+    data_.resize(static_cast<std::size_t>(frames_ * channels_), 0.f);
+}
+
 std::vector<float> AudioClip::DecodeAll(std::string& error) const {
-    if (!isStreamed()) return data_;
+    if (!isStreamed()) return data();
     auto file = SoundFile::Open(path_, error);
     if (!file) return {};
     std::vector<float> out;

@@ -3,6 +3,7 @@
 // only its path and is streamed from the file while it plays.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,15 @@ public:
     bool isStreamed() const { return loadType_ == AudioClipLoadType::Streaming; }
     const std::string& path() const { return path_; }
     // Interleaved samples of a decoded clip; empty for a streamed one.
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const {
+        if (deferred_) std::call_once(decodeOnce_, [this] { DecodeDeferred(); });
+        return data_;
+    }
+
+    // An unheard device never reads samples: while this is on, clips decoded on load check their file's end
+    // (as streamed ones do) and decode the rest when their samples are first asked for. The audio set-up
+    // switches it on for a device nobody hears and off for every other.
+    static void SetDecodeOnFirstUse(bool on);
 
     // The whole clip's samples, read from the file again for a streamed clip. Empty with error set on failure.
     std::vector<float> DecodeAll(std::string& error) const;
@@ -49,6 +58,7 @@ public:
 private:
     AudioClip() = default;
     static int NextInstanceId();
+    void DecodeDeferred() const;
 
     std::string name_;
     std::string path_;
@@ -57,7 +67,9 @@ private:
     int frequency_ = 0;
     std::int64_t frames_ = 0;
     AudioClipLoadType loadType_ = AudioClipLoadType::DecompressOnLoad;
-    std::vector<float> data_;
+    bool deferred_ = false;
+    mutable std::once_flag decodeOnce_;
+    mutable std::vector<float> data_;
 };
 
 }  // namespace engine::audio

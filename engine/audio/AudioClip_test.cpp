@@ -29,6 +29,12 @@ void Truncate(const std::string& path, double keep) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size() * keep));
 }
 
+// Clips decoded on first use (as for a device nobody hears) for the guard's life.
+struct DecodedOnFirstUse {
+    DecodedOnFirstUse() { AudioClip::SetDecodeOnFirstUse(true); }
+    ~DecodedOnFirstUse() { AudioClip::SetDecodeOnFirstUse(false); }
+};
+
 class DecodeEachFormat : public ::testing::TestWithParam<testing::ToneFormat> {};
 
 TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
@@ -64,6 +70,14 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     read.resize(static_cast<size_t>(got) * 2);
     EXPECT_EQ(read, clip.data());
     EXPECT_TRUE(reader->Ended());
+
+    // Decoded when first asked for: the same length from the start, the same samples then.
+    DecodedOnFirstUse later;
+    auto deferred = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    ASSERT_TRUE(deferred) << deferred.error;
+    EXPECT_FALSE(deferred.clip->isStreamed());
+    EXPECT_EQ(deferred.clip->samples(), clip.samples());
+    EXPECT_EQ(deferred.clip->data(), clip.data());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeEachFormat, ::testing::ValuesIn(AllToneFormats()),
@@ -95,6 +109,11 @@ TEST_P(TruncatedFormat, CutShortFileGivesAnError) {
         EXPECT_FALSE(r) << fmt.name << " load type " << static_cast<int>(type);
         EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
     }
+    // Refused at load also when the decode waits for first use.
+    DecodedOnFirstUse later;
+    auto r = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    EXPECT_FALSE(r) << fmt.name;
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TruncatedFormat, ::testing::ValuesIn(AllToneFormats()),

@@ -220,7 +220,8 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
     bool finished = false;
 
     if (!stream_) {
-        const float* data = clip_->data().data();
+        // Unheard, no sample is read (a clip decoded on first use stays undecoded).
+        const float* data = stereo ? clip_->data().data() : nullptr;
         if (total <= 0) {
             FinishLocked();
             return;
