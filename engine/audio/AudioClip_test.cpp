@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/StreamReader.h"
 #include "engine/audio/testing/ToneFiles.h"
@@ -64,6 +67,47 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     read.resize(static_cast<size_t>(got) * 2);
     EXPECT_EQ(read, clip.data());
     EXPECT_TRUE(reader->Ended());
+}
+
+// A reader that waits (the frame-clocked device) lets the decoder run seconds ahead instead of half a second,
+// and still gets every frame in order when it takes them in small steps across many wake-ups.
+TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
+    TempDir dir;
+    const std::string path = dir.File("long.flac");
+    constexpr int kRate = 8000;
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 12.0, 1, kRate));
+    auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(whole && streamed);
+    const std::int64_t frames = whole.clip->samples();
+    ASSERT_GT(frames, StreamReader::kBlocks * StreamReader::kBlockFrames);
+    ASSERT_LT(frames, StreamReader::kWaitingBlocks * StreamReader::kBlockFrames);
+
+    std::string error;
+    auto reader = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true);
+    ASSERT_TRUE(reader) << error;
+    // Nothing is read yet: the decoder fills the deep read-ahead with the whole file.
+    for (int i = 0; i < 10000 && reader->bufferedFrames() < frames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(reader->bufferedFrames(), frames);
+
+    std::vector<float> read(static_cast<size_t>(frames));
+    std::int64_t got = 0;
+    while (got < frames) {
+        const auto n = reader->Read(read.data() + got, std::min<std::int64_t>(800, frames - got), /*wait=*/true);
+        ASSERT_GT(n, 0) << "at frame " << got;
+        got += n;
+    }
+    EXPECT_EQ(read, whole.clip->data());
+    float past = 0.f;
+    EXPECT_EQ(reader->Read(&past, 1, true), 0);
+    EXPECT_TRUE(reader->Ended());
+
+    // Seeking back drops the read-ahead and decodes again from there.
+    reader->Seek(frames - 100);
+    std::vector<float> tail(200);
+    EXPECT_EQ(reader->Read(tail.data(), 200, true), 100);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 100, whole.clip->data().end() - 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeEachFormat, ::testing::ValuesIn(AllToneFormats()),
