@@ -75,7 +75,7 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     TempDir dir;
     const std::string path = dir.File("long.flac");
     constexpr int kRate = 8000;
-    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 12.0, 1, kRate));
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 6.0, 1, kRate));
     auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
     auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
     ASSERT_TRUE(whole && streamed);

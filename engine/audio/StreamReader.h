@@ -20,9 +20,10 @@ public:
     static constexpr std::int64_t kBlockFrames = 2048;
     static constexpr int kBlocks = 12;  // about half a second of read-ahead at 48 kHz
     // The read-ahead for a reader that waits (a device that follows the frame clock, faster than real time):
-    // about 5 s at 48 kHz, taken half at a time, so the decoder runs on while the reader works and the two
-    // threads meet about once per 3 s of sound instead of once per 0.25 s.
-    static constexpr int kWaitingBlocks = 128;
+    // about 1.4 s at 48 kHz, taken half at a time, so the decoder runs on while the reader works and the two
+    // threads meet once per 0.7 s of sound instead of once per quarter. Deeper would decode more of a song
+    // that stops early for nothing.
+    static constexpr int kWaitingBlocks = 32;
 
     // Opens the clip's file and starts decoding from frame 0. Null with error set when the file can't be read.
     // `waitingReader`: the reader will wait for data (Read with wait), so the deep read-ahead is kept.
