@@ -8,6 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/StreamReader.h"
 #include "engine/audio/testing/ToneFiles.h"
 
@@ -108,6 +111,39 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     std::vector<float> tail(200);
     EXPECT_EQ(reader->Read(tail.data(), 200, true), 100);
     EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 100, whole.clip->data().end() - 100));
+}
+
+// A song about to be played starts decoding before its source exists; the first source on the frame clock
+// takes that reader (and its read-ahead) instead of opening the file again, and gets the song from frame 0.
+TEST(StreamReaderTest, APrimedClipHandsItsReaderToTheFirstSourceOfItsKind) {
+    TempDir dir;
+    const std::string path = dir.File("song.flac");
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2.0, 1, 8000));
+    auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(whole && streamed);
+    AudioClip& clip = *streamed.clip;
+
+    clip.PrimeStream(/*waitingReader=*/true);
+    EXPECT_FALSE(clip.TakePrimedStream(/*waitingReader=*/false));  // a real-time source opens its own
+    auto reader = clip.TakePrimedStream(true);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(clip.TakePrimedStream(true));  // once
+    std::vector<float> read(static_cast<size_t>(whole.clip->samples()));
+    EXPECT_EQ(reader->Read(read.data(), whole.clip->samples(), true), whole.clip->samples());
+    EXPECT_EQ(read, whole.clip->data());
+
+    AudioEngine engine(std::make_unique<NullAudioDevice>());
+    std::string error;
+    ASSERT_TRUE(engine.Start(error)) << error;
+    streamed.clip->PrimeStream(true);
+    auto source = engine.CreateSource();
+    source->SetClip(streamed.clip);
+    EXPECT_FALSE(streamed.clip->TakePrimedStream(true));  // the source took it
+
+    auto decoded = whole.clip;  // a decoded clip has nothing to prime
+    decoded->PrimeStream(true);
+    EXPECT_FALSE(decoded->TakePrimedStream(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeEachFormat, ::testing::ValuesIn(AllToneFormats()),

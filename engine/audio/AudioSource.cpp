@@ -38,7 +38,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip && clip->isStreamed()) {
         std::string error;
         // A device that follows the frame clock waits for the stream (see Mix), so it reads far ahead.
-        stream = StreamReader::Open(*clip, error, engine_ && !engine_->realTime_);
+        const bool waiting = engine_ && !engine_->realTime_;
+        stream = clip->TakePrimedStream(waiting);
+        if (!stream) stream = StreamReader::Open(*clip, error, waiting);
         if (!stream) Log::Error(error);
         else stream->SetLoop(loop_);
     }
