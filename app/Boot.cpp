@@ -160,6 +160,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     auto last = Clock::now();
     auto due = last;
     long long frame = 0;
+    std::uint64_t finishesSeen = engine::WebClient::FinishCount();
     while (!engine::Application::QuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         if (pumpEvents && !pumpEvents()) break;
@@ -168,13 +169,15 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         if (options.fixedDt) {
             step = *options.fixedDt;
             // While a download is in flight frame time never runs ahead of the clock, so its frame-time
-            // time-out stays honest; otherwise frames run as fast as the machine allows.
+            // time-out stays honest; otherwise frames run as fast as the machine allows. A download that
+            // finishes meanwhile ends the wait: this frame publishes it.
             due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
             if (engine::WebClient::InFlightCount() > 0) {
-                if (Clock::now() < due) std::this_thread::sleep_until(due);
+                if (Clock::now() < due) engine::WebClient::WaitForFinishUntil(finishesSeen, due);
             } else {
                 due = Clock::now();
             }
+            finishesSeen = engine::WebClient::FinishCount();
         } else {
             auto now = Clock::now();
             step = std::chrono::duration<float>(now - last).count();

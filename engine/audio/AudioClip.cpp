@@ -6,6 +6,7 @@
 
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
+#include "engine/audio/StreamReader.h"
 
 namespace engine::audio {
 namespace {
@@ -139,6 +140,18 @@ std::vector<float> AudioClip::DecodeAll(std::string& error) const {
     std::int64_t frames = 0;
     if (!ReadWhole(*file, path_, out, frames, error)) return {};
     return out;
+}
+
+void AudioClip::PrimeStream(bool waitingReader) {
+    if (!isStreamed()) return;
+    std::string error;
+    primed_ = StreamReader::Open(*this, error, waitingReader);
+    primedForWaiting_ = waitingReader;
+}
+
+std::shared_ptr<StreamReader> AudioClip::TakePrimedStream(bool waitingReader) {
+    if (!primed_ || primedForWaiting_ != waitingReader) return nullptr;
+    return std::move(primed_);
 }
 
 }  // namespace engine::audio

@@ -12,6 +12,7 @@ namespace engine::audio {
 enum class AudioClipLoadType { DecompressOnLoad = 0, Streaming = 1 };
 
 class AudioClip;
+class StreamReader;
 
 struct ClipLoadResult {
     std::shared_ptr<AudioClip> clip;
@@ -55,6 +56,12 @@ public:
     // The whole clip's samples, read from the file again for a streamed clip. Empty with error set on failure.
     std::vector<float> DecodeAll(std::string& error) const;
 
+    // Main thread. A streamed clip about to be played starts decoding now, so the first source that takes it
+    // (through TakePrimedStream) finds its read-ahead under way. No effect on a decoded clip or an unreadable file.
+    void PrimeStream(bool waitingReader);
+    // The primed reader, once, if it was primed for the same kind of reader; else null.
+    std::shared_ptr<StreamReader> TakePrimedStream(bool waitingReader);
+
 private:
     AudioClip() = default;
     static int NextInstanceId();
@@ -70,6 +77,8 @@ private:
     bool deferred_ = false;
     mutable std::once_flag decodeOnce_;
     mutable std::vector<float> data_;
+    std::shared_ptr<StreamReader> primed_;
+    bool primedForWaiting_ = false;
 };
 
 }  // namespace engine::audio

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/StreamReader.h"
 #include "engine/audio/testing/ToneFiles.h"
 
@@ -78,6 +84,80 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     EXPECT_FALSE(deferred.clip->isStreamed());
     EXPECT_EQ(deferred.clip->samples(), clip.samples());
     EXPECT_EQ(deferred.clip->data(), clip.data());
+}
+
+// A reader that waits (the frame-clocked device) lets the decoder run seconds ahead instead of half a second,
+// and still gets every frame in order when it takes them in small steps across many wake-ups.
+TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
+    TempDir dir;
+    const std::string path = dir.File("long.flac");
+    constexpr int kRate = 8000;
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 6.0, 1, kRate));
+    auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(whole && streamed);
+    const std::int64_t frames = whole.clip->samples();
+    ASSERT_GT(frames, StreamReader::kBlocks * StreamReader::kBlockFrames);
+    ASSERT_LT(frames, StreamReader::kWaitingBlocks * StreamReader::kBlockFrames);
+
+    std::string error;
+    auto reader = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true);
+    ASSERT_TRUE(reader) << error;
+    // Nothing is read yet: the decoder fills the deep read-ahead with the whole file.
+    for (int i = 0; i < 10000 && reader->bufferedFrames() < frames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(reader->bufferedFrames(), frames);
+
+    std::vector<float> read(static_cast<size_t>(frames));
+    std::int64_t got = 0;
+    while (got < frames) {
+        const auto n = reader->Read(read.data() + got, std::min<std::int64_t>(800, frames - got), /*wait=*/true);
+        ASSERT_GT(n, 0) << "at frame " << got;
+        got += n;
+    }
+    EXPECT_EQ(read, whole.clip->data());
+    float past = 0.f;
+    EXPECT_EQ(reader->Read(&past, 1, true), 0);
+    EXPECT_TRUE(reader->Ended());
+
+    // Seeking back drops the read-ahead and decodes again from there.
+    reader->Seek(frames - 100);
+    std::vector<float> tail(200);
+    EXPECT_EQ(reader->Read(tail.data(), 200, true), 100);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 100, whole.clip->data().end() - 100));
+}
+
+// A song about to be played starts decoding before its source exists; the first source on the frame clock
+// takes that reader (and its read-ahead) instead of opening the file again, and gets the song from frame 0.
+TEST(StreamReaderTest, APrimedClipHandsItsReaderToTheFirstSourceOfItsKind) {
+    TempDir dir;
+    const std::string path = dir.File("song.flac");
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2.0, 1, 8000));
+    auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(whole && streamed);
+    AudioClip& clip = *streamed.clip;
+
+    clip.PrimeStream(/*waitingReader=*/true);
+    EXPECT_FALSE(clip.TakePrimedStream(/*waitingReader=*/false));  // a real-time source opens its own
+    auto reader = clip.TakePrimedStream(true);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(clip.TakePrimedStream(true));  // once
+    std::vector<float> read(static_cast<size_t>(whole.clip->samples()));
+    EXPECT_EQ(reader->Read(read.data(), whole.clip->samples(), true), whole.clip->samples());
+    EXPECT_EQ(read, whole.clip->data());
+
+    AudioEngine engine(std::make_unique<NullAudioDevice>());
+    std::string error;
+    ASSERT_TRUE(engine.Start(error)) << error;
+    streamed.clip->PrimeStream(true);
+    auto source = engine.CreateSource();
+    source->SetClip(streamed.clip);
+    EXPECT_FALSE(streamed.clip->TakePrimedStream(true));  // the source took it
+
+    auto decoded = whole.clip;  // a decoded clip has nothing to prime
+    decoded->PrimeStream(true);
+    EXPECT_FALSE(decoded->TakePrimedStream(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeEachFormat, ::testing::ValuesIn(AllToneFormats()),

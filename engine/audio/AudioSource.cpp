@@ -37,7 +37,10 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     std::shared_ptr<StreamReader> stream;
     if (clip && clip->isStreamed()) {
         std::string error;
-        stream = StreamReader::Open(*clip, error);
+        // A device that follows the frame clock waits for the stream (see Mix), so it reads far ahead.
+        const bool waiting = engine_ && !engine_->realTime_;
+        stream = clip->TakePrimedStream(waiting);
+        if (!stream) stream = StreamReader::Open(*clip, error, waiting);
         if (!stream) Log::Error(error);
         else stream->SetLoop(loop_);
     }

@@ -8,22 +8,19 @@
 
 namespace engine::audio {
 
-std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::string& error) {
+std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::string& error, bool waitingReader) {
     auto file = SoundFile::Open(clip.path(), error);
     if (!file) return nullptr;
     const int channels = file->info().channels;
-    std::shared_ptr<StreamReader> reader(new StreamReader(std::move(file), channels));
+    std::shared_ptr<StreamReader> reader(
+        new StreamReader(std::move(file), channels, waitingReader ? kWaitingBlocks : kBlocks));
     reader->thread_ = std::thread([r = reader.get()] { r->Run(); });
     return reader;
 }
 
-StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels)
-    : file_(std::move(file)), channels_(channels), blocks_(kBlocks) {
-    for (Block& b : blocks_) {
-        b.data.resize(static_cast<size_t>(kBlockFrames * channels_));
-        free_.push_back(&b);
-    }
-    ready_.reserve(kBlocks);
+StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks)
+    : file_(std::move(file)), channels_(channels), maxBlocks_(static_cast<std::size_t>(blocks)) {
+    free_.reserve(maxBlocks_);
 }
 
 StreamReader::~StreamReader() {
@@ -39,7 +36,9 @@ StreamReader::~StreamReader() {
 void StreamReader::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        decoderWake_.wait(lock, [&] { return quit_ || seekPending_ || rewindPending_ || (!eof_ && !free_.empty()); });
+        decoderWake_.wait(lock, [&] {
+            return quit_ || seekPending_ || rewindPending_ || (!eof_ && (!free_.empty() || blocks_.size() < maxBlocks_));
+        });
         if (quit_) return;
         if (seekPending_ || rewindPending_) {
             const std::uint64_t epoch = epoch_;
@@ -51,6 +50,10 @@ void StreamReader::Run() {
             if (epoch == epoch_) eof_ = !ok;
             dataReady_.notify_all();
             continue;
+        }
+        if (free_.empty()) {
+            blocks_.emplace_back().data.resize(static_cast<size_t>(kBlockFrames * channels_));
+            free_.push_back(&blocks_.back());
         }
         Block* block = free_.back();
         free_.pop_back();
@@ -120,7 +123,7 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
             freed = false;
             // A reader that waits takes half the read-ahead at a time: every wait costs two thread switches,
             // which a reader faster than the decoder would otherwise pay for every block.
-            wanted_ = kBlocks / 2;
+            wanted_ = maxBlocks_ / 2;
             decoderWake_.notify_one();
             dataReady_.wait(lock, [&] {
                 return quit_ || ready_.size() >= wanted_ || (eof_ && !seekPending_ && !rewindPending_);
@@ -135,7 +138,7 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
         copied += n;
         b->offset += n;
         if (b->offset == b->frames) {
-            ready_.erase(ready_.begin());
+            ready_.pop_front();
             free_.push_back(b);
             freed = true;
         }
@@ -148,6 +151,13 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
 bool StreamReader::Ended() const {
     std::lock_guard lock(mutex_);
     return eof_ && !seekPending_ && !rewindPending_ && ready_.empty();
+}
+
+std::int64_t StreamReader::bufferedFrames() const {
+    std::lock_guard lock(mutex_);
+    std::int64_t frames = 0;
+    for (const Block* b : ready_) frames += b->frames - b->offset;
+    return frames;
 }
 
 }  // namespace engine::audio

@@ -3,6 +3,7 @@
 // mixer takes from. Seeking drops the read-ahead; looping continues from the start of the file.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,9 +19,15 @@ class StreamReader {
 public:
     static constexpr std::int64_t kBlockFrames = 2048;
     static constexpr int kBlocks = 12;  // about half a second of read-ahead at 48 kHz
+    // The read-ahead for a reader that waits (a device that follows the frame clock, faster than real time):
+    // about 1.4 s at 48 kHz, taken half at a time, so the decoder runs on while the reader works and the two
+    // threads meet once per 0.7 s of sound instead of once per quarter. Deeper would decode more of a song
+    // that stops early for nothing.
+    static constexpr int kWaitingBlocks = 32;
 
     // Opens the clip's file and starts decoding from frame 0. Null with error set when the file can't be read.
-    static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error);
+    // `waitingReader`: the reader will wait for data (Read with wait), so the deep read-ahead is kept.
+    static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error, bool waitingReader = false);
     ~StreamReader();
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
@@ -35,6 +42,8 @@ public:
     std::int64_t Read(float* interleaved, std::int64_t frames, bool wait);
     // The decoder reached the end (not looping) and every decoded frame has been read.
     bool Ended() const;
+    // Frames decoded and not yet read.
+    std::int64_t bufferedFrames() const;
 
 private:
     struct Block {
@@ -44,14 +53,15 @@ private:
         std::uint64_t epoch = 0;
     };
 
-    StreamReader(std::unique_ptr<SoundFile> file, int channels);
+    StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks);
     void Run();
 
     std::unique_ptr<SoundFile> file_;  // touched only by the decoder thread once it runs
     int channels_;
-    std::vector<Block> blocks_;
+    std::deque<Block> blocks_;  // made as the read-ahead first needs them; a deque keeps them in place
     std::vector<Block*> free_;
-    std::vector<Block*> ready_;  // oldest first
+    std::deque<Block*> ready_;  // oldest first
+    std::size_t maxBlocks_;
     // Ready blocks a waiting reader wants before it is woken; one unless a reader waits.
     std::size_t wanted_ = 1;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -264,14 +265,20 @@ void World::DestroyNow(GameObject* object) {
         go->MarkDestroyed();
         for (auto& c : go->components_) c->MarkDestroyed();
     }
-    // Free children before parents so no transform outlives the links it holds.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* go = *it;
+    for (GameObject* go : tree) {
         go->transform_->children_.clear();
         go->transform_->parent_ = nullptr;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-        if (pos != objects_.end()) objects_.erase(pos);
     }
+    // Taken out of the world's list in one pass (a whole scene's worth at the end is not a search each),
+    // then freed children before parents so no transform outlives the links it holds.
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> freed;
+    freed.reserve(tree.size());
+    for (GameObject* go : tree) freed.emplace(go, nullptr);
+    for (auto& p : objects_)
+        if (auto it = freed.find(p.get()); it != freed.end()) it->second = std::move(p);
+    std::erase(objects_, nullptr);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        if (auto f = freed.find(*it); f != freed.end()) f->second.reset();
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

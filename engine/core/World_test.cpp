@@ -65,6 +65,40 @@ TEST_F(WorldTest, LifeCycleOrderAndDeferredDestroy) {
     EXPECT_FALSE(ref);
 }
 
+// Frees what it holds into the journal, so the order objects are freed in shows.
+class FreedProbe : public Cloneable<FreedProbe> {
+public:
+    std::string id;
+    ~FreedProbe() override {
+        if (journal) journal->push_back(id + ".freed");
+    }
+};
+
+TEST_F(WorldTest, DestroyingATreeFreesChildrenFirstAndKeepsTheRestInOrder) {
+    auto named = [this](const char* name, GameObject* parent) {
+        GameObject* go = world.CreateGameObject(name);
+        if (parent) go->transform()->SetParent(parent->transform());
+        go->AddComponent<FreedProbe>()->id = name;
+        return go;
+    };
+    GameObject* before = named("before", nullptr);
+    GameObject* root = named("root", nullptr);
+    GameObject* child = named("child", root);
+    named("grandchild", child);
+    named("second", root);
+    GameObject* after = named("after", nullptr);
+    const std::size_t count = world.ObjectCount();
+    world.DestroyImmediate(root);
+    EXPECT_EQ(log, (std::vector<std::string>{"second.freed", "grandchild.freed", "child.freed", "root.freed"}));
+    EXPECT_EQ(world.ObjectCount(), count - 4);
+    std::vector<std::string> left;
+    for (auto* p : world.FindObjectsOfType<FreedProbe>()) left.push_back(p->id);
+    EXPECT_EQ(left, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(world.Find("after"), after);
+    EXPECT_EQ(world.Find("before"), before);
+    log.clear();
+}
+
 TEST_F(WorldTest, InactiveObjectsAwakeWhenFirstActivatedAndStopTheirRoutines) {
     GameObject* go = world.CreateGameObject("a");
     go->SetActive(false);

@@ -239,7 +239,22 @@ void WebClient::WorkerLoop() {
         }
         next.shared->response = std::move(response);
         next.shared->finished.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(finishMutex_);
+            ++finishCount_;
+        }
+        finished_.notify_all();
     }
+}
+
+std::uint64_t WebClient::FinishCount() {
+    std::lock_guard lock(finishMutex_);
+    return finishCount_;
+}
+
+void WebClient::WaitForFinishUntil(std::uint64_t seen, std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(finishMutex_);
+    finished_.wait_until(lock, until, [seen] { return finishCount_ != seen; });
 }
 
 void WebClient::Poll(float frameDeltaSeconds) {

@@ -3,6 +3,7 @@
 // and the main thread sees their progress and result only when it calls WebClient::Poll, once per frame.
 // A request's time-out counts the frame time handed to Poll, so a paused or slow game never times out early.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -127,6 +128,11 @@ public:
     // Requests of every client still in flight; a headless run with a fixed step keeps frame time honest
     // against the real clock only while this is above 0.
     static int InFlightCount() { return inFlight_; }
+    // Requests that workers of any client have finished so far (published or not).
+    static std::uint64_t FinishCount();
+    // Blocks until a worker finishes another request than the `seen` first ones, or until `until`: a loop
+    // that keeps frame time to the clock wakes as soon as there is an answer to publish.
+    static void WaitForFinishUntil(std::uint64_t seen, std::chrono::steady_clock::time_point until);
 
     // The transfer itself, as a worker runs it.
     static WebResponse Fetch(const std::string& url, WebJobContext& context, std::int64_t maxBytes = 0,
@@ -144,6 +150,9 @@ private:
     void WorkerLoop();
 
     static inline int inFlight_ = 0;  // main thread only, like Submit and Poll
+    static inline std::mutex finishMutex_;
+    static inline std::condition_variable finished_;
+    static inline std::uint64_t finishCount_ = 0;  // under finishMutex_
     std::vector<std::shared_ptr<WebRequest>> pending_;
     std::mutex queueMutex_;
     std::condition_variable queueReady_;

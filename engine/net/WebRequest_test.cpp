@@ -125,6 +125,34 @@ TEST_F(WebRequestTest, TransferThatFinishedWinsOverTimeOutInTheSameFrame) {
     EXPECT_EQ(request->result(), WebResult::Success);
 }
 
+// The fixed-step loop waits for the clock only until a worker has an answer for it to publish.
+TEST_F(WebRequestTest, AWaitForTheClockEndsWhenATransferFinishes) {
+    const auto nothing = WebClient::FinishCount();
+    WebClient::WaitForFinishUntil(nothing, std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_EQ(WebClient::FinishCount(), nothing);  // the clock ended that wait
+
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto request = client_.Submit("job://held", [release](WebJobContext& context) {
+        while (!*release && !context.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WebResponse r;
+        r.result = WebResult::Success;
+        r.body = "here";
+        return r;
+    });
+    const auto seen = WebClient::FinishCount();
+    std::thread releaser([release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        *release = true;
+    });
+    // An hour of clock: only the finished transfer can end this wait.
+    WebClient::WaitForFinishUntil(seen, std::chrono::steady_clock::now() + std::chrono::hours(1));
+    releaser.join();
+    EXPECT_EQ(WebClient::FinishCount(), seen + 1);
+    client_.Poll(0.f);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), "here");
+}
+
 TEST_F(WebRequestTest, AbortStopsTheWorkerAndCallbacksMayStartNewRequests) {
     auto started = std::make_shared<std::atomic<bool>>(false);
     auto sawCancel = std::make_shared<std::atomic<bool>>(false);

@@ -90,7 +90,7 @@ Routine Canvas::EndOfFrameLoop() {
         co_await EndOfFrame{};
         // A root canvas's rectangle is the screen's: moved or resized by anyone else, it is fitted again.
         if (isRootCanvas() && (fittedWidth_ != Screen::width() || fittedHeight_ != Screen::height() ||
-                               (rectTransform() && rectTransform()->version() != fittedVersion_)))
+                               (transform() && transform()->version() != fittedVersion_ && rectTransform())))
             FitToScreen();
         CanvasUpdateRegistry::PerformUpdate();
     }
@@ -100,6 +100,8 @@ namespace {
 template <class F>
 bool WalkGroups(const GameObject& go, F allows) {
     for (Transform* t = go.transform(); t; t = t->parent()) {
+        // The kept answer of GetComponent passes over the many objects that hold no group without a scan.
+        if (!t->gameObject()->GetComponent<CanvasGroup>()) continue;
         for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
             if (!allows(*g)) return false;

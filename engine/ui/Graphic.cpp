@@ -113,7 +113,8 @@ void Graphic::Rebuild() {
     verticesDirty_ = false;
     VertexHelper vh;
     OnPopulateMesh(vh);
-    if (GameObject* go = gameObject())
+    // Most graphics have no mesh effect: the kept answer of GetComponent says so without a cross-cast each.
+    if (GameObject* go = gameObject(); go && go->GetComponent<BaseMeshEffect>())
         for (auto& c : go->components())
             if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->IsAlive() && c->enabled()) m->ModifyMesh(vh);
     mesh_ = vh.vertices();

@@ -55,6 +55,8 @@ private:
     std::vector<int> indices_;
 };
 
+// Components change a graphic's mesh through BaseMeshEffect (a graphic looks for one before it asks each
+// component for this interface).
 class IMeshModifier {
 public:
     virtual ~IMeshModifier() = default;

@@ -87,26 +87,52 @@ struct Encoder {
 
 }  // namespace
 
-std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std::string& error,
-                                     const std::atomic<bool>* cancel) {
+namespace {
+
+// The file header: size and rate into `frames`, the first frame's offset into `at`.
+bool ReadHeader(const std::vector<std::uint8_t>& bytes, VideoFrames& frames, std::size_t& at, std::string& error) {
     if (bytes.size() < kFileHeader || std::memcmp(bytes.data(), "DKIF", 4) != 0) {
         error = "not an IVF file";
-        return std::nullopt;
+        return false;
     }
     if (std::memcmp(bytes.data() + 8, "VP80", 4) != 0) {
         error = "not VP8 video";
-        return std::nullopt;
+        return false;
     }
-    VideoFrames frames;
     frames.width = static_cast<int>(Le(bytes.data() + 12, 2));
     frames.height = static_cast<int>(Le(bytes.data() + 14, 2));
     const std::uint32_t rate = Le(bytes.data() + 16, 4), scale = Le(bytes.data() + 20, 4);
     if (frames.width <= 0 || frames.height <= 0 || frames.width > kMaxSide || frames.height > kMaxSide) {
         error = "a frame size of " + std::to_string(frames.width) + " x " + std::to_string(frames.height);
-        return std::nullopt;
+        return false;
     }
     frames.frameRate = scale > 0 && rate > 0 ? static_cast<float>(rate) / static_cast<float>(scale) : 30.f;
-    std::size_t at = std::max<std::size_t>(kFileHeader, Le(bytes.data() + 6, 2));
+    at = std::max<std::size_t>(kFileHeader, Le(bytes.data() + 6, 2));
+    return true;
+}
+
+// The next frame's bytes: its size into `size`, `at` moved to them.
+bool NextFrame(const std::vector<std::uint8_t>& bytes, std::size_t& at, std::size_t& size, std::string& error) {
+    if (bytes.size() - at < kFrameHeader) {
+        error = "the file is cut short";
+        return false;
+    }
+    size = Le(bytes.data() + at, 4);
+    at += kFrameHeader;
+    if (size > bytes.size() - at) {
+        error = "the file is cut short";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std::string& error,
+                                     const std::atomic<bool>* cancel) {
+    VideoFrames frames;
+    std::size_t at = 0;
+    if (!ReadHeader(bytes, frames, at, error)) return std::nullopt;
 
     Decoder dec;
     if (vpx_codec_dec_init(&dec.ctx, vpx_codec_vp8_dx(), nullptr, 0) != VPX_CODEC_OK) {
@@ -119,16 +145,8 @@ std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std
             error = "cancelled";
             return std::nullopt;
         }
-        if (bytes.size() - at < kFrameHeader) {
-            error = "the file is cut short";
-            return std::nullopt;
-        }
-        const std::size_t size = Le(bytes.data() + at, 4);
-        at += kFrameHeader;
-        if (size > bytes.size() - at) {
-            error = "the file is cut short";
-            return std::nullopt;
-        }
+        std::size_t size = 0;
+        if (!NextFrame(bytes, at, size, error)) return std::nullopt;
         if (vpx_codec_decode(&dec.ctx, bytes.data() + at, static_cast<unsigned>(size), nullptr, 0) != VPX_CODEC_OK) {
             error = "frame " + std::to_string(frames.frameCount()) + " can't be decoded";
             return std::nullopt;
@@ -151,14 +169,53 @@ std::optional<VideoFrames> DecodeIvf(const std::vector<std::uint8_t>& bytes, std
     return frames;
 }
 
-std::optional<VideoFrames> LoadClip(const std::string& path, std::string& error, const std::atomic<bool>* cancel) {
+std::optional<VideoFrames> IndexIvf(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    VideoFrames frames;
+    std::size_t at = 0;
+    if (!ReadHeader(bytes, frames, at, error)) return std::nullopt;
+    while (at < bytes.size()) {
+        std::size_t size = 0;
+        if (!NextFrame(bytes, at, size, error)) return std::nullopt;
+        // A VP8 frame starts with a 3-byte tag: bit 0 clear on key frames, bit 4 set on shown ones. A key frame
+        // then has the start code 9d 01 2a and its width and height (14 bits each, the top 2 a scale).
+        const std::uint8_t* f = bytes.data() + at;
+        if (size < 3) {
+            error = "frame " + std::to_string(frames.countedFrames) + " can't be decoded";
+            return std::nullopt;
+        }
+        if ((f[0] & 1) == 0) {
+            if (size < 10 || f[3] != 0x9d || f[4] != 0x01 || f[5] != 0x2a) {
+                error = "frame " + std::to_string(frames.countedFrames) + " can't be decoded";
+                return std::nullopt;
+            }
+            if (static_cast<int>(Le(f + 6, 2) & 0x3fff) != frames.width ||
+                static_cast<int>(Le(f + 8, 2) & 0x3fff) != frames.height) {
+                error = "frame " + std::to_string(frames.countedFrames) + " differs from the file's size";
+                return std::nullopt;
+            }
+        } else if (frames.countedFrames == 0) {
+            error = "frame 0 can't be decoded";  // a clip starts with a key frame
+            return std::nullopt;
+        }
+        if (f[0] & 0x10) ++frames.countedFrames;
+        at += size;
+    }
+    if (frames.countedFrames == 0) {
+        error = "the file holds no frame";
+        return std::nullopt;
+    }
+    return frames;
+}
+
+std::optional<VideoFrames> LoadClip(const std::string& path, std::string& error, const std::atomic<bool>* cancel,
+                                    bool pictures) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "can't open " + path;
         return std::nullopt;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto frames = DecodeIvf(bytes, error, cancel);
+    auto frames = pictures ? DecodeIvf(bytes, error, cancel) : IndexIvf(bytes, error);
     if (!frames) error = path + ": " + error;
     return frames;
 }

@@ -24,6 +24,15 @@ void VideoPlayer::Prepare() {
     error_.clear();
     const std::string path = Paths::AssetsDir() + "/" + clip;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
+    if (!picturesSeen()) {
+        // Indexing takes microseconds: done here, so the clip is prepared on the next frame whatever the timing.
+        std::promise<Loaded> done;
+        Loaded loaded;
+        loaded.frames = LoadClip(path, loaded.error, nullptr, /*pictures=*/false);
+        done.set_value(std::move(loaded));
+        pending_ = done.get_future();
+        return;
+    }
     pending_ = std::async(std::launch::async, [path, cancel = cancel_] {
         Loaded loaded;
         loaded.frames = LoadClip(path, loaded.error, cancel.get());
@@ -76,6 +85,7 @@ void VideoPlayer::Advance(float seconds) {
             return;
         }
         frames_ = std::make_shared<const VideoFrames>(std::move(*loaded.frames));
+        pictures_ = !frames_->rgba.empty();
         texture_ = std::make_shared<ui::Texture2D>(frames_->width, frames_->height);
         texture_->wrapMode = ui::TextureWrapMode::Clamp;
         time_ = 0.f;
@@ -101,7 +111,7 @@ void VideoPlayer::Advance(float seconds) {
 
 void VideoPlayer::ShowFrame(int index) {
     frame_ = index;
-    if (!frames_ || !texture_) return;
+    if (!frames_ || !texture_ || !pictures_) return;
     const auto& rgba = frames_->rgba[static_cast<std::size_t>(index)];
     const int w = frames_->width, h = frames_->height;
     std::vector<Color> pixels(static_cast<std::size_t>(w) * h);

@@ -2,6 +2,8 @@
 // Plays a clip into a texture that a raw image shows. `Prepare` reads and decodes the clip on a worker thread;
 // the frame after it is done the player raises `prepareCompleted` on the main thread and, when it plays on
 // awake, starts at the first frame. Time runs unscaled, so a paused game still shows its lessons.
+// In a run nobody looks at (`SetPicturesSeen(false)`: headless, no renderer) a clip is only indexed: it
+// prepares, plays, loops and ends on the same frames, but no picture is decoded and the texture stays blank.
 #include <atomic>
 #include <future>
 #include <memory>
@@ -50,6 +52,10 @@ public:
     // Why the last clip could not be read; empty when it could.
     const std::string& error() const { return error_; }
 
+    // Whether anyone sees the pictures of players that prepare from now on (default yes).
+    static void SetPicturesSeen(bool seen) { picturesSeen_.store(seen); }
+    static bool picturesSeen() { return picturesSeen_.load(); }
+
     void Update() override;
     // Steps the clip by `seconds` (the per-frame step; tests call it).
     void Advance(float seconds);
@@ -61,10 +67,13 @@ private:
     };
     void ShowFrame(int index);
 
+    static inline std::atomic<bool> picturesSeen_{true};
+
     std::future<Loaded> pending_;
     std::shared_ptr<std::atomic<bool>> cancel_;  // set to stop the pending read
     std::string preparedClip_;
     std::shared_ptr<const VideoFrames> frames_;
+    bool pictures_ = true;  // frames_ holds pictures
     std::shared_ptr<ui::Texture2D> texture_;
     bool playing_ = false;
     int frame_ = 0;

@@ -1,5 +1,6 @@
 // Clips: VP8 in IVF written and read back, damaged files refused with the reason, the lessons' clips as
-// shipped, and the player preparing on a worker, then stepping and looping with the clock.
+// shipped, and the player preparing on a worker, then stepping and looping with the clock (or, when nobody
+// sees its pictures, only indexing the clip).
 #include "engine/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST(VideoClipTest, DamagedFilesAreRefusedWithTheReason) {
     cut.resize(good.size() - 5);
     auto huge = good;
     huge[13] = 0x7f;
+    auto otherSize = good;  // the header says 24 wide, the frames are 16
+    otherSize[12] = 24;
     struct Case {
         std::vector<std::uint8_t> bytes;
         const char* says;
@@ -68,12 +71,21 @@ TEST(VideoClipTest, DamagedFilesAreRefusedWithTheReason) {
                  {otherCodec, "not VP8 video"},
                  {cut, "cut short"},
                  {huge, "a frame size of"},
+                 {otherSize, "differs from the file's size"},
                  {std::vector<std::uint8_t>(good.begin(), good.begin() + 32), "no frame"}};
+    // Indexing without pictures refuses them alike.
     for (const Case& c : cases) {
         error.clear();
         EXPECT_FALSE(DecodeIvf(c.bytes, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << c.says << ": " << error;
+        error.clear();
+        EXPECT_FALSE(IndexIvf(c.bytes, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << "index: " << c.says << ": " << error;
     }
+    const auto indexed = IndexIvf(good, error);
+    ASSERT_TRUE(indexed) << error;
+    EXPECT_EQ(indexed->frameCount(), 2u);
+    EXPECT_TRUE(indexed->rgba.empty());
     EXPECT_FALSE(LoadClip("/nonexistent/clip.ivf", error));
     EXPECT_NE(error.find("/nonexistent/clip.ivf"), std::string::npos);
 }
@@ -94,6 +106,11 @@ TEST(VideoClipTest, EachLessonClipHoldsUpToThreeSecondsOfThePlay) {
             for (int x = 0; x < 180; ++x) lit += Channel(*clip, 20, x, y, 0) + Channel(*clip, 20, x, y, 2) > 300;
         EXPECT_GT(lit, 200) << name;
         EXPECT_LT(Channel(*clip, 0, 90, 2, 1), 100) << name;
+        const auto index = LoadClip(Paths::AssetsDir() + "/video/" + name + ".ivf", error, nullptr, /*pictures=*/false);
+        ASSERT_TRUE(index) << error;
+        EXPECT_EQ(index->frameCount(), clip->frameCount()) << name;
+        EXPECT_EQ(index->width, 180) << name;
+        EXPECT_FLOAT_EQ(index->frameRate, 15.f) << name;
     }
 }
 
@@ -182,6 +199,31 @@ TEST(VideoPlayerTest, PreparesOnAWorkerThenStepsAndLoopsWithTheClock) {
     }
     EXPECT_FALSE(missing.isPrepared());
     EXPECT_NE(missing.error().find("absent.ivf"), std::string::npos);
+
+    // Nobody sees the pictures: the clip is prepared on the next frame, without a worker, and steps, loops
+    // and ends on the same frames; its texture has the clip's size but no picture is ever put in it.
+    VideoPlayer::SetPicturesSeen(false);
+    VideoPlayer unseen;
+    int unseenPrepared = 0;
+    auto unseenConnection = unseen.prepareCompleted.Connect([&](VideoPlayer&) { ++unseenPrepared; });
+    unseen.SetClip("clip.ivf");
+    VideoPlayer::SetPicturesSeen(true);
+    unseen.Advance(0.f);
+    ASSERT_TRUE(unseen.isPrepared()) << unseen.error();
+    EXPECT_EQ(unseenPrepared, 1);
+    EXPECT_EQ(unseen.frameCount(), 3);
+    ASSERT_TRUE(unseen.texture());
+    EXPECT_EQ(unseen.texture()->width(), 16);
+    for (const Step& s : steps) {
+        unseen.Advance(s.seconds);
+        EXPECT_EQ(unseen.frame(), s.frame) << s.seconds;
+    }
+    unseen.isLooping = false;
+    unseen.Advance(0.5f);
+    EXPECT_FALSE(unseen.isPlaying());
+    EXPECT_EQ(unseen.frame(), 2);
+    EXPECT_EQ(unseen.texture()->uploadCount(), 0);
+    EXPECT_EQ(unseen.texture()->GetPixel(8, 8).a, 0.f);
 
     Paths::SetAssetsDir(assets);
     std::filesystem::remove_all(dir);

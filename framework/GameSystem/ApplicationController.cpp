@@ -93,10 +93,12 @@ void ApplicationController::Init() {
             if (!lc) throw std::logic_error("The copy of " + configured->name() + " is not a data-asset life cycle");
             copy.release();
             dataAssetLifeCycleInstances_.emplace_back(lc);
+            dataAssetLookups_.clear();
         }
 
         // Active or inactive, but only objects of loaded scenes (templates and stored assets stay out).
         sceneLifeCycleInstances_ = gameObject()->world().FindObjectsOfType<SceneLifeCycle>(true);
+        sceneLookups_.clear();
 
         for (auto& entry : ResolveTargetTable::Sorted()) resolveTargets_.push_back(entry.make());
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -54,12 +55,12 @@ public:
 
     template <class T>
     T* GetDataAssetLifeCycle() const {
-        return Single<T>(dataAssetLifeCycleInstances_, [](auto& p) { return p.get(); });
+        return Kept<T>(dataAssetLookups_, dataAssetLifeCycleInstances_, [](auto& p) { return p.get(); });
     }
     engine::Object* GetDataAssetLifeCycle(const std::type_info& type) const;
     template <class T>
     T* GetSceneLifeCycle() const {
-        return Single<T>(sceneLifeCycleInstances_, [](auto* p) { return p; });
+        return Kept<T>(sceneLookups_, sceneLifeCycleInstances_, [](auto* p) { return p; });
     }
     engine::Object* GetSceneLifeCycle(const std::type_info& type) const;
     template <class T>
@@ -111,6 +112,16 @@ private:
             }
         return found;
     }
+    // Single, answered once per type until the list changes (the life cycles are asked for every frame).
+    using Lookups = std::unordered_map<std::type_index, void*>;
+    template <class T, class C, class Get>
+    static T* Kept(Lookups& kept, const C& items, Get get) {
+        const std::type_index key(typeid(T));
+        if (auto it = kept.find(key); it != kept.end()) return static_cast<T*>(it->second);
+        T* found = Single<T>(items, get);
+        kept.emplace(key, found);
+        return found;
+    }
     template <class C, class Get>
     static engine::Object* SingleExact(const C& items, const std::type_info& type, Get get) {
         engine::Object* found = nullptr;
@@ -133,6 +144,7 @@ private:
     std::shared_ptr<engine::Executor> gamePlayTask_;
     std::vector<std::unique_ptr<DataAssetLifeCycle>> dataAssetLifeCycleInstances_;
     std::vector<SceneLifeCycle*> sceneLifeCycleInstances_;
+    mutable Lookups dataAssetLookups_, sceneLookups_;  // cleared whenever their list changes
     std::vector<std::unique_ptr<engine::Object>> resolveTargets_;
     std::vector<std::unique_ptr<engine::Object>> created_;
     std::vector<std::unique_ptr<engine::DataAsset>> loadedAssets_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,7 @@ protected:
         ResolveTargetTable::Clear();
         engine::TaskScheduler::Reset();
     }
-    ApplicationController* Boot(bool withLifeCycles = true) {
+    ApplicationController* Boot(bool withLifeCycles = true, const std::function<void(ApplicationController*)>& beforeStart = {}) {
         if (withLifeCycles) {
             world.CreateGameObject("a")->AddComponent<SceneA>();
             GameObject* inactive = world.CreateGameObject("b");
@@ -93,6 +94,7 @@ protected:
         auto* app = go->AddComponent<ApplicationController>();
         app->gamePlayDatas = {&data};
         if (withLifeCycles) app->dataAssetLifeCycles = {&asset};
+        if (beforeStart) beforeStart(app);
         go->SetActive(true);
         return app;
     }
@@ -128,6 +130,27 @@ TEST_F(ApplicationControllerTest, StartUpInjectsThenInitialisesAndRegistersInOrd
     EXPECT_EQ(data.applicationController(), app);
     EXPECT_EQ(app->sceneLifeCycleInstances().size(), 2u);  // the template's copy is left out
     EXPECT_THROW(app->GetSceneLifeCycle<SceneLifeCycle>(), std::logic_error);
+}
+
+// Look-ups by type are kept per type: one asked before start-up has gathered the life cycles finds nothing
+// then and the gathered one after; an ambiguous one keeps failing.
+TEST_F(ApplicationControllerTest, LifeCycleLookupsFollowTheGatheredLists) {
+    std::vector<const void*> early;
+    engine::Connection init;
+    auto* app = Boot(true, [&](ApplicationController* a) {
+        init = a->OnApplicationInit.Connect([&early, a] {
+            early = {a->GetSceneLifeCycle<SceneA>(), a->GetDataAssetLifeCycle<AssetA>()};
+        });
+    });
+    ASSERT_TRUE(app->IsInit());
+    EXPECT_EQ(early, (std::vector<const void*>{nullptr, nullptr}));
+    auto* scene = app->GetSceneLifeCycle<SceneA>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene, app->sceneLifeCycleInstances().front());
+    EXPECT_EQ(app->GetSceneLifeCycle<SceneA>(), scene);
+    EXPECT_EQ(app->GetSceneLifeCycle<SceneB>(), sceneB);
+    EXPECT_NE(app->GetDataAssetLifeCycle<AssetA>(), nullptr);
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(app->GetSceneLifeCycle<SceneLifeCycle>(), std::logic_error);
 }
 
 TEST_F(ApplicationControllerTest, EmptyConfigurationStillStartsTheLoop) {

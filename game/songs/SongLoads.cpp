@@ -3,6 +3,7 @@
 // whole (and, where the store's MD5 is known, match it); a failed download never reaches the cache.
 #include <filesystem>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -266,6 +267,9 @@ engine::Routine SongSaveDataManager::LoadAudioRunner(std::string path, bool isBu
     if (loaded) {
         auto [it, inserted] = cachedAudioClip.try_emplace(path, loaded.clip);
         if (!inserted && overrideIfExsit) it->second = loaded.clip;
+        // A run on the frame clock starts decoding the song now, while the play is being set up.
+        if (auto* audio = engine::audio::AudioEngine::Main(); audio && !audio->device().realTime())
+            it->second->PrimeStream(/*waitingReader=*/true);
     }
     if (onComplete) onComplete();
 }
