@@ -1087,7 +1087,10 @@ void Renderer::Render(World& world, int width, int height, bool present) {
         return s.frameLocal.count(t.id) > 0;
     });
     for (const std::string& f : faults) s.Note("invalid frame: " + f);
-    if (faults.empty()) s.backend.Execute(s.frame);
+    if (faults.empty())
+        s.backend.Execute(s.frame);
+    else
+        s.frameOnScreen = false;  // nothing was drawn: the frame texture still holds the last frame that was
     std::string gl = s.backend.TakeErrors();
     if (!gl.empty()) s.Note("device: " + gl.substr(0, gl.find('\n')));
     s.AgePool();
