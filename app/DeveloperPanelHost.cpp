@@ -72,6 +72,8 @@ bool RouteToDeveloperPanel(DeveloperPanel& panel, const SDL_Event& e, SDL_Window
     }
 }
 
+bool DeveloperPanelHost::open() const { return panel_->isOpen(); }
+
 void DeveloperPanelHost::Draw(engine::World& world) {
     if (!panel_->isOpen()) return;
     int w = 0, h = 0, pw = 0, ph = 0;

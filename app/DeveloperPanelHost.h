@@ -31,6 +31,8 @@ public:
     bool HandleEvent(const SDL_Event& event) { return RouteToDeveloperPanel(*panel_, event, window_); }
     // After the frame reached the screen, before the swap.
     void Draw(engine::World& world);
+    // Draw() draws over the frame on the screen.
+    bool open() const;
 
 private:
     DeveloperPanelHost() = default;

@@ -167,6 +167,10 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
             return nullptr;
         }
         engine::Log::Info("Renderer: OpenGL on " + gl->DeviceName());
+        if (s.window)
+            engine::Log::Info(gl->ScreenMatchesRenderTargets()
+                                  ? "Renderer: frames are drawn straight into the window unless something samples them"
+                                  : "Renderer: frames are copied into the window (its buffer is not of the render targets' format)");
         s.gl = gl.get();
         s.backend = std::move(gl);
 #if defined(TUNEWAY_DEVELOPER)
@@ -218,6 +222,10 @@ bool RenderSetup::RenderFrame(engine::World& world) {
     // renderer draws a frame on its threads while the game updates the next, where a swap straight after
     // drawing would wait for every pixel with the game standing still.
     if (s.window) s.PresentPending();
+#if defined(TUNEWAY_DEVELOPER)
+    // The panel draws over the frame on the screen; screenshots and clips read the frame without it.
+    s.renderer->KeepFrameTexture(s.panel && s.panel->open());
+#endif
     s.renderer->Render(world, w, h, s.window != nullptr);
     if (s.window) {
 #if defined(TUNEWAY_DEVELOPER)

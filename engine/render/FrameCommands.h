@@ -55,6 +55,7 @@ struct PassCommand {
     bool clearColor = false;
     Color clearColorValue = Color::Clear();
     bool clearDepth = false;
+    bool coversTarget = false;  // its draws set every pixel of the target, whatever it held (a full-screen copy)
     std::uint32_t drawFirst = 0, drawCount = 0;
 };
 

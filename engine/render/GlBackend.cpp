@@ -78,6 +78,7 @@ struct GlBackend::Impl {
     ScissorRect scissorRect{-1, -1, -1, -1};
     int viewportW = -1, viewportH = -1;
     int screenW = 0, screenH = 0;
+    int screenMatches = -1;  // asked once: a context's default framebuffer keeps its format
     GLuint unitTextures[8] = {};
 
     void Note(const std::string& what) {
@@ -499,6 +500,33 @@ bool GlBackend::ReadPixels(TextureHandle target, int& width, int& height, std::v
         return false;
     }
     return true;
+}
+
+bool GlBackend::ScreenMatchesRenderTargets() {
+    Impl& s = *impl_;
+    if (s.screenMatches >= 0) return s.screenMatches == 1;
+    s.CheckGl("before asking for the screen's format");
+    s.BindTarget({}, false);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        s.screenMatches = 0;
+        return false;
+    }
+    auto bits = [](GLenum attachment, GLenum size) {
+        GLint b = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &b);
+        return b;
+    };
+    const bool colour = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8;
+    const bool depth = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24;
+    // A context without a default framebuffer (the surfaceless one) answers with an error: no screen.
+    bool failed = false;
+    while (glGetError() != GL_NO_ERROR) failed = true;
+    s.screenMatches = !failed && colour && depth ? 1 : 0;
+    return s.screenMatches == 1;
 }
 
 std::string GlBackend::TakeErrors() {

@@ -32,6 +32,7 @@ public:
 
     void Execute(const FrameCommands& frame) override;
     bool ReadPixels(TextureHandle target, int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    bool ScreenMatchesRenderTargets() override;
     std::string TakeErrors() override;
 
     // Waits until the GPU has finished the commands given so far (benchmarks end each frame with it).

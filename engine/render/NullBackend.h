@@ -38,6 +38,9 @@ public:
     }
     // Reads back a texture's CPU copy (flipped to top row first); the screen reads as black.
     bool ReadPixels(TextureHandle target, int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    // Tests of a window's screen, which can stand in for a render texture: off unless set.
+    void SetScreenMatchesRenderTargets(bool matches) { screenMatches_ = matches; }
+    bool ScreenMatchesRenderTargets() override { return screenMatches_; }
 
     const FrameCommands& lastFrame() const { return last_; }
     int framesExecuted() const { return frames_; }
@@ -65,6 +68,7 @@ private:
     int frames_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool keepFrames_;
+    bool screenMatches_ = false;
 };
 
 }  // namespace engine::render

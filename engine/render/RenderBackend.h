@@ -38,6 +38,10 @@ public:
     // it can't be read.
     virtual bool ReadPixels(TextureHandle target, int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
 
+    // Whether the screen can stand in for a render texture of its size: a colour buffer of 8 bits a channel and
+    // a 24-bit depth buffer, so that what is drawn into it gives the very pixels the texture would hold.
+    virtual bool ScreenMatchesRenderTargets() { return false; }
+
     // Errors the device reported since the last call (empty when none).
     virtual std::string TakeErrors() { return {}; }
 };

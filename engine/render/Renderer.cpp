@@ -199,6 +199,8 @@ struct Renderer::Impl {
     TextureHandle drawingInto;  // the target of the camera being drawn
     TextureHandle frameTex;
     int frameW = 0, frameH = 0;
+    bool keepFrameTexture = false;
+    bool frameOnScreen = false;  // the last frame went straight into the screen, not into frameTex
     float renderScale = 1.f;
 
     // Particles live in world space, apart from their emitters, so a burst outlives a pooled note.
@@ -861,7 +863,7 @@ struct Renderer::Impl {
         const ShaderDef& def = reduce ? *FindShader(kDownsampleShader) : same ? *FindShader(kCopyShader) : shader;
         PipelineHandle pipe = Pipeline(def, 0);
         if (!pipe) return;
-        frame.BeginPass(passName, dst, w, h);
+        frame.BeginPass(passName, dst, w, h).coversTarget = true;
         DrawCommand d;
         d.pipeline = pipe;
         d.count = 3;
@@ -875,6 +877,28 @@ struct Renderer::Impl {
             NameId id = InternName(s);
             frame.AddTexture(id, id == mainTex ? src : SamplerTexture(id, material));
         }
+    }
+
+    // A presented frame goes straight into the screen from the pass after the last one that samples the
+    // frame texture: those passes draw into the screen instead of the texture, and the copy of the texture to
+    // the screen goes. The first of them must set every pixel (the scene's clear, a full-screen copy), and the
+    // screen must hold what the texture would (its format is the render targets').
+    bool MoveFrameToScreen() {
+        std::size_t from = 0;
+        for (std::size_t p = 0; p < frame.passes.size(); ++p) {
+            const PassCommand& pass = frame.passes[p];
+            for (std::uint32_t i = pass.drawFirst; i < pass.drawFirst + pass.drawCount; ++i)
+                for (std::uint8_t t = 0; t < frame.draws[i].textureCount; ++t)
+                    if (frame.draws[i].textures[t].texture == frameTex) from = p + 1;
+        }
+        while (from < frame.passes.size() && frame.passes[from].target != frameTex) ++from;
+        if (from == frame.passes.size()) return false;
+        const PassCommand& first = frame.passes[from];
+        const bool covers = first.coversTarget || (first.clearColor && first.width == frameW && first.height == frameH);
+        if (!covers || !backend.ScreenMatchesRenderTargets()) return false;
+        for (std::size_t p = from; p < frame.passes.size(); ++p)
+            if (frame.passes[p].target == frameTex) frame.passes[p].target = {};
+        return true;
     }
 
     TextureHandle UiTextureOf(std::uint32_t id) const {
@@ -991,6 +1015,9 @@ void Renderer::SetRenderScale(float scale) {
 
 float Renderer::renderScale() const { return impl_->renderScale; }
 
+void Renderer::KeepFrameTexture(bool keep) { impl_->keepFrameTexture = keep; }
+bool Renderer::frameOnScreen() const { return impl_->frameOnScreen; }
+
 void Renderer::Render(World& world, int width, int height, bool present) {
     Impl& s = *impl_;
     width = std::max(1, width);
@@ -1051,14 +1078,19 @@ void Renderer::Render(World& world, int width, int height, bool present) {
         clear.clearColorValue = Color::Black();
     }
     s.DrawUi(world, width, height);
-    if (present) s.Blit(s.frameTex, {}, width, height, *FindShader(kBlitShader), nullptr, InternName("Present"));
+    s.frameOnScreen = present && !s.keepFrameTexture && s.MoveFrameToScreen();
+    if (present && !s.frameOnScreen)
+        s.Blit(s.frameTex, {}, width, height, *FindShader(kBlitShader), nullptr, InternName("Present"));
 
     if (!s.instanceBytes.empty()) s.backend.UpdateBuffer(s.instanceBuffer, s.instanceBytes.data(), s.instanceBytes.size());
     std::vector<std::string> faults = ValidateFrame(s.frame, s.backend, [&s](TextureHandle t) {
         return s.frameLocal.count(t.id) > 0;
     });
     for (const std::string& f : faults) s.Note("invalid frame: " + f);
-    if (faults.empty()) s.backend.Execute(s.frame);
+    if (faults.empty())
+        s.backend.Execute(s.frame);
+    else
+        s.frameOnScreen = false;  // nothing was drawn: the frame texture still holds the last frame that was
     std::string gl = s.backend.TakeErrors();
     if (!gl.empty()) s.Note("device: " + gl.substr(0, gl.find('\n')));
     s.AgePool();
@@ -1068,6 +1100,7 @@ void Renderer::Render(World& world, int width, int height, bool present) {
 
 bool Renderer::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
     if (!impl_->frameTex) return false;
+    if (impl_->frameOnScreen) return impl_->backend.ReadPixels({}, width, height, rgba);
     return impl_->backend.ReadPixels(impl_->frameTex, width, height, rgba);
 }
 

@@ -3,7 +3,9 @@
 // systems, cameras), builds one FrameCommands and hands it, validated, to the backend. Per frame: every
 // camera with a target texture (reflections), then the main camera with the render features at their
 // points, then the UI's draw list at full resolution, all into the frame texture; in a window the frame
-// texture is then copied to the screen. Game code never calls it; the app does, after the frame's update.
+// texture is then copied to the screen, or, where the screen's format allows, the passes after the last one
+// that samples the frame texture draw straight into the screen instead (no copy). Game code never calls it;
+// the app does, after the frame's update.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,8 +54,15 @@ public:
     void SetRenderScale(float scale);
     float renderScale() const;
 
-    // One frame of the world at the given size in pixels; with `present` the frame is copied to the screen.
+    // One frame of the world at the given size in pixels; with `present` the frame reaches the screen (drawn
+    // there straight when it can be, see frameOnScreen()).
     void Render(World& world, int width, int height, bool present);
+    // Presented frames stay in the frame texture and are copied to the screen, as when something draws over
+    // the screen after the frame (the developer panel) and the frame must be read without it.
+    void KeepFrameTexture(bool keep);
+    // The last frame was finished straight in the screen (the frame texture does not hold it); ReadFrame then
+    // reads the screen, which holds the frame until it is swapped.
+    bool frameOnScreen() const;
 
     // The pixels of the last frame, RGBA8, top row first (the UI included).
     bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);

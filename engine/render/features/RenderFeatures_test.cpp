@@ -216,6 +216,56 @@ TEST_F(FeatureTest, DrawsPerVisualEffectsLevelWithTheGameFeatures) {
     }
 }
 
+// A presented frame is finished in the screen from the pass after the last one that samples the frame
+// texture, when the screen is of the render targets' format; else, or when asked to keep it, it is copied.
+TEST_F(FeatureTest, APresentedFrameIsFinishedInTheScreenAfterTheLastReadOfTheFrameTexture) {
+    AddDefaultRenderFeatures(renderer);
+    auto* grab = static_cast<Grab*>(&renderer.AddFeature(std::make_unique<Grab>()));
+    grab->name = "_CameraGrab";
+    for (int i = 0; i < 6; ++i) scene.Add("NoteDisc", {static_cast<float>(i % 3) - 1.f, 0, 2.f + i});
+    const std::string bloom = "ZelkorSimpleBloom";
+    struct Case {
+        const char* what;
+        int level;
+        bool screenMatches, keep, grabs;
+        std::vector<std::string> passes;  // name > where it draws: frame, screen or another texture
+        bool onScreen;
+    } cases[] = {
+        {"level 1", 1, true, false, false, {"Opaque>screen"}, true},
+        // The bloom's composite reads the scene; its copy back sets every pixel, so it and what follows go
+        // to the screen.
+        {"level 2", 2, true, false, false,
+         {"Opaque>frame", bloom + ">other", bloom + ">other", bloom + ">other", bloom + ">other", bloom + ">screen"},
+         true},
+        {"kept", 1, true, true, false, {"Opaque>frame", "Present>screen"}, false},
+        {"screen of another format", 1, false, false, false, {"Opaque>frame", "Present>screen"}, false},
+        // The grab reads the finished frame and nothing redraws it all afterwards.
+        {"grabbed", 1, true, false, true, {"Opaque>frame", "Blit>other", "Present>screen"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level = c.level;
+        backend.SetScreenMatchesRenderTargets(c.screenMatches);
+        renderer.KeepFrameTexture(c.keep);
+        grab->isActive = c.grabs;
+        renderer.Render(scene.world, 360, 640, true);
+        ASSERT_TRUE(renderer.lastErrors().empty()) << renderer.lastErrors().front();
+        std::vector<std::string> passes;
+        for (const PassCommand& p : backend.lastFrame().passes)
+            passes.push_back(NameOf(p.name) + ">" +
+                             (!p.target ? "screen" : p.target == renderer.frameTexture() ? "frame" : "other"));
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(renderer.frameOnScreen(), c.onScreen);
+    }
+    // Offscreen frames are never moved.
+    renderer.KeepFrameTexture(false);
+    grab->isActive = false;
+    level = 1;
+    renderer.Render(scene.world, 360, 640, false);
+    EXPECT_FALSE(renderer.frameOnScreen());
+    EXPECT_TRUE(backend.lastFrame().passes.back().target == renderer.frameTexture());
+}
+
 TEST_F(FeatureTest, RefractionGrabCopiesOnlyWhileARefractionEffectPlays) {
     auto grab = std::make_unique<Grab_RefractionLimit>();
     grab->name = "_GrabRefraction";

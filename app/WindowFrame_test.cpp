@@ -1,0 +1,227 @@
+// Frames in a real window on a virtual display of the test's own, against the offscreen frame of the same
+// scene: what is read back between frames (screenshots, clips, reports) is the frame the window shows once
+// swapped, and it is the offscreen frame.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RenderSetup.h"
+#include "engine/core/Log.h"
+#include "engine/render/VisualEffects.h"
+#include "engine/testing/RenderScene.h"
+#include "engine/testing/UiBox.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+
+#ifdef TUNEWAY_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Xvfb with a screen of the window's size (the window, centred, covers it), on a display number it picks.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]), screen = std::to_string(kW) + "x" + std::to_string(kH) + "x24";
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) name = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    std::string name;
+
+private:
+    pid_t pid_ = -1;
+};
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The pixels that differ between two frames of the same size (every pixel when the sizes differ).
+int Differing(const Frame& a, const Frame& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return a.width * a.height;
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+        n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2] ||
+             a.rgba[i + 3] != b.rgba[i + 3];
+    return n;
+}
+
+#ifdef TUNEWAY_TEST_X11
+// What the display shows, top row first, opaque.
+Frame Shown(const std::string& display) {
+    Frame f;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return f;
+    if (XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, kW, kH, AllPlanes, ZPixmap)) {
+        f.width = kW;
+        f.height = kH;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                f.rgba.insert(f.rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                             static_cast<std::uint8_t>(p), 255});
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return f;
+}
+#endif
+
+class WindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.Add("MainRoad", {0, -1.5f, 0});
+        for (int i = 0; i < 12; ++i)
+            notes.push_back(scene.Add("NoteDisc", {static_cast<float>(i % 3) - 1.f, 0, 3.f + 1.7f * i}, engine::Color{0, 1, 1, 1}));
+        auto* canvas = scene.world.CreateGameObject("Canvas")->AddComponent<engine::ui::Canvas>();
+        // A half-covering panel over the scene and an opaque bar: the UI blends onto the frame.
+        engine::testing::TopLeftBox(scene.world, canvas->transform(), 20, 40, 200, 120)
+            ->AddComponent<engine::ui::Image>()
+            ->SetColor({1.f, 0.4f, 0.f, 0.5f});
+        engine::testing::TopLeftBox(scene.world, canvas->transform(), 0, 0, 400, 20)->AddComponent<engine::ui::Image>();
+    }
+    void TearDown() override {
+        engine::render::VisualEffects::SetLevelSource(nullptr);
+        engine::ui::CanvasUpdateRegistry::Clear();
+        engine::ui::Screen::Reset();
+    }
+    std::unique_ptr<RenderSetup> Open(RenderSettings::Mode mode, int level) {
+        RenderSettings render;
+        render.mode = mode;
+        render.width = kW;
+        render.height = kH;
+        render.paceFrames = false;
+        std::string error;
+        auto setup = RenderSetup::Open(render, error);
+        EXPECT_TRUE(setup) << error;
+        engine::render::VisualEffects::SetLevelSource([level] { return level; });
+        return setup;
+    }
+    Frame Draw(RenderSetup& setup) {
+        setup.RenderFrame(scene.world);
+        setup.WaitForDevice();
+        Frame f;
+        EXPECT_TRUE(setup.ReadFrame(f.width, f.height, f.rgba));
+        return f;
+    }
+
+    engine::testing::RenderScene scene{{0.f, 1.f, -6.f}, engine::Color{0.1f, 0.1f, 0.3f, 1}, engine::Color{0.3f, 0.2f, 0.1f, 1}};
+    std::vector<engine::MeshRenderer*> notes;
+};
+
+}  // namespace
+
+// What one level's frames came to, measured in a child process: SDL's window leaves the display libraries'
+// allocations behind, which the leak checker would count against the test.
+struct Measured {
+    int ran = 0;  // 1 when both setups opened
+    int straight = 0;
+    int readAgainstShown = 0, readAgainstNext = 0, readAgainstOffscreen = 0, lit = 0;
+};
+
+TEST_F(WindowFrameTest, WhatIsReadBetweenFramesIsWhatTheWindowShowsAndTheOffscreenFrame) {
+#ifndef TUNEWAY_TEST_X11
+    GTEST_SKIP() << "built without Xlib, which reads the display's frame";
+#else
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (scripts/bootstrap installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    // Level 1 draws the scene and the UI straight into the window; level 2's bloom reads the scene from a
+    // texture, and only its last copy and the UI go into the window.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            setenv("DISPLAY", display.name.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            Measured m;
+            Frame offscreen;
+            if (auto setup = Open(RenderSettings::Mode::Offscreen, level)) offscreen = Draw(*setup);
+            engine::LogCapture log;
+            auto setup = Open(RenderSettings::Mode::Window, level);
+            if (setup && !offscreen.rgba.empty()) {
+                m.ran = 1;
+                m.straight = log.Contains("frames are drawn straight into the window") ? 1 : 0;
+                const Frame read = Draw(*setup);
+                // The next frame, different, swaps the first onto the display and takes the place read from.
+                notes[4]->transform()->SetPosition({0.f, 0.5f, 6.f});
+                const Frame next = Draw(*setup);
+                // The display server takes the swapped picture in its own time.
+                Frame shown = Shown(display.name);
+                for (int i = 0; i < 20 && Differing(read, shown) != 0; ++i) {
+                    ::usleep(50000);
+                    shown = Shown(display.name);
+                }
+                m.readAgainstShown = Differing(read, shown);
+                m.readAgainstNext = Differing(read, next);
+                m.readAgainstOffscreen = Differing(read, offscreen);
+                for (std::size_t i = 0; i < read.rgba.size(); i += 4) m.lit += read.rgba[i + 1] > 150 && read.rgba[i] < 100;
+            }
+            const bool written = ::write(fds[1], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(fds[1]);
+        Measured m;
+        const bool got = ::read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+        ::close(fds[0]);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(got && m.ran) << "no offscreen or window setup (or the child failed)";
+        EXPECT_EQ(m.readAgainstShown, 0) << "a screenshot between frames is not the frame the window shows";
+        EXPECT_GT(m.readAgainstNext, 50) << "the frame read back is not the last one drawn";
+        // Straight into the window, the driver rasterises the scene's triangles in the window buffer's row
+        // order: a few edge and rounding pixels may come out a level apart. What went through a texture is
+        // the same to the bit.
+        const int allowed = m.straight && level == 1 ? kW * kH / 2000 : 0;
+        EXPECT_LE(m.readAgainstOffscreen, allowed) << "the window's frame is not the offscreen one";
+        EXPECT_GT(m.lit, 100) << "the notes are not in the frame";
+        std::printf("level %d: %s, %d pixels apart from the offscreen frame\n", level,
+                    m.straight ? "straight into the window" : "copied into the window", m.readAgainstOffscreen);
+    }
+#endif
+}
