@@ -24,10 +24,21 @@ add_library(tuneway_deps INTERFACE)
 target_include_directories(tuneway_deps INTERFACE /usr/include/stb)
 # aubio is opened when a song is first analysed (engine/audio/BeatAnalyzer.cpp), not linked: it brings the
 # codec libraries along, which would load at every start.
-target_include_directories(tuneway_deps INTERFACE ${AUBIO_INCLUDE_DIRS})
+target_include_directories(tuneway_deps SYSTEM INTERFACE ${AUBIO_INCLUDE_DIRS})
+# SDL likewise, at its first call (engine/core/SdlLibrary.cpp): its window and sound libraries are a window's.
+target_include_directories(tuneway_deps SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
+target_compile_options(tuneway_deps INTERFACE ${SDL2_CFLAGS_OTHER})
+# And libcurl at the first transfer (engine/net/CurlLibrary.cpp): its TLS and directory libraries are a
+# server's.
+target_include_directories(tuneway_deps SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
+if(TUNEWAY_SANITIZE)
+  # LeakSanitizer's exit check crashes in its own tracer once libcurl was opened late, so sanitized builds
+  # load it at start (the calls still go through the same functions).
+  target_link_libraries(tuneway_deps INTERFACE CURL::libcurl)
+endif()
 target_link_libraries(tuneway_deps INTERFACE ${CMAKE_DL_LIBS})
 target_link_libraries(tuneway_deps INTERFACE
   Threads::Threads ZLIB::ZLIB nlohmann_json::nlohmann_json SQLite::SQLite3
-  CURL::libcurl OpenSSL::Crypto fmt::fmt CLI11::CLI11
-  PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::MPG123
+  OpenSSL::Crypto fmt::fmt CLI11::CLI11
+  PkgConfig::SNDFILE PkgConfig::MPG123
   PkgConfig::EPOXY PkgConfig::EGL PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::VPX ${GIF_LIBRARY})
