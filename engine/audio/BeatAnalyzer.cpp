@@ -1,7 +1,6 @@
 #include "engine/audio/BeatAnalyzer.h"
 
 #include <aubio/aubio.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine::audio {
@@ -41,17 +41,15 @@ struct Aubio {
 // The library's functions, opened once for the process (kept open); null when it can't be (logged once).
 const Aubio* OpenAubio() {
     static const Aubio* const opened = []() -> const Aubio* {
-        void* lib = dlopen(kAubioLibrary, RTLD_NOW | RTLD_LOCAL);
+        static engine::LateLibrary lib(kAubioLibrary, "libaubio5");
         std::string missing;
         static Aubio a;
         auto take = [&](auto& fn, const char* name) {
-            fn = lib ? reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)) : nullptr;
-            if (!fn && lib) missing += (missing.empty() ? "" : ", ") + std::string(name);
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.Symbol(name));
+            if (!fn) missing += (missing.empty() ? "" : ", ") + std::string(name);
         };
-        if (!lib) {
-            const char* why = dlerror();
-            engine::Log::Error(std::string("Beat analysis: can't open ") + kAubioLibrary + " (" + (why ? why : "unknown") +
-                               "); install libaubio5");
+        if (!lib.failure().empty()) {
+            engine::Log::Error("Beat analysis: " + lib.failure());
             return nullptr;
         }
         take(a.new_aubio_tempo, "new_aubio_tempo");

@@ -4,37 +4,21 @@
 // once. When the library can't be opened, the calls fail as SDL's own would (initialisation returns -1 and
 // SDL_GetError says why), so callers report it as any other SDL failure.
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "engine/core/LateLibrary.h"
+
 namespace {
 
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-
-std::string& OpenFailure() {
-    static std::string failure;
-    return failure;
-}
-
-void* Library() {
-    static void* const lib = [] {
-        void* handle = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            OpenFailure() = std::string(kSdlLibrary) + " can't be opened (" + (why ? why : "unknown") + "); install libsdl2-2.0-0";
-        }
-        return handle;
-    }();
+engine::LateLibrary& Sdl() {
+    static engine::LateLibrary lib("libSDL2-2.0.so.0", "libsdl2-2.0-0");
     return lib;
 }
 
-void* Symbol(const char* name) {
-    void* lib = Library();
-    return lib ? dlsym(lib, name) : nullptr;
-}
+void* Symbol(const char* name) { return Sdl().Symbol(name); }
 
 }  // namespace
 
@@ -48,7 +32,7 @@ void* Symbol(const char* name) {
 
 extern "C" const char* SDLCALL SDL_GetError(void) {
     static const auto fn = reinterpret_cast<decltype(&SDL_GetError)>(Symbol("SDL_GetError"));
-    return fn ? fn() : OpenFailure().c_str();
+    return fn ? fn() : Sdl().failure().c_str();
 }
 
 TUNEWAY_SDL_CALL(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)

@@ -4,31 +4,20 @@
 // library the calls fail as curl's own do (no handle, an error code), so transfers end as connection errors.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <string>
 
+#include "engine/core/LateLibrary.h"
+
 namespace {
 
-constexpr const char* kCurlLibrary = "libcurl.so.4";
-
-std::string& OpenFailure() {
-    static std::string failure;
-    return failure;
+engine::LateLibrary& Curl() {
+    static engine::LateLibrary lib("libcurl.so.4", "libcurl4");
+    return lib;
 }
 
-void* Symbol(const char* name) {
-    static void* const lib = [] {
-        void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            OpenFailure() = std::string(kCurlLibrary) + " can't be opened (" + (why ? why : "unknown") + "); install libcurl4";
-        }
-        return handle;
-    }();
-    return lib ? dlsym(lib, name) : nullptr;
-}
+void* Symbol(const char* name) { return Curl().Symbol(name); }
 
 }  // namespace
 
@@ -66,7 +55,7 @@ TUNEWAY_CURL_CALL(CURLUcode, curl_url_set, (CURLU * handle, CURLUPart what, cons
 
 extern "C" const char* curl_easy_strerror(CURLcode code) {
     static const auto fn = reinterpret_cast<decltype(&curl_easy_strerror)>(Symbol("curl_easy_strerror"));
-    return fn ? fn(code) : OpenFailure().c_str();
+    return fn ? fn(code) : Curl().failure().c_str();
 }
 
 // curl declares these with an enum before the "...": its values pass as int, which va_start takes as is.
