@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/RenderSetup.h"
+#include "app/testing/RunProgram.h"
 #include "engine/core/Log.h"
 #include "engine/render/VisualEffects.h"
 #include "engine/testing/RenderScene.h"
@@ -55,12 +56,7 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) name = ":" + number;
+        name = app_testing::ReadDisplayName(fds[0]);
     }
     ~VirtualDisplay() {
         if (pid_ <= 0) return;

@@ -243,13 +243,8 @@ public:
                                                                  "-nolisten", "tcp"},
                                         std::vector<std::string>{}, data + "/xvfb.txt");
         ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        displayName = ":" + number;
-        return xvfb_->started() && !number.empty();
+        displayName = app_testing::ReadDisplayName(fds[0]);
+        return xvfb_->started() && !displayName.empty();
     }
     // `environment` (NAME=value) adds to the window's own.
     bool StartGame(std::vector<std::string> args, std::vector<std::string> environment = {}) {

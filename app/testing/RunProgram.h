@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,17 @@ inline std::string TempDir(const std::string& prefix, const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// The display an Xvfb started with "-displayfd" writes on its pipe, read from the pipe's other end (which
+// is closed here): ":N", or empty when none came within a minute.
+inline std::string ReadDisplayName(int readFd) {
+    std::string number;
+    char c = 0;
+    pollfd ready{readFd, POLLIN, 0};
+    while (::poll(&ready, 1, 60000) == 1 && ::read(readFd, &c, 1) == 1 && c != '\n') number += c;
+    ::close(readFd);
+    return number.empty() ? std::string() : ":" + number;
 }
 
 }  // namespace app_testing
