@@ -8,6 +8,17 @@
 
 namespace engine {
 
+struct Mesh;
+
+// Fills a mesh when it is read rather than each time its inputs change (a mesh only pictures use).
+class MeshSource {
+public:
+    virtual void FillMesh(Mesh& mesh) = 0;
+
+protected:
+    ~MeshSource() = default;
+};
+
 struct Mesh {
     std::vector<Vector3> vertices;
     std::vector<Color> colors;  // empty, or one per vertex
@@ -23,6 +34,15 @@ struct Mesh {
         ++version;
     }
     void MarkChanged() { ++version; }
+
+    // Set by a source whose inputs changed; whoever reads the geometry calls Ready() first.
+    MeshSource* pending = nullptr;
+    void Ready() {
+        if (MeshSource* source = pending) {
+            pending = nullptr;
+            source->FillMesh(*this);
+        }
+    }
 };
 
 }  // namespace engine
