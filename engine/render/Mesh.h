@@ -35,6 +35,11 @@ struct Mesh {
     }
     void MarkChanged() { ++version; }
 
+    // Off in a run that no renderer draws (headless): sources of meshes only pictures use may leave them as
+    // they are. On by default (every renderer, every test).
+    static bool picturesDrawn() { return picturesDrawn_; }
+    static void SetPicturesDrawn(bool drawn) { picturesDrawn_ = drawn; }
+
     // Set by a source whose inputs changed; whoever reads the geometry calls Ready() first.
     MeshSource* pending = nullptr;
     void Ready() {
@@ -43,6 +48,9 @@ struct Mesh {
             source->FillMesh(*this);
         }
     }
+
+private:
+    inline static bool picturesDrawn_ = true;
 };
 
 }  // namespace engine

@@ -36,6 +36,11 @@ LineRibbon::~LineRibbon() {
 
 void LineRibbon::Rebuild() {
     meshRenderer();
+    if (!engine::Mesh::picturesDrawn()) {
+        // Nobody will read the mesh: leave it as it is, not to be built from these points later.
+        if (mesh_->pending == this) mesh_->pending = nullptr;
+        return;
+    }
     builtWidth_ = width;
     builtFace_ = faceAxis;
     const engine::Transform* t = transform();

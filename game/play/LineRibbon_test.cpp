@@ -48,3 +48,18 @@ TEST(LineRibbonTest, TheMeshIsBuiltWhenReadFromThePointsAndPlacementOfTheirSetti
     EXPECT_EQ(mesh->pending, nullptr);
     EXPECT_EQ(mesh->vertices.size(), 6u);
 }
+
+// In a run no renderer draws, setting points leaves the mesh alone.
+TEST(LineRibbonTest, ARunThatDrawsNothingLeavesTheMeshAlone) {
+    engine::World world;
+    auto* line = world.CreateGameObject("Line")->AddComponent<LineRibbon>();
+    const std::shared_ptr<engine::Mesh> mesh = line->meshRenderer()->customMesh;
+    engine::Mesh::SetPicturesDrawn(false);
+    line->SetPositions({{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}});
+    engine::Mesh::SetPicturesDrawn(true);
+    EXPECT_EQ(mesh->pending, nullptr);
+    EXPECT_TRUE(line->mesh()->vertices.empty());
+    EXPECT_EQ(line->positionCount(), 2);
+    line->SetPositions({{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}});
+    EXPECT_EQ(line->mesh()->vertices.size(), 4u);
+}
