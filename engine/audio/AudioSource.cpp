@@ -217,6 +217,21 @@ bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait, bool hollow) {
     return streamStart_ + streamFrames_ >= needUpTo;
 }
 
+int AudioSource::PassOver(int i, int frames, double step, double until) {
+    // A whole-frame position moving one frame a step lands on whole frames: the steps add up exactly.
+    if (step == 1.0 && pos_ == std::floor(pos_) && pos_ < until && pos_ < 0x1p52) {
+        const double left = std::ceil(until - pos_);
+        const int n = left < static_cast<double>(frames - i) ? static_cast<int>(left) : frames - i;
+        pos_ += n;
+        return i + n;
+    }
+    while (i < frames && pos_ < until) {
+        pos_ += step;
+        ++i;
+    }
+    return i;
+}
+
 void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
     if (!clip_ || clip_->frequency() <= 0) return;
     const int ch = clip_->channels();
@@ -236,10 +251,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             if (!stereo) {
                 // Unheard: run on to the clip's end, in the same steps.
                 const auto end = static_cast<double>(total);
-                while (i < frames && pos_ < end) {
-                    pos_ += step;
-                    ++i;
-                }
+                i = PassOver(i, frames, step, end);
                 if (i == frames) break;
             }
             if (pos_ >= static_cast<double>(total)) {
@@ -278,10 +290,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             if (!stereo) {
                 // Unheard: run on to where the next frame needs more decoded data, in the same steps.
                 const auto ready = static_cast<double>(streamStart_ + streamFrames_ - 1);
-                while (i < frames && pos_ < ready) {
-                    pos_ += step;
-                    ++i;
-                }
+                i = PassOver(i, frames, step, ready);
                 if (i == frames) break;
             }
             const auto idx = static_cast<std::int64_t>(pos_);

@@ -70,6 +70,9 @@ private:
     void Mix(float* stereo, int frames, int deviceRate, bool wait);
     // hollow: only counts the frames (an unheard mix), leaving the window's samples unset.
     bool FetchStream(std::int64_t needUpTo, bool wait, bool hollow);
+    // Unheard: moves the position on from block frame i, a step a frame, while it is below until; returns
+    // the frame it stopped at.
+    int PassOver(int i, int frames, double step, double until);
     void FinishLocked();
 
     AudioEngine* engine_;
