@@ -19,6 +19,7 @@
 #include "app/Boot.h"
 #include "app/RenderSetup.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/render/Mesh.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace {
@@ -146,6 +147,7 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
         options.play.songName = "NeonRush";
         options.unheardAudio = true;  // as the program's --headless without --audio-capture
         engine::video::VideoPlayer::SetPicturesSeen(false);  // and no renderer
+        engine::Mesh::SetPicturesDrawn(false);
         options.play.difficulty = SongDifficulty::Hard;
         options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
         frames.clear();

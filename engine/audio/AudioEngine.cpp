@@ -168,6 +168,14 @@ void AudioEngine::GetSpectrumData(float* out, int bins, int channel, FFTWindow w
         std::fill(out, out + std::max(bins, 0), 0.f);
         return;
     }
+    {
+        // Nothing was mixed (an unheard device): silence has an empty spectrum.
+        std::lock_guard lock(mutex_);
+        if (historySilent_) {
+            std::fill(out, out + bins, 0.f);
+            return;
+        }
+    }
     std::vector<float> samples(static_cast<size_t>(2 * bins));
     GetOutputData(samples.data(), 2 * bins, channel);
     ComputeSpectrum(samples.data(), bins, window, out);

@@ -156,6 +156,48 @@ TEST(NullDevice, UnheardKeepsTheSameTimeWithoutMixing) {
     EXPECT_EQ(src->timeSamples(), 2000);
 }
 
+// A streamed clip passed over unheard (its samples never copied) sounds as it would have once a sink listens,
+// before its end and after it has looped.
+TEST(NullDevice, AStreamHeardAfterPassingUnheardPlaysItsOwnSamples) {
+    TempDir dir;
+    const std::string path = dir.File("song.flac");
+    ASSERT_TRUE(testing::WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5, 2, 48000, 300.0));
+    auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(streamed);
+    struct Case {
+        bool loop;
+        int unheardFrames;
+    };
+    for (const Case c : {Case{false, 4800}, Case{true, 30000}}) {
+        SCOPED_TRACE(c.unheardFrames);
+        NullRig heard;
+        auto a = heard.engine.CreateSource();
+        a->SetClip(streamed.clip);
+        a->SetLoop(c.loop);
+        a->Play();
+        heard.Frames(c.unheardFrames);
+        heard.Frames(4800);
+
+        NullRig rig;
+        rig.device->SetSink(nullptr);
+        rig.device->SetHeard(false);
+        auto b = rig.engine.CreateSource();
+        b->SetClip(streamed.clip);
+        b->SetLoop(c.loop);
+        b->Play();
+        rig.Frames(c.unheardFrames);
+        EXPECT_EQ(b->timeSamples(), a->timeSamples() - 4800);
+        std::vector<float> out;
+        rig.device->SetSink([&out](const float* s, int n) { out.insert(out.end(), s, s + 2 * n); });
+        rig.Frames(4800);
+        ASSERT_EQ(out.size(), 9600u);
+        ASSERT_EQ(heard.out.size(), static_cast<size_t>(2 * (c.unheardFrames + 4800)));
+        const std::vector<float> expected(heard.out.end() - 9600, heard.out.end());
+        EXPECT_EQ(out, expected);
+        EXPECT_NE(out, std::vector<float>(9600, 0.f));
+    }
+}
+
 TEST(SourcePosition, PlayPauseResumeSeekStop) {
     NullRig rig;
     auto src = rig.engine.CreateSource();

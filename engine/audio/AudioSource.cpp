@@ -58,6 +58,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
         streamStart_ = 0;
         streamFrames_ = 0;
         streamEnded_ = false;
+        streamHollow_ = false;
     }
     // The old decoder thread is joined here, outside the lock.
 }
@@ -158,6 +159,7 @@ void AudioSource::SeekLocked(double frame) {
         streamStart_ = start;
         streamFrames_ = 0;
         streamEnded_ = false;
+        streamHollow_ = false;
     }
 }
 
@@ -187,14 +189,16 @@ void AudioSource::FinishLocked() {
     SeekLocked(0.0);
 }
 
-bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait) {
+bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait, bool hollow) {
     const int ch = stream_->channels();
+    if (hollow) streamHollow_ = true;
     // Drop what lies behind the read position.
     const std::int64_t keepFrom = std::max(streamStart_, static_cast<std::int64_t>(pos_));
     const std::int64_t drop = std::min(keepFrom - streamStart_, streamFrames_);
     if (drop > 0) {
-        std::memmove(streamBuf_.data(), streamBuf_.data() + drop * ch,
-                     static_cast<size_t>((streamFrames_ - drop) * ch) * sizeof(float));
+        if (!streamHollow_)
+            std::memmove(streamBuf_.data(), streamBuf_.data() + drop * ch,
+                         static_cast<size_t>((streamFrames_ - drop) * ch) * sizeof(float));
         streamStart_ += drop;
         streamFrames_ -= drop;
     }
@@ -202,7 +206,7 @@ bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait) {
     if (static_cast<std::int64_t>(streamBuf_.size()) < capacity * ch) streamBuf_.resize(static_cast<size_t>(capacity * ch));
     while (streamStart_ + streamFrames_ < needUpTo) {
         const std::int64_t want = capacity - streamFrames_;
-        const std::int64_t got = stream_->Read(streamBuf_.data() + streamFrames_ * ch, want, wait);
+        const std::int64_t got = stream_->Read(hollow ? nullptr : streamBuf_.data() + streamFrames_ * ch, want, wait);
         streamFrames_ += got;
         if (got == 0) {
             if (stream_->Ended()) streamEnded_ = true;
@@ -211,6 +215,21 @@ bool AudioSource::FetchStream(std::int64_t needUpTo, bool wait) {
         if (!wait) break;
     }
     return streamStart_ + streamFrames_ >= needUpTo;
+}
+
+int AudioSource::PassOver(int i, int frames, double step, double until) {
+    // A whole-frame position moving one frame a step lands on whole frames: the steps add up exactly.
+    if (step == 1.0 && pos_ == std::floor(pos_) && pos_ < until && pos_ < 0x1p52) {
+        const double left = std::ceil(until - pos_);
+        const int n = left < static_cast<double>(frames - i) ? static_cast<int>(left) : frames - i;
+        pos_ += n;
+        return i + n;
+    }
+    while (i < frames && pos_ < until) {
+        pos_ += step;
+        ++i;
+    }
+    return i;
 }
 
 void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
@@ -233,10 +252,7 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             if (!stereo) {
                 // Unheard: run on to the clip's end, in the same steps.
                 const auto end = static_cast<double>(total);
-                while (i < frames && pos_ < end) {
-                    pos_ += step;
-                    ++i;
-                }
+                i = PassOver(i, frames, step, end);
                 if (i == frames) break;
             }
             if (pos_ >= static_cast<double>(total)) {
@@ -262,18 +278,24 @@ void AudioSource::Mix(float* stereo, int frames, int deviceRate, bool wait) {
             pos_ += step;
         }
     } else {
+        if (stereo && streamHollow_) {
+            // Heard again after frames passed unheard: decode again from the read position.
+            const auto at = static_cast<std::int64_t>(pos_);
+            stream_->Seek(total > 0 ? at % total : at);
+            streamStart_ = at;
+            streamFrames_ = 0;
+            streamEnded_ = false;
+            streamHollow_ = false;
+        }
         for (int i = 0; i < frames; ++i) {
             if (!stereo) {
                 // Unheard: run on to where the next frame needs more decoded data, in the same steps.
                 const auto ready = static_cast<double>(streamStart_ + streamFrames_ - 1);
-                while (i < frames && pos_ < ready) {
-                    pos_ += step;
-                    ++i;
-                }
+                i = PassOver(i, frames, step, ready);
                 if (i == frames) break;
             }
             const auto idx = static_cast<std::int64_t>(pos_);
-            if (idx + 1 >= streamStart_ + streamFrames_ && !streamEnded_) FetchStream(idx + 2, wait);
+            if (idx + 1 >= streamStart_ + streamFrames_ && !streamEnded_) FetchStream(idx + 2, wait, !stereo);
             const std::int64_t avail = streamStart_ + streamFrames_;
             if (idx >= avail) {
                 if (streamEnded_) finished = true;

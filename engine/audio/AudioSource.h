@@ -68,7 +68,11 @@ private:
     // Mixing thread: adds frames of this source into stereo at the device rate (null: only moves on as if
     // mixed). wait: block for streamed data.
     void Mix(float* stereo, int frames, int deviceRate, bool wait);
-    bool FetchStream(std::int64_t needUpTo, bool wait);
+    // hollow: only counts the frames (an unheard mix), leaving the window's samples unset.
+    bool FetchStream(std::int64_t needUpTo, bool wait, bool hollow);
+    // Unheard: moves the position on from block frame i, a step a frame, while it is below until; returns
+    // the frame it stopped at.
+    int PassOver(int i, int frames, double step, double until);
     void FinishLocked();
 
     AudioEngine* engine_;
@@ -92,6 +96,8 @@ private:
     std::int64_t streamStart_ = 0;
     std::int64_t streamFrames_ = 0;
     bool streamEnded_ = false;
+    // Frames of the window were passed over unheard: their samples are not in streamBuf_.
+    bool streamHollow_ = false;
 };
 
 }  // namespace engine::audio

@@ -133,8 +133,9 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
         }
         Block* b = ready_.front();
         const std::int64_t n = std::min(frames - copied, b->frames - b->offset);
-        std::memcpy(interleaved + copied * channels_, b->data.data() + b->offset * channels_,
-                    static_cast<size_t>(n * channels_) * sizeof(float));
+        if (interleaved)
+            std::memcpy(interleaved + copied * channels_, b->data.data() + b->offset * channels_,
+                        static_cast<size_t>(n * channels_) * sizeof(float));
         copied += n;
         b->offset += n;
         if (b->offset == b->frames) {

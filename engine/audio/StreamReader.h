@@ -39,6 +39,7 @@ public:
     void SetLoop(bool loop);
     // Copies up to frames frames of the stream in order. With wait, blocks until data is there or the stream
     // has ended (the non-real-time device uses this to stay deterministic); without, returns what is ready.
+    // A null interleaved passes over the frames in the same way without copying them (nobody hears them).
     std::int64_t Read(float* interleaved, std::int64_t frames, bool wait);
     // The decoder reached the end (not looping) and every decoded frame has been read.
     bool Ended() const;

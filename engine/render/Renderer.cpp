@@ -456,6 +456,7 @@ struct Renderer::Impl {
             Rows(world4, item.instance.rows);
             MeshRange range;
             if (r->customMesh) {
+                r->customMesh->Ready();
                 if (r->customMesh->indices.empty() || r->customMesh->vertices.empty()) continue;
                 item.custom = r->customMesh.get();
                 item.customRef = r->customMesh;

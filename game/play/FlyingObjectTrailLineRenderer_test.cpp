@@ -102,16 +102,16 @@ TEST_F(TrailTest, TheRibbonIsBuiltInPlaceInTheObjectsOwnSpace) {
     // Once the trail has its length, frames rewrite the same storage.
     trail->cutDistance = 1.f;
     for (int f = 0; f < 30; ++f) trail->Step(1.f / 60.f);
-    const auto* vertices = mesh.vertices.data();
+    const auto* vertices = line->mesh()->vertices.data();
     const auto* points = trail->points.data();
     const auto version = mesh.version;
     for (int f = 0; f < 30; ++f) trail->Step(1.f / 60.f);
-    EXPECT_EQ(mesh.vertices.data(), vertices);
+    EXPECT_EQ(line->mesh()->vertices.data(), vertices);
     EXPECT_EQ(trail->points.data(), points);
     EXPECT_GT(mesh.version, version);
 
     trail->ClearAllPoints();
-    EXPECT_TRUE(mesh.indices.empty());
+    EXPECT_TRUE(line->mesh()->indices.empty());
 }
 
 TEST_F(TrailTest, ACopyDrawsItsOwnTrail) {

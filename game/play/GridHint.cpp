@@ -12,9 +12,21 @@ engine::SpriteRenderer* GridHint::spriteRenderer() {
     return _spriteRenderer.get();
 }
 
+engine::Vector3 GridHint::KeptPosition::Of(const engine::Transform& t) {
+    std::size_t i = 0;
+    const engine::Transform* at = &t;
+    for (; at && i < chain_.size(); at = at->parent(), ++i)
+        if (chain_[i].transform != at || chain_[i].version != at->version()) break;
+    if (!at && i == chain_.size() && i > 0) return position_;
+    chain_.clear();
+    for (at = &t; at; at = at->parent()) chain_.push_back({at, at->version()});
+    position_ = t.position();
+    return position_;
+}
+
 float GridHint::DistanceToPlayer() {
     if (!player) return std::numeric_limits<float>::infinity();
-    return engine::Vector3::Distance(transformCache()->position(), player->transform()->position());
+    return engine::Vector3::Distance(ownPosition_.Of(*transformCache()), playerPosition_.Of(*player->transform()));
 }
 
 engine::Color GridHint::CurrentColor() {

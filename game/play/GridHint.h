@@ -3,6 +3,7 @@
 // with a particle burst per place.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,8 +37,23 @@ public:
     void Update() override;
 
 private:
+    // A transform's world position, kept until it or an ancestor changes (each one's version says so).
+    class KeptPosition {
+    public:
+        engine::Vector3 Of(const engine::Transform& t);
+
+    private:
+        struct Link {
+            const engine::Transform* transform;
+            unsigned version;
+        };
+        std::vector<Link> chain_;
+        engine::Vector3 position_{};
+    };
+
     engine::SpriteRenderer* spriteRenderer();
     engine::Ref<engine::SpriteRenderer> _spriteRenderer;
+    KeptPosition ownPosition_, playerPosition_;
 };
 
 class GridHintController : public ZelkorGames::GameSystem::SceneLifeCycle {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -53,6 +56,39 @@ TEST_F(GridHintTest, TintFollowsTheDistanceToTheRider) {
     engine::Time::BeginFrame(0.016f);
     world.Tick();
     EXPECT_EQ(Hint(8).GetComponent<engine::SpriteRenderer>()->color, (engine::Color{0.f, 0.f, 0.f, 0.f}));
+}
+
+// The hint keeps world positions between frames: every change of the hint, the rider or an ancestor of
+// either is still seen at once.
+TEST_F(GridHintTest, TheDistanceFollowsEveryMoveOfTheHintTheRiderAndTheirParents) {
+    engine::Transform* rig = world.CreateGameObject("rig")->transform();
+    engine::Transform* seat = world.CreateGameObject("seat")->transform();
+    engine::Transform* other = world.CreateGameObject("other")->transform();
+    engine::Transform* hint = Hint(4).transform();
+    hint->SetParent(rig);
+    rider->SetParent(seat);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}},
+        {"the rider", [&] { rider->SetLocalPosition({0.5f, 0.f, 0.f}); }},
+        {"the rider's parent", [&] { seat->SetLocalPosition({0.f, 2.f, 1.f}); }},
+        {"the hint's parent moves", [&] { rig->SetLocalPosition({-1.f, 0.f, 3.f}); }},
+        {"the hint's parent turns", [&] { rig->SetLocalRotation(engine::Quaternion::Euler({0.f, 0.f, 90.f})); }},
+        {"the hint's parent grows", [&] { rig->SetLocalScale({2.f, 2.f, 2.f}); }},
+        {"the hint itself", [&] { hint->SetLocalPosition({1.f, 1.f, 0.f}); }},
+        {"the hint under another parent", [&] { hint->SetParent(other, false); }},
+        {"the new parent", [&] { other->SetLocalPosition({4.f, 0.f, 0.f}); }},
+        {"the old parent (no longer one)", [&] { rig->SetLocalPosition({9.f, 9.f, 9.f}); }},
+        {"the rider out of its parent", [&] { rider->SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_FLOAT_EQ(Hint(4).DistanceToPlayer(), engine::Vector3::Distance(hint->position(), rider->position()))
+            << step.name;
+    }
 }
 
 TEST_F(GridHintTest, ControllerShowsTheNearestPlacesAndPlaysParticlesAndTheStartAnimation) {

@@ -289,7 +289,7 @@ void PathRoad::BuildRibbon() {
 }
 
 void PathRoad::UpdateRibbon() {
-    if (!mesh_) return;
+    if (!mesh_ || !engine::Mesh::picturesDrawn()) return;  // nobody will read the mesh
     engine::Mesh& mesh = *mesh_;
     const std::size_t n = std::min(linePositions_.size(), ribbonSide_.size());
     if (mesh.vertices.size() < n * 2) return;

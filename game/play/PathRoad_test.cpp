@@ -240,6 +240,17 @@ TEST_F(PathRoadTest, TheRibbonMeshIsBuiltAtInitAndOnlyMovedAfterwards) {
     EXPECT_GT(mesh->version, version);
     EXPECT_EQ(mesh->vertices.data(), vertices);
     EXPECT_EQ(a->lineRenderer->customMesh, mesh);
+
+    // In a run no renderer draws, the road moves on and its mesh is left alone.
+    const std::vector<Vector3> drawn = mesh->vertices;
+    const auto drawnVersion = mesh->version;
+    engine::Mesh::SetPicturesDrawn(false);
+    Frame(10.2f);
+    engine::Mesh::SetPicturesDrawn(true);
+    EXPECT_EQ(mesh->version, drawnVersion);
+    EXPECT_EQ(mesh->vertices, drawn);
+    Frame(10.3f);
+    EXPECT_GT(mesh->version, drawnVersion);
 }
 
 TEST_F(PathRoadTest, RoadNotesRideTheRoadAndTheTutorialTakesItsNotesAtOnce) {

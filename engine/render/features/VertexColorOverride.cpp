@@ -21,9 +21,10 @@ void VertexColorOverride::OnEnable() {
     if (!meshRenderer) meshRenderer = GetComponent<engine::MeshRenderer>();
     if (!meshFilter) return;
     meshEdited = std::make_shared<engine::Mesh>();
-    if (meshFilter->customMesh)
+    if (meshFilter->customMesh) {
+        meshFilter->customMesh->Ready();
         meshEdited->vertices = meshFilter->customMesh->vertices;
-    else
+    } else
         meshEdited->vertices = engine::render::ProceduralMeshes::Get().Positions(meshFilter->mesh);
     colorsEdited.assign(meshEdited->vertices.size(), engine::Color{});
     SetVertexColor(this, vertexColor);
