@@ -19,11 +19,13 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/VisualEffects.h"
 #include "engine/render/features/DefaultRenderFeatures.h"
 #include "engine/render/ui/UiDrawListBuilder.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Texture2D.h"
+#include "engine/video/VideoPlayer.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "framework/Utility/TextureAndScreenUtility.h"
 #include "meta/services/GifManager.h"
@@ -158,6 +160,10 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
             break;
         case RenderSettings::Mode::Headless: break;
     }
+    // With no renderer nobody sees a picture: lesson clips are indexed, not decoded, and meshes aren't written.
+    const bool drawn = settings.mode != RenderSettings::Mode::Headless;
+    engine::video::VideoPlayer::SetPicturesSeen(drawn);
+    engine::Mesh::SetPicturesDrawn(drawn);
     if (settings.mode == RenderSettings::Mode::Headless) {
         s.backend = std::make_unique<NullBackend>(NullBackend::Frames::Discard);
     } else {

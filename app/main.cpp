@@ -11,8 +11,6 @@
 #include "app/RenderSetup.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
-#include "engine/video/VideoPlayer.h"
 #include "framework/GameSystem/ApplicationController.h"
 #include "game/play/MainGamePlayData.h"
 #include "platform/native/DesktopFileChooser.h"
@@ -128,9 +126,6 @@ int Run(int argc, char** argv) {
     // Offscreen runs are unattended like headless ones: null audio device, the autoplay.
     if (offscreen) options.headless = true;
     options.unheardAudio = render.mode == RenderSettings::Mode::Headless && options.audioCapture.empty();
-    // With no renderer nobody sees a lesson clip: it is indexed, not decoded.
-    engine::video::VideoPlayer::SetPicturesSeen(render.mode != RenderSettings::Mode::Headless);
-    engine::Mesh::SetPicturesDrawn(render.mode != RenderSettings::Mode::Headless);
     if (difficulty == "Normal") options.play.difficulty = SongDifficulty::Normal;
     else if (difficulty == "Hard") options.play.difficulty = SongDifficulty::Hard;
     else if (difficulty == "Easy") options.play.difficulty = SongDifficulty::Easy;

@@ -19,8 +19,6 @@
 #include "app/Boot.h"
 #include "app/RenderSetup.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/render/Mesh.h"
-#include "engine/video/VideoPlayer.h"
 
 namespace {
 
@@ -146,8 +144,6 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
         options.play.quitAfterResult = true;
         options.play.songName = "NeonRush";
         options.unheardAudio = true;  // as the program's --headless without --audio-capture
-        engine::video::VideoPlayer::SetPicturesSeen(false);  // and no renderer
-        engine::Mesh::SetPicturesDrawn(false);
         options.play.difficulty = SongDifficulty::Hard;
         options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
         frames.clear();
