@@ -86,19 +86,20 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     EXPECT_EQ(deferred.clip->data(), clip.data());
 }
 
-// A reader that waits (the frame-clocked device) lets the decoder run seconds ahead instead of half a second,
-// and still gets every frame in order when it takes them in small steps across many wake-ups.
+// A reader that waits (the frame-clocked device) lets the decoder run far ahead until it first reads, past
+// the depth it keeps once reading, and still gets every frame in order when it takes them in small steps
+// across many wake-ups.
 TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     TempDir dir;
     const std::string path = dir.File("long.flac");
     constexpr int kRate = 8000;
-    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 6.0, 1, kRate));
+    ASSERT_TRUE(WriteTone(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 12.0, 1, kRate));
     auto whole = AudioClip::Load(path, AudioClipLoadType::DecompressOnLoad);
     auto streamed = AudioClip::Load(path, AudioClipLoadType::Streaming);
     ASSERT_TRUE(whole && streamed);
     const std::int64_t frames = whole.clip->samples();
-    ASSERT_GT(frames, StreamReader::kBlocks * StreamReader::kBlockFrames);
-    ASSERT_LT(frames, StreamReader::kWaitingBlocks * StreamReader::kBlockFrames);
+    ASSERT_GT(frames, StreamReader::kWaitingBlocks * StreamReader::kBlockFrames);
+    ASSERT_LT(frames, StreamReader::kPrimedBlocks * StreamReader::kBlockFrames);
 
     std::string error;
     auto reader = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true);
@@ -125,6 +126,14 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     std::vector<float> tail(200);
     EXPECT_EQ(reader->Read(tail.data(), 200, true), 100);
     EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 100, whole.clip->data().end() - 100));
+
+    // Once reading has started, the read-ahead keeps its reading depth only.
+    reader->Seek(0);
+    constexpr std::int64_t kDepth = StreamReader::kWaitingBlocks * StreamReader::kBlockFrames;
+    for (int i = 0; i < 10000 && reader->bufferedFrames() < kDepth; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(reader->bufferedFrames(), kDepth);
 }
 
 // A song about to be played starts decoding before its source exists; the first source on the frame clock

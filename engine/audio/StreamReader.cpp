@@ -13,14 +13,27 @@ std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::str
     if (!file) return nullptr;
     const int channels = file->info().channels;
     std::shared_ptr<StreamReader> reader(
-        new StreamReader(std::move(file), channels, waitingReader ? kWaitingBlocks : kBlocks));
+        new StreamReader(std::move(file), channels, waitingReader ? kWaitingBlocks : kBlocks,
+                         waitingReader ? kPrimedBlocks : kBlocks));
     reader->thread_ = std::thread([r = reader.get()] { r->Run(); });
     return reader;
 }
 
-StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks)
-    : file_(std::move(file)), channels_(channels), maxBlocks_(static_cast<std::size_t>(blocks)) {
+StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int primedBlocks)
+    : file_(std::move(file)),
+      channels_(channels),
+      maxBlocks_(static_cast<std::size_t>(blocks)),
+      primedBlocks_(static_cast<std::size_t>(std::max(blocks, primedBlocks))) {
     free_.reserve(maxBlocks_);
+}
+
+void StreamReader::Recycle(Block* block) {
+    if (free_.size() < maxBlocks_) {
+        free_.push_back(block);
+        return;
+    }
+    std::vector<float>().swap(block->data);
+    bare_.push_back(block);
 }
 
 StreamReader::~StreamReader() {
@@ -37,7 +50,7 @@ void StreamReader::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         decoderWake_.wait(lock, [&] {
-            return quit_ || seekPending_ || rewindPending_ || (!eof_ && (!free_.empty() || blocks_.size() < maxBlocks_));
+            return quit_ || seekPending_ || rewindPending_ || (!eof_ && ready_.size() < Depth());
         });
         if (quit_) return;
         if (seekPending_ || rewindPending_) {
@@ -52,8 +65,15 @@ void StreamReader::Run() {
             continue;
         }
         if (free_.empty()) {
-            blocks_.emplace_back().data.resize(static_cast<size_t>(kBlockFrames * channels_));
-            free_.push_back(&blocks_.back());
+            Block* fresh = nullptr;
+            if (bare_.empty()) {
+                fresh = &blocks_.emplace_back();
+            } else {
+                fresh = bare_.back();
+                bare_.pop_back();
+            }
+            fresh->data.resize(static_cast<size_t>(kBlockFrames * channels_));
+            free_.push_back(fresh);
         }
         Block* block = free_.back();
         free_.pop_back();
@@ -94,7 +114,7 @@ void StreamReader::Seek(std::int64_t frame) {
         rewindPending_ = false;
         seekFrame_ = std::max<std::int64_t>(0, frame);
         eof_ = false;
-        for (Block* b : ready_) free_.push_back(b);
+        for (Block* b : ready_) Recycle(b);
         ready_.clear();
     }
     decoderWake_.notify_one();
@@ -115,6 +135,7 @@ void StreamReader::SetLoop(bool loop) {
 
 std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wait) {
     std::unique_lock lock(mutex_);
+    readStarted_ = true;
     std::int64_t copied = 0;
     bool freed = false;
     while (copied < frames) {
@@ -140,7 +161,7 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
         b->offset += n;
         if (b->offset == b->frames) {
             ready_.pop_front();
-            free_.push_back(b);
+            Recycle(b);
             freed = true;
         }
     }
