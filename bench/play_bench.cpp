@@ -1,7 +1,8 @@
 // A three-minute song played headless by the autoplay at 60 frames a second, as the program runs it (the
 // headless render setup included): the wall time of the whole play beside the time that decoding the same
 // audio file alone takes (the floor), as the ratio "play_to_decode", and the 50th and 99th percentile of one
-// frame's game update (notes, rider, roads, scenery, camera, pages). Goals: the play within 1.5 × the decode
+// frame's game update (notes, rider, roads, scenery, camera, pages). Both sides take the best of three runs, so a
+// busy machine moves the ratio less. Goals: the play within 1.5 × the decode
 // time; one frame under 0.2 ms at the 99th percentile. The prepared song is removed at exit.
 #include <benchmark/benchmark.h>
 
@@ -131,7 +132,7 @@ BENCHMARK(BM_DecodeSongAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AutoplayWholeSong(benchmark::State& state) {
     const auto& song = PrepareLongSong();
     std::vector<double> frames;
-    double playSeconds = 0.0;
+    double playSeconds = 1e9;  // the best of the runs
     for (auto _ : state) {
         fs::path data = song.root / "data";
         fs::remove_all(data);
@@ -146,7 +147,6 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
         options.unheardAudio = true;  // as the program's --headless without --audio-capture
         options.play.difficulty = SongDifficulty::Hard;
         options.onFrameTimed = [&frames](double s) { frames.push_back(s); };
-        frames.clear();
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         RenderSettings render;  // headless, as the program's --headless
@@ -155,7 +155,8 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
                                          [&setup](engine::World& world) { return setup->RenderFrame(world); })
                                : 1;
         setup.reset();
-        playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        playSeconds =
+            std::min(playSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         fs::remove_all(data);
         if (code != 0) state.SkipWithError("the play did not end well");
     }
@@ -168,10 +169,10 @@ void BM_AutoplayWholeSong(benchmark::State& state) {
     auto at = [&frames](double q) {
         return frames.empty() ? 0.0 : frames[static_cast<std::size_t>(q * static_cast<double>(frames.size() - 1))];
     };
-    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(state.iterations());
     state.counters["frame_p50_ms"] = at(0.5) * 1000.0;
     state.counters["frame_p99_ms"] = at(0.99) * 1000.0;
 }
-BENCHMARK(BM_AutoplayWholeSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoplayWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program's whole headless play of a song by the autoplay against decoding the song's audio alone,
-# printed as a ratio (goal: at most 1.5). Usage: bench/real_program_play.sh [BUILD_DIR] (default build-bench).
+# printed as a ratio (goal: at most 1.5), each side the fastest of three runs (RUNS sets the plays' count).
+# Usage: bench/real_program_play.sh [BUILD_DIR] (default build-bench).
 # SONG picks the built-in song (default NeonRush). COUNT=1 also counts instructions under valgrind's callgrind
 # (steadier than wall time on a loaded machine): the play's on all threads and on its main thread, each against
 # one decode. Leaves nothing behind.
@@ -14,11 +15,16 @@ trap 'rm -rf "$tmp"' EXIT
 play=("$build/bin/tuneway" --headless --autoplay --song "$song" --difficulty Hard --result-json "$tmp/result.json"
       --data-dir "$tmp/data")
 
-start=$(date +%s%N)
-"${play[@]}" >"$tmp/play.log" 2>&1
-end=$(date +%s%N)
-play_ms=$(( (end - start) / 1000000 ))
-grep -q '"score"' "$tmp/result.json" || { echo "the play wrote no result: see its log" >&2; cat "$tmp/play.log" >&2; exit 1; }
+play_ms=
+for ((run = 0; run < ${RUNS:-3}; run++)); do
+    rm -rf "$tmp/data" "$tmp/result.json"
+    start=$(date +%s%N)
+    "${play[@]}" >"$tmp/play.log" 2>&1
+    end=$(date +%s%N)
+    grep -q '"score"' "$tmp/result.json" || { echo "the play wrote no result: see its log" >&2; cat "$tmp/play.log" >&2; exit 1; }
+    ms=$(( (end - start) / 1000000 ))
+    [[ -z "$play_ms" || $ms -lt $play_ms ]] && play_ms=$ms
+done
 
 # The decode's fastest of three, in ms, from the benchmark's CSV (name,iterations,real_time,...).
 decode_ms=$(TUNEWAY_DECODE_FILE="$audio" "$build/bin/decode_file_bench" --benchmark_format=csv 2>/dev/null |
