@@ -145,7 +145,7 @@ std::vector<float> AudioClip::DecodeAll(std::string& error) const {
 void AudioClip::PrimeStream(bool waitingReader) {
     if (!isStreamed()) return;
     std::string error;
-    primed_ = StreamReader::Open(*this, error, waitingReader);
+    primed_ = StreamReader::Open(*this, error, waitingReader, /*primed=*/true);
     primedForWaiting_ = waitingReader;
 }
 

@@ -86,9 +86,9 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     EXPECT_EQ(deferred.clip->data(), clip.data());
 }
 
-// A reader that waits (the frame-clocked device) lets the decoder run far ahead until it first reads, past
-// the depth it keeps once reading, and still gets every frame in order when it takes them in small steps
-// across many wake-ups.
+// A primed stream for a reader that waits (the frame-clocked device) lets the decoder run far ahead until it
+// first reads, past the depth it keeps once reading, and the reader still gets every frame in order when it
+// takes them in small steps across many wake-ups. A stream opened by its reader keeps the reading depth.
 TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     TempDir dir;
     const std::string path = dir.File("long.flac");
@@ -102,7 +102,16 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     ASSERT_LT(frames, StreamReader::kPrimedBlocks * StreamReader::kBlockFrames);
 
     std::string error;
-    auto reader = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true);
+    constexpr std::int64_t kDepth = StreamReader::kWaitingBlocks * StreamReader::kBlockFrames;
+    auto unprimed = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true);
+    ASSERT_TRUE(unprimed) << error;
+    for (int i = 0; i < 10000 && unprimed->bufferedFrames() < kDepth; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(unprimed->bufferedFrames(), kDepth);
+    unprimed.reset();
+
+    auto reader = StreamReader::Open(*streamed.clip, error, /*waitingReader=*/true, /*primed=*/true);
     ASSERT_TRUE(reader) << error;
     // Nothing is read yet: the decoder fills the deep read-ahead with the whole file.
     for (int i = 0; i < 10000 && reader->bufferedFrames() < frames; ++i)
@@ -129,7 +138,6 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
 
     // Once reading has started, the read-ahead keeps its reading depth only.
     reader->Seek(0);
-    constexpr std::int64_t kDepth = StreamReader::kWaitingBlocks * StreamReader::kBlockFrames;
     for (int i = 0; i < 10000 && reader->bufferedFrames() < kDepth; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

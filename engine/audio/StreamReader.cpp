@@ -8,13 +8,14 @@
 
 namespace engine::audio {
 
-std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::string& error, bool waitingReader) {
+std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::string& error, bool waitingReader,
+                                                 bool primed) {
     auto file = SoundFile::Open(clip.path(), error);
     if (!file) return nullptr;
     const int channels = file->info().channels;
     std::shared_ptr<StreamReader> reader(
         new StreamReader(std::move(file), channels, waitingReader ? kWaitingBlocks : kBlocks,
-                         waitingReader ? kPrimedBlocks : kBlocks));
+                         waitingReader && primed ? kPrimedBlocks : 0));
     reader->thread_ = std::thread([r = reader.get()] { r->Run(); });
     return reader;
 }

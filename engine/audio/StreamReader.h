@@ -24,15 +24,17 @@ public:
     // threads meet once per 0.7 s of sound instead of once per quarter. Deeper would decode more of a song
     // that stops early for nothing.
     static constexpr int kWaitingBlocks = 32;
-    // Before a waiting reader takes its first frame (the song is primed while the play is being set up), the
-    // decoder may run this far ahead, about 45 s at 48 kHz (16 MB of stereo): the set-up then costs the song's
+    // Before the reader of a primed stream takes its first frame (a song is primed while the play is being set
+    // up), the decoder may run this far ahead, about 45 s at 48 kHz (16 MB of stereo): the set-up then costs the song's
     // decode no time. Once reading starts, the read-ahead drains back to kWaitingBlocks and the surplus
     // blocks' memory is given back.
     static constexpr int kPrimedBlocks = 1024;
 
     // Opens the clip's file and starts decoding from frame 0. Null with error set when the file can't be read.
     // `waitingReader`: the reader will wait for data (Read with wait), so the deep read-ahead is kept.
-    static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error, bool waitingReader = false);
+    // `primed`: opened ahead of its reader (a waiting one), so it decodes up to kPrimedBlocks until the first read.
+    static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error, bool waitingReader = false,
+                                              bool primed = false);
     ~StreamReader();
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
