@@ -86,9 +86,9 @@ TEST_P(DecodeEachFormat, DecodesWholeAndStreamedAlike) {
     EXPECT_EQ(deferred.clip->data(), clip.data());
 }
 
-// A primed stream for a reader that waits (the frame-clocked device) lets the decoder run far ahead until it
-// first reads, past the depth it keeps once reading, and the reader still gets every frame in order when it
-// takes them in small steps across many wake-ups. A stream opened by its reader keeps the reading depth.
+// A primed stream for a reader that waits (the frame-clocked device) lets the decoder run far ahead of it, past
+// the depth of a stream its reader opens itself, and the reader still gets every frame in order when it takes
+// them in small steps across many wake-ups.
 TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     TempDir dir;
     const std::string path = dir.File("long.flac");
@@ -135,13 +135,6 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     std::vector<float> tail(200);
     EXPECT_EQ(reader->Read(tail.data(), 200, true), 100);
     EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 100, whole.clip->data().end() - 100));
-
-    // Once reading has started, the read-ahead keeps its reading depth only.
-    reader->Seek(0);
-    for (int i = 0; i < 10000 && reader->bufferedFrames() < kDepth; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(reader->bufferedFrames(), kDepth);
 }
 
 // A song about to be played starts decoding before its source exists; the first source on the frame clock

@@ -20,21 +20,12 @@ std::shared_ptr<StreamReader> StreamReader::Open(const AudioClip& clip, std::str
     return reader;
 }
 
-StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int primedBlocks)
+StreamReader::StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int depth)
     : file_(std::move(file)),
       channels_(channels),
       maxBlocks_(static_cast<std::size_t>(blocks)),
-      primedBlocks_(static_cast<std::size_t>(std::max(blocks, primedBlocks))) {
+      depth_(static_cast<std::size_t>(std::max(blocks, depth))) {
     free_.reserve(maxBlocks_);
-}
-
-void StreamReader::Recycle(Block* block) {
-    if (free_.size() < maxBlocks_) {
-        free_.push_back(block);
-        return;
-    }
-    std::vector<float>().swap(block->data);
-    bare_.push_back(block);
 }
 
 StreamReader::~StreamReader() {
@@ -51,7 +42,7 @@ void StreamReader::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         decoderWake_.wait(lock, [&] {
-            return quit_ || seekPending_ || rewindPending_ || (!eof_ && ready_.size() < Depth());
+            return quit_ || seekPending_ || rewindPending_ || (!eof_ && ready_.size() < depth_);
         });
         if (quit_) return;
         if (seekPending_ || rewindPending_) {
@@ -66,15 +57,8 @@ void StreamReader::Run() {
             continue;
         }
         if (free_.empty()) {
-            Block* fresh = nullptr;
-            if (bare_.empty()) {
-                fresh = &blocks_.emplace_back();
-            } else {
-                fresh = bare_.back();
-                bare_.pop_back();
-            }
-            fresh->data.resize(static_cast<size_t>(kBlockFrames * channels_));
-            free_.push_back(fresh);
+            blocks_.emplace_back().data.resize(static_cast<size_t>(kBlockFrames * channels_));
+            free_.push_back(&blocks_.back());
         }
         Block* block = free_.back();
         free_.pop_back();
@@ -115,7 +99,7 @@ void StreamReader::Seek(std::int64_t frame) {
         rewindPending_ = false;
         seekFrame_ = std::max<std::int64_t>(0, frame);
         eof_ = false;
-        for (Block* b : ready_) Recycle(b);
+        for (Block* b : ready_) free_.push_back(b);
         ready_.clear();
     }
     decoderWake_.notify_one();
@@ -136,7 +120,6 @@ void StreamReader::SetLoop(bool loop) {
 
 std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wait) {
     std::unique_lock lock(mutex_);
-    readStarted_ = true;
     std::int64_t copied = 0;
     bool freed = false;
     while (copied < frames) {
@@ -162,7 +145,7 @@ std::int64_t StreamReader::Read(float* interleaved, std::int64_t frames, bool wa
         b->offset += n;
         if (b->offset == b->frames) {
             ready_.pop_front();
-            Recycle(b);
+            free_.push_back(b);
             freed = true;
         }
     }

@@ -24,15 +24,14 @@ public:
     // threads meet once per 0.7 s of sound instead of once per quarter. Deeper would decode more of a song
     // that stops early for nothing.
     static constexpr int kWaitingBlocks = 32;
-    // Before the reader of a primed stream takes its first frame (a song is primed while the play is being set
-    // up), the decoder may run this far ahead, about 45 s at 48 kHz (16 MB of stereo): the set-up then costs the song's
-    // decode no time. Once reading starts, the read-ahead drains back to kWaitingBlocks and the surplus
-    // blocks' memory is given back.
+    // A primed stream (a song opened while the play is being set up) may run this far ahead of its waiting
+    // reader, about 45 s at 48 kHz (16 MB of stereo): the set-up then costs the song's decode no time, and the
+    // decoder never stands still while its reader catches up on that lead.
     static constexpr int kPrimedBlocks = 1024;
 
     // Opens the clip's file and starts decoding from frame 0. Null with error set when the file can't be read.
     // `waitingReader`: the reader will wait for data (Read with wait), so the deep read-ahead is kept.
-    // `primed`: opened ahead of its reader (a waiting one), so it decodes up to kPrimedBlocks until the first read.
+    // `primed`: opened ahead of its reader (a waiting one), so it decodes up to kPrimedBlocks ahead.
     static std::shared_ptr<StreamReader> Open(const AudioClip& clip, std::string& error, bool waitingReader = false,
                                               bool primed = false);
     ~StreamReader();
@@ -61,22 +60,16 @@ private:
         std::uint64_t epoch = 0;
     };
 
-    StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int primedBlocks);
+    StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int depth);
     void Run();
-    // Ready blocks the decoder fills up to now.
-    std::size_t Depth() const { return readStarted_ ? maxBlocks_ : primedBlocks_; }
-    // Takes a read or dropped block back; beyond the read-ahead's depth its memory goes.
-    void Recycle(Block* block);
 
     std::unique_ptr<SoundFile> file_;  // touched only by the decoder thread once it runs
     int channels_;
     std::deque<Block> blocks_;  // made as the read-ahead first needs them; a deque keeps them in place
     std::vector<Block*> free_;
-    std::vector<Block*> bare_;  // recycled without memory
     std::deque<Block*> ready_;  // oldest first
-    std::size_t maxBlocks_;
-    std::size_t primedBlocks_;
-    bool readStarted_ = false;
+    std::size_t maxBlocks_;     // what a waiting reader's wake-up is measured against
+    std::size_t depth_;         // ready blocks the decoder fills up to
     // Ready blocks a waiting reader wants before it is woken; one unless a reader waits.
     std::size_t wanted_ = 1;
 
