@@ -1,7 +1,15 @@
 #include "engine/ui/UITemplate.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -276,14 +284,21 @@ GameObject* UITemplate::Build(World& world, const json& root, const std::string&
     return go;
 }
 
-GameObject* UITemplate::Load(World& world, const std::string& path, const AssetResolver& assets) {
+namespace {
+// Reading and parsing only: pure data, so it may run on any thread.
+json ReadTemplateFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TemplateError(path + ": cannot be opened");
     std::ostringstream text;
     text << in.rdbuf();
     json root = json::parse(text.str(), nullptr, false);
     if (root.is_discarded()) throw TemplateError(path + ": not valid JSON");
-    return Build(world, root, path, assets);
+    return root;
+}
+}  // namespace
+
+GameObject* UITemplate::Load(World& world, const std::string& path, const AssetResolver& assets) {
+    return Build(world, ReadTemplateFile(path), path, assets);
 }
 
 void UITemplate::RemapReferences(const GameObject& original, GameObject& copy) {
@@ -298,12 +313,171 @@ GameObject* UITemplate::Instantiate(World& world, const GameObject& original, Tr
     return copy;
 }
 
+// Files read and parsed by worker threads ahead of their Get. A file nobody has started on yet is read by its
+// Get itself; a parsed tree goes back to the workers to be freed once its template is built.
+struct TemplateLibrary::ReadAhead {
+    struct File {
+        std::string path;
+        json root;
+        std::exception_ptr error;
+        bool ready = false;
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<File>> queue;                         // not started, in the order of need
+    std::unordered_map<std::string, std::shared_ptr<File>> byPath;  // asked for and not yet taken
+    std::vector<json> spent;                                         // built from, to be freed
+    int taken = 0;                                                   // handed out and not yet given back
+    int running = 0;
+    bool stop = false;
+    std::vector<std::thread> workers;
+
+    ~ReadAhead() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (auto& t : workers) t.join();
+    }
+
+    void Add(std::vector<std::string> paths) {
+        std::unique_lock lock(mutex);
+        for (auto& path : paths) {
+            if (byPath.count(path)) continue;
+            auto file = std::make_shared<File>();
+            file->path = std::move(path);
+            byPath.emplace(file->path, file);
+            queue.push_back(std::move(file));
+        }
+        if (running == 0) {
+            // Workers that ran out of work have left (or are leaving): finish them before starting new ones.
+            lock.unlock();
+            for (auto& t : workers) t.join();
+            workers.clear();
+            lock.lock();
+        }
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const int most = static_cast<int>(std::min<std::size_t>({3, cores - 1, queue.size()}));
+        for (; running < most; ++running) {
+            try {
+                workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads: the Gets read what no worker reads
+            }
+        }
+    }
+
+    // The parsed tree of `path` when it was asked for ahead (waiting for its worker), else none. Throws the
+    // file's error as reading it would have.
+    std::optional<json> Take(const std::string& path) {
+        std::unique_lock lock(mutex);
+        auto it = byPath.find(path);
+        if (it == byPath.end()) return std::nullopt;
+        std::shared_ptr<File> file = std::move(it->second);
+        byPath.erase(it);
+        if (auto q = std::find(queue.begin(), queue.end(), file); q != queue.end()) {
+            queue.erase(q);
+            lock.unlock();
+            json root = ReadTemplateFile(path);
+            lock.lock();
+            ++taken;
+            return root;
+        }
+        changed.wait(lock, [&] { return file->ready; });
+        if (file->error) {
+            lock.unlock();
+            changed.notify_all();  // workers waiting for the last Get may leave
+            std::rethrow_exception(file->error);
+        }
+        ++taken;
+        return std::move(file->root);
+    }
+
+    void GiveBack(json&& root) {
+        std::unique_lock lock(mutex);
+        --taken;
+        if (running == 0) {
+            lock.unlock();
+            json gone = std::move(root);
+            return;
+        }
+        spent.push_back(std::move(root));
+        lock.unlock();
+        changed.notify_all();
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        while (!stop) {
+            if (!queue.empty()) {
+                std::shared_ptr<File> file = std::move(queue.front());
+                queue.pop_front();
+                lock.unlock();
+                try {
+                    file->root = ReadTemplateFile(file->path);
+                } catch (...) {
+                    file->error = std::current_exception();
+                }
+                lock.lock();
+                file->ready = true;
+                changed.notify_all();
+            } else if (!spent.empty()) {
+                std::vector<json> trees = std::move(spent);
+                spent.clear();
+                lock.unlock();
+                trees.clear();
+                lock.lock();
+            } else if (byPath.empty() && taken == 0) {
+                break;
+            } else {
+                changed.wait(lock);
+            }
+        }
+        --running;
+    }
+};
+
+TemplateLibrary::TemplateLibrary(World& world, std::string folder, UITemplate::AssetResolver assets)
+    : world_(world), folder_(std::move(folder)), assets_(std::move(assets)) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+std::string TemplateLibrary::FileOf(const std::string& name) const {
+    std::string file = name;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
+    return folder_ + "/" + file;
+}
+
+void TemplateLibrary::Prefetch(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const auto& name : names) {
+        auto it = templates_.find(name);
+        if (it != templates_.end() && it->second) continue;
+        paths.push_back(FileOf(name));
+    }
+    if (paths.empty()) return;
+    if (!readAhead_) readAhead_ = std::make_unique<ReadAhead>();
+    readAhead_->Add(std::move(paths));
+}
+
 GameObject* TemplateLibrary::Get(const std::string& name) {
     auto it = templates_.find(name);
     if (it != templates_.end() && it->second) return it->second.get();
-    std::string file = name;
-    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
-    GameObject* t = UITemplate::Load(world_, folder_ + "/" + file, assets_);
+    const std::string path = FileOf(name);
+    GameObject* t = nullptr;
+    std::optional<json> ahead = readAhead_ ? readAhead_->Take(path) : std::nullopt;
+    if (ahead) {
+        struct GiveBack {
+            ReadAhead& to;
+            json& root;
+            ~GiveBack() { to.GiveBack(std::move(root)); }
+        } giveBack{*readAhead_, *ahead};
+        t = UITemplate::Build(world_, *ahead, path, assets_);
+    } else {
+        t = UITemplate::Load(world_, path, assets_);
+    }
     templates_[name] = Ref<GameObject>(t);
     return t;
 }

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -116,6 +119,103 @@ TEST_F(UITemplateTest, GraphicsRebuildAtEndOfFrameAndTapsReachButtons) {
     EXPECT_EQ(clicks, 1);
     image->SetRaycastTarget(false);
     EXPECT_FALSE(GraphicRegistry::IsRegistered(canvas, image));
+}
+
+// A folder of template files, removed again at the end.
+class TemplateFolder {
+public:
+    TemplateFolder() : dir_(std::filesystem::temp_directory_path() / ("templates-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TemplateFolder() { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const TemplateError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// The names of a tree, depth first.
+std::string Names(const GameObject& go) {
+    std::string out = go.name() + "(";
+    for (Transform* child : go.transform()->children()) out += Names(*child->gameObject());
+    return out + ")";
+}
+
+TEST_F(UITemplateTest, LibraryReadsAheadButBuildsAtEachGetWithTheErrorsOfALoad) {
+    ENGINE_REFLECT_ONCE(RegisterPointer);
+    TemplateFolder folder;
+    folder.Write("A.json", R"({"name": "A", "children": [{"name": "A1", "children": [{"name": "A2"}]}, {"name": "A3", "components": [{"type": "engine::ui::Image"}]}],
+                               "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "A3", "type": "engine::ui::Image"}}}]})");
+    folder.Write("B.json", R"({"name": "B", "components": [{"type": "engine::ui::Image", "fields": {"color": "#00FF00FF"}}]})");
+    folder.Write("C.json", R"({"name": "C"})");
+    folder.Write("Bad.json", R"({"name": )");
+    folder.Write("Wrong.json", R"({"components": [{"type": "engine::ui::Image", "fields": {"fillAmount": "x"}}]})");
+    TemplateLibrary library(world, folder.dir());
+    library.Prefetch({"B", "Missing", "Bad", "A", "Wrong", "B"});
+
+    // Built in the order asked for, not the order read: B's objects come after A's.
+    GameObject* a = library.Get("A");
+    GameObject* b = library.Get("B.json");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LT(a->GetInstanceID(), b->GetInstanceID());
+    EXPECT_EQ(library.Get("A"), a);
+    EXPECT_EQ(Names(*a), "A(A1(A2())A3())");
+    EXPECT_EQ(b->GetComponent<Image>()->color(), (Color{0, 1, 0, 1}));
+    // A reference inside the template still finds its object.
+    EXPECT_EQ(a->GetComponent<Pointer>()->image, a->transform()->Find("A3")->gameObject()->GetComponent<Image>());
+    EXPECT_EQ(Names(*UITemplate::Load(world, folder.Path("A.json"))), Names(*a));
+
+    // Bad files fail at their Get, with the message of a plain load, and fail again when asked again.
+    for (const char* name : {"Missing", "Bad", "Wrong"}) {
+        const std::string path = folder.Path(std::string(name) + ".json");
+        const std::string expected = ErrorOf([&] { UITemplate::Load(world, path); });
+        EXPECT_NE(expected, "(no error)");
+        EXPECT_EQ(ErrorOf([&] { library.Get(name); }), expected) << name;
+        EXPECT_EQ(ErrorOf([&] { library.Get(name); }), expected) << name;
+    }
+
+    // A template destroyed elsewhere is read again; so is a file asked ahead after the first ones were used.
+    world.DestroyImmediate(a);
+    GameObject* again = library.Get("A");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Names(*again), "A(A1(A2())A3())");
+    library.Prefetch({"C", "A"});
+    EXPECT_EQ(library.Get("C")->name(), "C");
+    EXPECT_EQ(library.Get("A"), again);
+}
+
+TEST_F(UITemplateTest, LibraryLeftWithFilesReadAheadStopsItsThreads) {
+    TemplateFolder folder;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("T" + std::to_string(i));
+        folder.Write(names.back() + ".json", R"({"children": [{"name": "X"}, {"name": "Y"}]})");
+    }
+    folder.Write("Bad.json", "[");
+    {
+        TemplateLibrary library(world, folder.dir());
+        library.Prefetch(names);
+    }
+    {
+        // A failing Get leaves the rest read ahead and unused.
+        TemplateLibrary library(world, folder.dir());
+        names.insert(names.begin(), "Bad");
+        library.Prefetch(names);
+        EXPECT_THROW(library.Get("Bad"), TemplateError);
+        EXPECT_EQ(library.Get("T1")->transform()->children().size(), 2u);
+    }
 }
 
 TEST(AnimatorTest, StatesTriggersTransitionsAndEnterEvents) {
