@@ -86,6 +86,14 @@ TEST_F(UITemplateTest, ErrorsNameFileAndField) {
          "t.json: .components[0].fields.type: not a member of engine::ui::Image::Type"},
         {R"({"components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Missing"}}}]})",
          "t.json: .components[0].fields.image: no object at path \"Missing\" in the template"},
+        {R"({"children": [{"name": "A"}, {"components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "A/B"}}}]}]})",
+         "t.json: .children[1].components[0].fields.image: no object at path \"A/B\" in the template"},
+        {R"({"children": [{}, {"rect": {"pivot": [0, "a"]}}]})", "t.json: .children[1].rect.pivot: expected numbers"},
+        {R"({"rect": {"sizeDelta": [1, 2, 3]}})", "t.json: .rect.sizeDelta: expected 2 numbers"},
+        {R"({"components": [{"type": "engine::ui::Image", "fields": {"color": [1, 0]}}]})",
+         "t.json: .components[0].fields.color: expected 3 numbers"},
+        {R"({"components": [{"fields": {}}]})", "t.json: .components[0].type: expected a type name"},
+        {R"([1])", "t.json: (root): expected an object"},
     };
     for (const auto& c : cases) {
         try {
