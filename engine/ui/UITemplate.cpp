@@ -66,21 +66,30 @@ struct Where {
 };
 
 // The members of a type and its bases by name, as FindField and then FindProperty would find them: a field
-// anywhere along the bases wins over a property, and the most derived of each kind first. Made again when
-// the type's bases or members have changed since.
+// anywhere along the bases wins over a property, and the most derived of each kind first. Also its object
+// references in the order a walk from the type down its bases meets them. Made again when the type's bases
+// or members have changed since.
 class MemberIndex {
 public:
     const reflect::MemberInfo* Find(const TypeInfo& type, std::string_view name) {
-        Entry& e = types_[&type];
-        if (!e.Current(type)) e.Make(type);
+        const Entry& e = Of(type);
         auto it = e.byName.find(name);
         return it == e.byName.end() ? nullptr : it->second;
     }
+    const std::vector<const reflect::MemberInfo*>& ObjectMembers(const TypeInfo& type) { return Of(type).objects; }
 
 private:
+    struct Entry;
+    const Entry& Of(const TypeInfo& type) {
+        Entry& e = types_[&type];
+        if (!e.Current(type)) e.Make(type);
+        return e;
+    }
+
     struct Entry {
         std::vector<std::pair<const TypeInfo*, std::size_t>> chain;  // each type with its member count
         std::unordered_map<std::string_view, const reflect::MemberInfo*> byName;
+        std::vector<const reflect::MemberInfo*> objects;
 
         bool Current(const TypeInfo& type) const {
             std::size_t i = 0;
@@ -91,11 +100,15 @@ private:
         void Make(const TypeInfo& type) {
             chain.clear();
             byName.clear();
+            objects.clear();
             for (const TypeInfo* t = &type; t; t = t->base()) chain.emplace_back(t, t->members().size());
             for (auto kind : {reflect::MemberInfo::Kind::Field, reflect::MemberInfo::Kind::Property})
                 for (const auto& [t, count] : chain)
                     for (const auto& m : t->members())
                         if (m.kind == kind) byName.emplace(m.name, &m);
+            for (const auto& [t, count] : chain)
+                for (const auto& m : t->members())
+                    if (m.valueKind == ValueKind::Object && !m.isStatic) objects.push_back(&m);
         }
     };
     std::unordered_map<const TypeInfo*, Entry> types_;
@@ -308,8 +321,12 @@ private:
     std::unordered_map<const reflect::MemberInfo*, const TypeInfo*> enumTypes_;
 };
 
-void Pair(const GameObject& a, GameObject& b, std::unordered_map<void*, Object*>& map) {
-    map[const_cast<GameObject*>(&a)] = &b;
+// Each object of an original's tree (a scene object or a component as its most derived pointer) with its copy,
+// sorted by the original's address once paired.
+using Counterparts = std::vector<std::pair<void*, Object*>>;
+
+void Pair(const GameObject& a, GameObject& b, Counterparts& pairs) {
+    pairs.emplace_back(const_cast<GameObject*>(&a), &b);
     const auto& ca = a.components();
     const auto& cb = b.components();
     // Components are copied in order, skipping the ones that cannot be copied: match by type in order.
@@ -319,7 +336,7 @@ void Pair(const GameObject& a, GameObject& b, std::unordered_map<void*, Object*>
             const Component& have = *cb[k];
             const Component& want = *c;
             if (typeid(have) == typeid(want)) {
-                map[dynamic_cast<void*>(c.get())] = cb[k].get();
+                pairs.emplace_back(dynamic_cast<void*>(c.get()), cb[k].get());
                 j = k + 1;
                 break;
             }
@@ -327,33 +344,34 @@ void Pair(const GameObject& a, GameObject& b, std::unordered_map<void*, Object*>
     }
     const auto& ta = a.transform()->children();
     const auto& tb = b.transform()->children();
-    for (std::size_t i = 0; i < ta.size() && i < tb.size(); ++i) Pair(*ta[i]->gameObject(), *tb[i]->gameObject(), map);
+    for (std::size_t i = 0; i < ta.size() && i < tb.size(); ++i) Pair(*ta[i]->gameObject(), *tb[i]->gameObject(), pairs);
 }
 
-void Remap(GameObject& go, const std::unordered_map<void*, Object*>& map) {
+Object* CounterpartOf(const Counterparts& pairs, void* original) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                               [](const std::pair<void*, Object*>& p, void* key) { return std::less<void*>()(p.first, key); });
+    return it != pairs.end() && it->first == original ? it->second : nullptr;
+}
+
+void Remap(GameObject& go, const Counterparts& pairs) {
     auto& registry = TypeRegistry::Global();
     for (auto& c : go.components()) {
         reflect::Instance inst = registry.Of(c.get());
         if (!inst) continue;
-        void* ptr = inst.ptr;
-        for (const TypeInfo* t = inst.type; t; t = t->base()) {
-            for (const auto& m : t->members()) {
-                if (m.valueKind != ValueKind::Object || m.isStatic) continue;
-                Value v = m.get(ptr);
-                const ObjectRef& r = std::get<ObjectRef>(v);
-                auto it = r.get() ? map.find(r.get()) : map.end();
-                if (it == map.end()) continue;
-                Object* to = it->second;
-                ObjectRef nr;
-                if (auto* g = dynamic_cast<GameObject*>(to)) nr = reflect::MakeObjectRef(g);
-                else nr = reflect::MakeObjectRef(static_cast<Component*>(to));
-                m.set(ptr, nr);
-            }
-            ptr = t->base() ? inst.type->UpCast(inst.ptr, *t->base()) : nullptr;
-            if (!ptr) break;
+        for (const reflect::MemberInfo* m : Members().ObjectMembers(*inst.type)) {
+            void* ptr = inst.type->UpCast(inst.ptr, *m->declaringType);
+            if (!ptr) break;  // no way down to this base, nor to the ones after it
+            Value v = m->get(ptr);
+            const ObjectRef& r = std::get<ObjectRef>(v);
+            Object* to = r.get() ? CounterpartOf(pairs, r.get()) : nullptr;
+            if (!to) continue;
+            ObjectRef nr;
+            if (auto* g = dynamic_cast<GameObject*>(to)) nr = reflect::MakeObjectRef(g);
+            else nr = reflect::MakeObjectRef(static_cast<Component*>(to));
+            m->set(ptr, nr);
         }
     }
-    for (Transform* child : go.transform()->children()) Remap(*child->gameObject(), map);
+    for (Transform* child : go.transform()->children()) Remap(*child->gameObject(), pairs);
 }
 
 }  // namespace
@@ -401,9 +419,11 @@ GameObject* UITemplate::Load(World& world, const std::string& path, const AssetR
 }
 
 void UITemplate::RemapReferences(const GameObject& original, GameObject& copy) {
-    std::unordered_map<void*, Object*> map;
-    Pair(original, copy, map);
-    Remap(copy, map);
+    Counterparts pairs;
+    Pair(original, copy, pairs);
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& x, const auto& y) { return std::less<void*>()(x.first, y.first); });
+    Remap(copy, pairs);
 }
 
 GameObject* UITemplate::Instantiate(World& world, const GameObject& original, Transform* parent, bool worldPositionStays) {

@@ -26,15 +26,24 @@ namespace {
 
 using nlohmann::json;
 
-// A component that points at another component of its template.
+// A component that points at another component and an object of its template.
 class Pointer : public Cloneable<Pointer> {
 public:
     Image* image = nullptr;
+    GameObject* target = nullptr;
+};
+
+// One more reference on top of the base's.
+class SubPointer : public Cloneable<SubPointer, Pointer> {
+public:
+    Image* other = nullptr;
 };
 
 void RegisterPointer() {
     RegisterUITypes();
-    reflect::TypeRegistry::Global().Register<Pointer>("uitest::Pointer").Base<Component>().Factory().Field("image", &Pointer::image);
+    auto& registry = reflect::TypeRegistry::Global();
+    registry.Register<Pointer>("uitest::Pointer").Base<Component>().Factory().Field("image", &Pointer::image).Field("target", &Pointer::target);
+    registry.Register<SubPointer>("uitest::SubPointer").Base<Pointer>().Factory().Field("other", &SubPointer::other);
 }
 
 class UITemplateTest : public ::testing::Test {
@@ -54,18 +63,29 @@ protected:
 TEST_F(UITemplateTest, BuildsInstantiatesAndRemapsInnerReferences) {
     GameObject* tmpl = UITemplate::Build(world, json::parse(R"({
         "name": "Card", "rect": {"sizeDelta": [200, 100]},
-        "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"}}},
-                       {"type": "engine::ui::Button"}],
+        "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"}, "target": {"path": "Icon"}}},
+                       {"type": "engine::ui::Button"},
+                       {"type": "uitest::SubPointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"},
+                                                                 "other": {"path": "Icon", "type": "engine::ui::Image"}}}],
         "children": [{"name": "Icon", "active": false,
                       "components": [{"type": "engine::ui::Image", "fields": {"color": "#FF000080", "raycastTarget": false,
                                                                              "type": "Sliced"}}]}]
     })"), "card.json");
     EXPECT_EQ(tmpl->scene(), nullptr);
+    // A reference out of the template stays as it is in a copy.
+    tmpl->GetComponent<SubPointer>()->target = canvas->gameObject();
     GameObject* copy = UITemplate::Instantiate(world, *tmpl, canvas->transform());
     ASSERT_NE(copy, nullptr);
     Image* icon = copy->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(copy->GetComponent<Pointer>()->image, icon);  // the copy's own image, not the template's
+    // The copy's own image and object, not the template's, also through a base's field.
+    EXPECT_EQ(copy->GetComponent<Pointer>()->image, icon);
+    EXPECT_EQ(copy->GetComponent<Pointer>()->target, icon->gameObject());
+    auto* sub = copy->GetComponent<SubPointer>();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->image, icon);
+    EXPECT_EQ(sub->other, icon);
+    EXPECT_EQ(sub->target, canvas->gameObject());
     EXPECT_EQ(icon->color(), (Color{1, 0, 0, 128 / 255.f}));
     EXPECT_EQ(icon->type, Image::Type::Sliced);
     EXPECT_FALSE(icon->gameObject()->activeSelf());
