@@ -1,6 +1,6 @@
 // The game's page controller made from the assets folder: reading, parsing and building every UI template the
-// page configuration names (the main thread's largest share of start-up), and its first frame, which makes the
-// unique elements' copies.
+// page configuration names (the main thread's largest share of start-up), and apart from that its first
+// frame, which makes the unique elements' copies.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "ui/ScreenReflection.h"
 #include "viewsystem/ViewController.h"
+#include "viewsystem/ViewElementPools.h"
 #include "viewsystem/ViewSystemLoader.h"
 #include "viewsystem/ViewSystemUtilitys.h"
 
@@ -39,20 +40,23 @@ static void BM_CreateController(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateController)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-static void BM_CreateControllerAndFirstFrame(benchmark::State& state) {
+static void BM_FirstFrame(benchmark::State& state) {
     Prepare();
+    std::size_t prewarmed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ViewSystemUtilitys::ClearRectTransformCache();
         auto world = std::make_unique<engine::World>();
-        state.ResumeTiming();
-        ViewSystemLoader::CreateController(*world, TUNEWAY_SOURCE_ASSETS);
+        ViewController* vc = ViewSystemLoader::CreateController(*world, TUNEWAY_SOURCE_ASSETS);
         engine::Time::BeginFrame(1.f / 60.f);
+        state.ResumeTiming();
         world->Tick();
         state.PauseTiming();
+        prewarmed = vc->viewElementPool ? vc->viewElementPool->transform()->children().size() : 0;
         world.reset();
         state.ResumeTiming();
     }
-    state.SetLabel("the same and the first frame (unique elements' copies)");
+    state.counters["parked_copies"] = static_cast<double>(prewarmed);
+    state.SetLabel("the controller's first frame: the unique elements' copies and the first layout");
 }
-BENCHMARK(BM_CreateControllerAndFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
