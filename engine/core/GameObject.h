@@ -21,6 +21,7 @@ class GameObject;
 class Transform;
 class World;
 struct Scene;
+struct ComponentKind;
 
 // A routine started on a component. It is an IWait: another routine can wait until it ends.
 class RoutineHandle : public IWait {
@@ -90,6 +91,8 @@ private:
     bool destroying_ = false;
     static constexpr std::uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4, kAllDefault = 7;
     std::uint8_t defaultHooks_ = 0;  // the frame hooks seen to be the defaults
+    // The world's entry for this component's class (its type lists), set when the world first lists it.
+    ComponentKind* kind_ = nullptr;
 };
 
 // Gives a component class its copy for Instantiate through its copy constructor.
@@ -272,6 +275,7 @@ private:
 
     World* world_;
     std::uint64_t serial_;
+    std::size_t slot_ = 0;  // place in the world's list of objects
     std::uint64_t nextComponent_ = 1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -567,3 +567,95 @@ TEST_F(WorldTest, ComponentLookupsFollowAddsDestroysAndCopies) {
     EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
     EXPECT_NE(copy->GetComponent<OnlyLate>(), nullptr);
 }
+
+namespace {
+
+// A class whose component part does not start the object: its place as an interface lies elsewhere.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    std::string tag = "tagged";
+};
+class TaggedProbe : public Tagged, public Cloneable<TaggedProbe, Probe> {};
+
+template <class P>
+std::vector<std::string> Ids(const std::vector<P*>& found) {
+    std::vector<std::string> out;
+    for (const Probe* p : found) out.push_back(p->id);
+    return out;
+}
+
+}  // namespace
+
+// The lists a class belongs to are learnt per class: lists made before or after its first component, a class
+// whose every component left before a list was made, and a base that is not at the object's start.
+TEST_F(WorldTest, TypeListsFollowEachClassWheneverTheListIsMade) {
+    GameObject* a = world.CreateGameObject("a");
+    a->AddComponent<SpecialProbe>()->id = "special";
+    GameObject* gone = world.CreateGameObject("gone");
+    gone->AddComponent<TaggedProbe>();
+    world.DestroyImmediate(gone);  // no TaggedProbe is left when the lists below are made
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special"}));
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 0u);
+    EXPECT_EQ(world.FindObjectsOfType<Tagged>().size(), 0u);
+
+    GameObject* b = world.CreateGameObject("b");
+    auto* tagged = b->AddComponent<TaggedProbe>();
+    tagged->id = "tagged";
+    tagged->tag = "b's";
+    a->AddComponent<Marker>();
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special", "tagged"}));
+    std::vector<Tagged*> asTagged = world.FindObjectsOfType<Tagged>();
+    ASSERT_EQ(asTagged.size(), 1u);
+    EXPECT_EQ(asTagged[0], static_cast<Tagged*>(tagged));
+    EXPECT_EQ(asTagged[0]->tag, "b's");
+    EXPECT_EQ(world.FindObjectOfType<Marker>()->gameObject(), a);
+
+    // A list made now picks up the classes already known and copies join it in creation order.
+    GameObject* copy = world.Instantiate(*b);
+    copy->SetName("copy");
+    copy->GetComponent<TaggedProbe>()->id = "copy";
+    EXPECT_EQ(Ids(world.FindObjectsOfType<SpecialProbe>()), (std::vector<std::string>{"special"}));
+    EXPECT_EQ(Ids(world.FindObjectsOfType<TaggedProbe>()), (std::vector<std::string>{"tagged", "copy"}));
+    std::vector<std::string> all;
+    for (Component* c : world.FindObjectsOfType<Component>()) all.push_back(c->gameObject()->name());
+    EXPECT_EQ(all, (std::vector<std::string>{"a", "a", "a", "b", "b", "copy", "copy"}));
+    world.DestroyImmediate(b);
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special", "copy"}));
+    EXPECT_EQ(world.FindObjectsOfType<Tagged>().size(), 1u);
+}
+
+// Taking the world down runs every OnDisable and OnDestroy root by root, parents before children, and frees
+// children before parents; objects destroyed one by one before that leave the rest findable in order.
+TEST_F(WorldTest, ShutdownTakesEveryObjectDownInOrderOnce) {
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* root = world.CreateGameObject("r" + std::to_string(i));
+        root->AddComponent<Probe>()->id = "r" + std::to_string(i);
+        GameObject* child = world.CreateGameObject("c" + std::to_string(i), root->transform());
+        child->AddComponent<Probe>()->id = "c" + std::to_string(i);
+        child->AddComponent<FreedProbe>()->id = "c" + std::to_string(i);
+        root->AddComponent<FreedProbe>()->id = "r" + std::to_string(i);
+        roots.push_back(root);
+    }
+    for (int i = 0; i < 90; ++i) world.DestroyImmediate(roots[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(world.ObjectCount(), 20u);
+    EXPECT_EQ(world.Find("c95"), roots[95]->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(world.RootsOf(world.ActiveScene()).size(), 10u);
+    EXPECT_EQ(world.RootsOf(world.ActiveScene()).front(), roots[90]);
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()).front(), "r90");
+    log.clear();
+
+    world.Shutdown();
+    std::vector<std::string> expected;
+    for (int i = 90; i < 100; ++i) {
+        const std::string r = "r" + std::to_string(i), c = "c" + std::to_string(i);
+        for (const std::string& e : {r + ".OnDisable", r + ".OnDestroy", c + ".OnDisable", c + ".OnDestroy",
+                                     c + ".freed", r + ".freed"})
+            expected.push_back(e);
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_TRUE(world.FindObjectsOfType<Probe>(true).empty());
+    log.clear();
+}
