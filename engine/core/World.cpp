@@ -14,7 +14,7 @@ namespace engine {
 
 // What the world knows of one component class: the type lists it belongs to, learnt from the first component
 // of the class seen after each list was made.
-struct ComponentKind {
+struct ComponentKind : ComponentClass {
     std::vector<World::Membership> lists;
     std::size_t known = 0;  // how many of the lists made so far have been looked at
     // A plain transform has no Start, Update or LateUpdate: it stays out of the frame's list, so an object
@@ -61,14 +61,14 @@ void World::OrderedComponents::Remove(const Component* c) {
 }
 
 ComponentKind& World::KindOf(Component* c) const {
-    ComponentKind* kind = c->kind_;
+    auto* kind = static_cast<ComponentKind*>(c->kind_);
     if (!kind) {
         auto& entry = kinds_[&typeid(*c)];
         if (!entry) {
             entry = std::make_unique<ComponentKind>();
             entry->takesPartInFrames = TakesPartInFrames(c);
         }
-        kind = c->kind_ = entry.get();
+        c->kind_ = kind = entry.get();
     }
     for (; kind->known < listsMade_.size(); ++kind->known) {
         TypeList* list = listsMade_[kind->known];
@@ -102,16 +102,19 @@ void World::ComponentAdded(Component* c) {
 }
 
 void World::ComponentRemoved(Component* c) {
-    const ComponentKind* kind = c->kind_;
+    const auto* kind = static_cast<const ComponentKind*>(c->kind_);
     if (kind)
         for (const Membership& m : kind->lists) m.list->components.Remove(c);
     if (c->enabledCalled_ && (kind ? kind->takesPartInFrames : TakesPartInFrames(c))) enabledComponents_.Remove(c);
+    // A leaving component may be half taken down: its casts are asked of what is left of it from now on.
+    c->kind_ = nullptr;
 }
 
 void World::SetEnabledCalled(Component* c, bool called) {
     if (c->enabledCalled_ == called) return;
     c->enabledCalled_ = called;
-    if (!(c->kind_ ? c->kind_->takesPartInFrames : TakesPartInFrames(c))) return;
+    const auto* kind = static_cast<const ComponentKind*>(c->kind_);
+    if (!(kind ? kind->takesPartInFrames : TakesPartInFrames(c))) return;
     if (called)
         enabledComponents_.Insert(c, c);
     else

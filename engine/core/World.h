@@ -17,6 +17,7 @@
 namespace engine {
 
 class SceneManager;
+struct ComponentKind;
 
 struct Scene {
     std::string name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -658,4 +659,56 @@ TEST_F(WorldTest, ShutdownTakesEveryObjectDownInOrderOnce) {
     EXPECT_EQ(world.ObjectCount(), 0u);
     EXPECT_TRUE(world.FindObjectsOfType<Probe>(true).empty());
     log.clear();
+}
+
+namespace {
+class WideTransform : public Cloneable<WideTransform, Transform> {};
+
+// Many types asked of one class, some of which it is.
+template <int N>
+class Asked {
+public:
+    virtual ~Asked() = default;
+};
+class ManyBases : public Asked<1>, public Asked<6>, public Cloneable<ManyBases>, public Asked<17> {};
+
+template <int N>
+bool CastsAlike(Component* c) {
+    return c->As<Asked<N>>() == dynamic_cast<Asked<N>*>(c);
+}
+template <int... N>
+int CastsAlikeOf(Component* c, std::integer_sequence<int, N...>) {
+    return (int{CastsAlike<N>(c)} + ...);
+}
+}  // namespace
+
+// A component's cast gives dynamic_cast's answer, the first time and once kept for its class, at each
+// object's own place; lookups kept on an object follow a transform that is replaced.
+TEST_F(WorldTest, CastsAndLookupsAnswerAsTheTypesDo) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* tagged = go->AddComponent<TaggedProbe>();
+    auto* marker = go->AddComponent<Marker>();
+    for (int round = 0; round < 2; ++round) {
+        Component* c = tagged;
+        EXPECT_EQ(c->As<Tagged>(), static_cast<Tagged*>(tagged));
+        EXPECT_EQ(c->As<Probe>(), static_cast<Probe*>(tagged));
+        EXPECT_EQ(c->As<Marker>(), nullptr);
+        const Component* m = marker;
+        EXPECT_EQ(m->As<Tagged>(), nullptr);
+        EXPECT_EQ(m->As<Marker>(), marker);
+    }
+    auto* other = world.CreateGameObject("b")->AddComponent<TaggedProbe>();
+    EXPECT_EQ(static_cast<Component*>(other)->As<Tagged>(), static_cast<Tagged*>(other));
+    auto* many = world.CreateGameObject("many")->AddComponent<ManyBases>();
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(CastsAlikeOf(many, std::make_integer_sequence<int, 24>{}), 24);
+    EXPECT_NE(static_cast<Component*>(many)->As<Asked<17>>(), nullptr);
+    TaggedProbe loose;  // in no world
+    EXPECT_EQ(static_cast<Component&>(loose).As<Tagged>(), static_cast<Tagged*>(&loose));
+
+    GameObject* ui = world.CreateGameObject("ui");
+    EXPECT_EQ(ui->GetComponent<Transform>(), ui->transform());
+    EXPECT_EQ(ui->transform()->As<WideTransform>(), nullptr);
+    auto* wide = ui->UseTransform<WideTransform>();
+    EXPECT_EQ(ui->GetComponent<Transform>(), wide);
+    EXPECT_EQ(ui->transform()->As<WideTransform>(), wide);
 }
