@@ -314,6 +314,9 @@ private:
     friend class Transform;
     void ReplaceTransform(std::unique_ptr<Transform> t);
     void PropagateActive(bool wasActive);
+    // GetComponentsInChildren's walk, into one list (this object's components, then each child's in turn).
+    template <class T>
+    void AddComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     // Recomputes the cached scene of the root and the active-in-hierarchy flag of this object and everything
     // below it; called on every change of parent, active flag or root scene, so the per-frame queries read
     // flags instead of walking to the root.
@@ -362,11 +365,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* c : GetComponents<T>()) out.push_back(c);
-    for (Transform* child : transform_->children())
-        for (auto* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    AddComponentsInChildren(includeInactive, out);
     return out;
+}
+
+template <class T>
+void GameObject::AddComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = c->As<T>(); t && c->IsAlive()) out.push_back(t);
+    for (Transform* child : transform_->children()) child->gameObject()->AddComponentsInChildren(includeInactive, out);
 }
 
 template <class T>

@@ -712,3 +712,25 @@ TEST_F(WorldTest, CastsAndLookupsAnswerAsTheTypesDo) {
     EXPECT_EQ(ui->GetComponent<Transform>(), wide);
     EXPECT_EQ(ui->transform()->As<WideTransform>(), wide);
 }
+
+// An object's own components first, then each child's branch in sibling order; inactive branches only when asked.
+TEST_F(WorldTest, ComponentsInChildrenComeInTreeOrder) {
+    auto probe = [](GameObject* go, const char* id) { go->AddComponent<Probe>()->id = id; };
+    GameObject* root = world.CreateGameObject("root");
+    probe(root, "root1");
+    GameObject* first = world.CreateGameObject("first", root->transform());
+    GameObject* deep = world.CreateGameObject("deep", first->transform());
+    probe(deep, "deep");
+    GameObject* off = world.CreateGameObject("off", root->transform());
+    probe(off, "off");
+    off->SetActive(false);
+    probe(first, "first");
+    probe(root, "root2");
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Probe>()), (std::vector<std::string>{"root1", "root2", "first", "deep"}));
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Probe>(true)),
+              (std::vector<std::string>{"root1", "root2", "first", "deep", "off"}));
+    EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 9u);
+    EXPECT_TRUE(off->GetComponentsInChildren<Probe>().empty());
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), nullptr);
+    log.clear();
+}
