@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -406,6 +407,58 @@ bool PlayerPrefs::Save() {
     s.MarkClean();
     return true;
 }
+
+namespace {
+
+struct Batching {
+    bool on = false;
+    bool wanted = false;  // a SaveSoon since the last write
+    int holds = 0;
+    double maxHoldSeconds = PlayerPrefs::kMaxHoldSeconds;
+    std::chrono::steady_clock::time_point wantedSince;
+};
+
+Batching& B() {
+    static Batching batching;
+    return batching;
+}
+
+}  // namespace
+
+void PlayerPrefs::SaveSoon() {
+    Batching& b = B();
+    if (!b.on) {
+        Save();
+        return;
+    }
+    if (b.wanted || !S().HasChanges()) return;
+    b.wanted = true;
+    b.wantedSince = std::chrono::steady_clock::now();
+}
+
+void PlayerPrefs::SetFrameBatching(bool on, double maxHoldSeconds) {
+    Batching& b = B();
+    b.on = on;
+    b.maxHoldSeconds = maxHoldSeconds;
+    if (!on && b.wanted) {
+        b.wanted = false;
+        Save();
+    }
+}
+
+void PlayerPrefs::EndFrame(bool urgent) {
+    Batching& b = B();
+    if (!b.wanted) return;
+    if (b.holds > 0 && !urgent &&
+        std::chrono::steady_clock::now() - b.wantedSince < std::chrono::duration<double>(b.maxHoldSeconds))
+        return;
+    // A failed write stays pending and is tried again at the next save asked for.
+    b.wanted = false;
+    Save();
+}
+
+PlayerPrefs::SaveHold::SaveHold() { ++B().holds; }
+PlayerPrefs::SaveHold::~SaveHold() { --B().holds; }
 
 int PlayerPrefs::GetMark(const std::string& key) {
     const Store& s = S();

@@ -1,7 +1,10 @@
 #include "framework/GameSystem/GamePlayController.h"
 
+#include <optional>
+
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "framework/GameSystem/ApplicationController.h"
 
 namespace ZelkorGames::GameSystem {
@@ -75,6 +78,9 @@ engine::Routine GamePlayController::EnterRoutine() {
 }
 
 engine::Routine GamePlayController::PlayRoutine() {
+    // What the play earns is written together once it ends (with the result, in the frame that starts it),
+    // or after a short while; see PlayerPrefs::SaveHold.
+    std::optional<engine::PlayerPrefs::SaveHold> holdSaves(std::in_place);
     std::shared_ptr<engine::RoutineResumable> play;
     if (currentGamePlayData_) Guarded([&] { play = engine::MakeResumable(currentGamePlayData_->GamePlay()); });
     if (!play) {
@@ -93,6 +99,7 @@ engine::Routine GamePlayController::PlayRoutine() {
         }
         co_await engine::NextFrame{};
     }
+    holdSaves.reset();
     IGamePlayData* data = currentGamePlayData_;
     if (data) Guarded([&] { data->OnLeaveGame(); });
     if (!isQuiting_) {
