@@ -33,6 +33,7 @@
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
+#include "platform/cloud/Md5Hash.h"
 #include "platform/localization/Localization.h"
 
 namespace {
@@ -127,6 +128,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
     ChooseSongStore(dataDir);
+    // The song store's MD5 checks come soon; the digest sets itself up meanwhile.
+    platform::cloud::PrepareMd5();
     GameSceneAssets assets;
     LoadGameSceneAssets(assets);
     engine::Input::Reset();

@@ -128,8 +128,13 @@ TEST_F(GamePlayControllerTest, WhatAPlayAsksToSaveIsWrittenAtTheEndOfTheFrameTha
         }
     } batching;
     data.playFrames = -1;
+    data.enter.emplace();
     Start();
-    for (int coins = 1; coins <= 3; ++coins) {
+    engine::PlayerPrefs::SetInt("coins", 1);  // while the song loads
+    engine::PlayerPrefs::SaveSoon();
+    engine::PlayerPrefs::EndFrame();
+    data.enter->TrySetResult();
+    for (int coins = 2; coins <= 3; ++coins) {
         engine::PlayerPrefs::SetInt("coins", coins);
         engine::PlayerPrefs::SaveSoon();
         Frame();
