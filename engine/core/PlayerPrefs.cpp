@@ -106,18 +106,29 @@ SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db
             const std::string result = verdict ? verdict : "";
             if (result != "ok") throw DamagedPrefsFileError("PlayerPrefs: " + path + " is corrupt: " + result);
         }
-        // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
-        db_->Exec(
-            "CREATE TABLE IF NOT EXISTS prefs ("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
-        {
-            // A database of another program (or another shape of ours) has a prefs table we can't use.
-            Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
-            if (!shape)
-                throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
-                                            sqlite3_errmsg(db_->handle));
+        // A new file gets its table and version in one transaction: each costs a wait for the disk.
+        const bool upgrade = found < kSchemaVersion;
+        if (upgrade) db_->Exec("BEGIN IMMEDIATE");
+        try {
+            // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
+            db_->Exec(
+                "CREATE TABLE IF NOT EXISTS prefs ("
+                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
+            {
+                // A database of another program (or another shape of ours) has a prefs table we can't use.
+                Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
+                if (!shape)
+                    throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
+                                                sqlite3_errmsg(db_->handle));
+            }
+            if (upgrade) {
+                db_->Exec("PRAGMA user_version = 1");
+                db_->Exec("COMMIT");
+            }
+        } catch (...) {
+            if (upgrade) sqlite3_exec(db_->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        if (found < kSchemaVersion) db_->Exec("PRAGMA user_version = 1");
     } catch (...) {
         sqlite3_close(db_->handle);
         throw;

@@ -342,6 +342,13 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     const std::string hostile = "x'); DROP TABLE prefs; --";
     const std::string withNul("a\0b", 3);
     PlayerPrefs::UseDataFolder((dir_ / "nested").string());
+    {
+        // A new file is made in one transaction: the file's change counter (header bytes 24-27) says 1.
+        std::ifstream file(dir_ / "nested" / SqlitePlayerPrefsBackend::kFileName, std::ios::binary);
+        unsigned char header[28] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ((header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27], 1);
+    }
     PlayerPrefs::SetInt("int.min", std::numeric_limits<std::int32_t>::min());
     PlayerPrefs::SetInt("int.max", std::numeric_limits<std::int32_t>::max());
     PlayerPrefs::SetFloat("float", 0.1f);
