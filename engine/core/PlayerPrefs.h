@@ -111,10 +111,10 @@ public:
 
     // Save points of a frame loop. Every write is a transaction that waits for the disk, so a loop that ends
     // each frame with EndFrame() opens frame batching, and the saves asked for with SaveSoon() in one frame
-    // become one write at the end of that frame, before it is drawn. While a SaveHold lives (a play) the
-    // writes wait longer: until the end of the frame in which the last hold went, until the first waiting
-    // save is maxHoldSeconds old (real time), or until EndFrame(true) (the program goes to the background).
-    // Without frame batching SaveSoon() is Save().
+    // become one write at the end of that frame, before it is drawn. While a SaveHold lives (a play, from
+    // its song's loading on) the writes wait longer: until the end of the frame in which the last hold went,
+    // until the first waiting save is maxHoldSeconds old (real time), or until EndFrame(true) (the program
+    // goes to the background). Without frame batching SaveSoon() is Save().
     static constexpr double kMaxHoldSeconds = 2.0;
     static void SaveSoon();
     // Turning it off writes what is waiting.
