@@ -34,6 +34,9 @@ void MemoryPlayerPrefsBackend::Write(const PrefChanges& changes) {
 struct SqlitePlayerPrefsBackend::Db {
     sqlite3* handle = nullptr;
     std::string path;
+    // The table or the format version is still to be written: by the first write, in its transaction.
+    bool schemaPending = false;
+    bool hasTable = false;
 
     [[noreturn]] void Fail(const std::string& what) const {
         const std::string message = "PlayerPrefs: " + what + " (" + path + "): " + sqlite3_errmsg(handle);
@@ -106,38 +109,41 @@ SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db
             const std::string result = verdict ? verdict : "";
             if (result != "ok") throw DamagedPrefsFileError("PlayerPrefs: " + path + " is corrupt: " + result);
         }
-        // A new file gets its table and version in one transaction: each costs a wait for the disk.
-        const bool upgrade = found < kSchemaVersion;
-        if (upgrade) db_->Exec("BEGIN IMMEDIATE");
-        try {
-            // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
-            db_->Exec(
-                "CREATE TABLE IF NOT EXISTS prefs ("
-                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
-            {
-                // A database of another program (or another shape of ours) has a prefs table we can't use.
-                Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
-                if (!shape)
-                    throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
-                                                sqlite3_errmsg(db_->handle));
-            }
-            if (upgrade) {
-                db_->Exec("PRAGMA user_version = 1");
-                db_->Exec("COMMIT");
-            }
-        } catch (...) {
-            if (upgrade) sqlite3_exec(db_->handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+        {
+            Statement table(db_->handle, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
+            if (!table) db_->Fail("read");
+            const int rc = sqlite3_step(table.get());
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_->Fail("read");
+            db_->hasTable = rc == SQLITE_ROW;
         }
+        if (db_->hasTable) {
+            // A database of another program (or another shape of ours) has a prefs table we can't use.
+            Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
+            if (!shape)
+                throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
+                                            sqlite3_errmsg(db_->handle));
+        }
+        // A new file gets its table and version with the first values: every transaction waits for the disk.
+        db_->schemaPending = !db_->hasTable || found < kSchemaVersion;
     } catch (...) {
         sqlite3_close(db_->handle);
         throw;
     }
 }
 
-SqlitePlayerPrefsBackend::~SqlitePlayerPrefsBackend() { sqlite3_close(db_->handle); }
+SqlitePlayerPrefsBackend::~SqlitePlayerPrefsBackend() {
+    // A store closed before its first write still leaves a whole settings file.
+    if (db_->schemaPending) {
+        try {
+            Write({});
+        } catch (...) {
+        }
+    }
+    sqlite3_close(db_->handle);
+}
 
 PrefTable SqlitePlayerPrefsBackend::Load() {
+    if (!db_->hasTable) return {};
     Statement select(db_->handle, "SELECT key, kind, value, mark FROM prefs");
     if (!select) db_->Fail("read");
     PrefTable table;
@@ -184,6 +190,13 @@ void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
     sqlite3* db = db_->handle;
     db_->Exec("BEGIN IMMEDIATE");
     try {
+        if (db_->schemaPending) {
+            // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
+            db_->Exec(
+                "CREATE TABLE IF NOT EXISTS prefs ("
+                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
+            db_->Exec("PRAGMA user_version = 1");
+        }
         if (changes.clearAll) db_->Exec("DELETE FROM prefs");
         Statement put(db, "INSERT OR REPLACE INTO prefs (key, kind, value, mark) VALUES (?1, ?2, ?3, ?4)");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
@@ -215,6 +228,8 @@ void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
             if (sqlite3_step(s) != SQLITE_DONE) db_->Fail("write");
         }
         db_->Exec("COMMIT");
+        db_->schemaPending = false;
+        db_->hasTable = true;
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -342,13 +342,6 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     const std::string hostile = "x'); DROP TABLE prefs; --";
     const std::string withNul("a\0b", 3);
     PlayerPrefs::UseDataFolder((dir_ / "nested").string());
-    {
-        // A new file is made in one transaction: the file's change counter (header bytes 24-27) says 1.
-        std::ifstream file(dir_ / "nested" / SqlitePlayerPrefsBackend::kFileName, std::ios::binary);
-        unsigned char header[28] = {};
-        file.read(reinterpret_cast<char*>(header), sizeof header);
-        EXPECT_EQ((header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27], 1);
-    }
     PlayerPrefs::SetInt("int.min", std::numeric_limits<std::int32_t>::min());
     PlayerPrefs::SetInt("int.max", std::numeric_limits<std::int32_t>::max());
     PlayerPrefs::SetFloat("float", 0.1f);
@@ -361,6 +354,14 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     PlayerPrefs::SetMark("float", 7);
     PlayerPrefs::SetInt("deleted", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
+    {
+        // A new file gets its table and version with the first values, in one transaction: the file's change
+        // counter (header bytes 24-27) says 1.
+        std::ifstream file(dir_ / "nested" / SqlitePlayerPrefsBackend::kFileName, std::ios::binary);
+        unsigned char header[28] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ((header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27], 1);
+    }
     PlayerPrefs::DeleteKey("deleted");
     PlayerPrefs::SetMark("int.max", 2);
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -391,6 +392,21 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     const PrefTable table = reopened.Load();
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table.at("only").value.intValue, 1);
+}
+
+TEST_F(PlayerPrefsTest, AFileOpenedButNeverWrittenReadsAsEmptyAndTakesLaterWrites) {
+    PlayerPrefs::UseDataFolder(dir_.string());
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    // Nothing is written before the first save (a run ended then leaves an empty file, read as no settings)
+    // but the close writes the table.
+    EXPECT_EQ(fs::file_size(DbPath()), 0u);
+    PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+    EXPECT_GT(fs::file_size(DbPath()), 0u);
+    EXPECT_TRUE(SqlitePlayerPrefsBackend(DbPath()).Load().empty());
+    PlayerPrefs::UseDataFolder(dir_.string());
+    PlayerPrefs::SetInt("coins", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(SqlitePlayerPrefsBackend(DbPath()).Load().at("coins").value.intValue, 5);
 }
 
 TEST_F(PlayerPrefsTest, FailedFileWriteKeepsTheOldContents) {
