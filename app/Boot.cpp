@@ -33,6 +33,7 @@
 #include "ui/songs/UI_AISongBar.h"
 #include "ui/ServiceTypes.h"
 #include "platform/PlatformServices.h"
+#include "platform/cloud/Md5Hash.h"
 #include "platform/localization/Localization.h"
 
 namespace {
@@ -127,6 +128,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     world.scenes().SetDescriptionFolder(engine::Paths::InAssets("scenes"));
     engine::ComponentFactory::Register<ApplicationController>("ApplicationController");
     ChooseSongStore(dataDir);
+    // The song store's MD5 checks come soon; the digest sets itself up meanwhile.
+    platform::cloud::PrepareMd5();
     GameSceneAssets assets;
     LoadGameSceneAssets(assets);
     engine::Input::Reset();
@@ -161,6 +164,13 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
     auto due = last;
     long long frame = 0;
     std::uint64_t finishesSeen = engine::WebClient::FinishCount();
+    // The saves a frame asks for are written together when it ends (see PlayerPrefs::EndFrame); whatever
+    // ends the loop writes what is still waiting.
+    struct FrameSaves {
+        FrameSaves() { engine::PlayerPrefs::SetFrameBatching(true); }
+        ~FrameSaves() { engine::PlayerPrefs::SetFrameBatching(false); }
+    };
+    std::optional<FrameSaves> frameSaves(std::in_place);
     while (!engine::Application::QuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         if (pumpEvents && !pumpEvents()) break;
@@ -188,6 +198,8 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         audio->Update(engine::Time::unscaledDeltaTime());
         const auto updateStart = Clock::now();
         world.Tick();
+        // Before the frame is drawn; at once when the program goes to the background, where it may be ended.
+        engine::PlayerPrefs::EndFrame(engine::Application::isPaused() || !engine::Application::isFocused());
         if (auto* loading = LoadingManager::Instance.get(); loading && loading->async_GameScene && !loading->async_GameScene->error().empty())
             startFailure = loading->async_GameScene->error();
         if (!startFailure.empty()) {
@@ -199,6 +211,7 @@ int RunGame(const BootOptions& options, const std::function<bool()>& pumpEvents,
         ++frame;
         if (renderFrame && !renderFrame(world)) break;
     }
+    frameSaves.reset();
     engine::Log::Info("Stopped after " + std::to_string(frame) + " frames");
     // A run asked for a result that wrote none has failed, whatever stopped it first.
     if (!options.play.resultJson.empty() && !PlayDriver::resultWritten && PlayDriver::exitCode == 0) {

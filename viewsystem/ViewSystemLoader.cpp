@@ -1,5 +1,8 @@
 #include "viewsystem/ViewSystemLoader.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/render/ui/SpriteLibrary.h"
 #include "engine/ui/UITemplate.h"
 #include "viewsystem/ViewController.h"
@@ -14,15 +17,19 @@ ViewController* ViewSystemLoader::CreateController(engine::World& world, const s
     // Templates name their sprites; the renderer's procedural ones answer (an unknown name is logged once).
     auto templates = std::make_shared<engine::ui::TemplateLibrary>(world, assetsDir + "/" + TemplateFolder,
                                                                    engine::render::ui::SpriteLibrary::Shared().AssetResolver());
-    // Every template is read now, so a bad file stops the start with its name rather than a later page.
-    auto load = [&](const ViewPageItem& item) {
-        if (!item.viewElementObjectName.empty()) templates->Get(item.viewElementObjectName);
+    // Every template is read now, so a bad file stops the start with its name rather than a later page. Their
+    // files are parsed ahead on worker threads; each is built here, in this order.
+    std::vector<std::string> names;
+    auto need = [&](const ViewPageItem& item) {
+        if (!item.viewElementObjectName.empty()) names.push_back(item.viewElementObjectName);
     };
     for (auto& s : data->viewStates)
-        for (auto& item : s.viewState->viewPageItems) load(item);
+        for (auto& item : s.viewState->viewPageItems) need(item);
     for (auto& p : data->viewPages)
-        for (auto& item : p.viewPage->viewPageItems) load(item);
-    if (!data->globalSetting.UIRootName.empty()) templates->Get(data->globalSetting.UIRootName);
+        for (auto& item : p.viewPage->viewPageItems) need(item);
+    if (!data->globalSetting.UIRootName.empty()) names.push_back(data->globalSetting.UIRootName);
+    templates->Prefetch(names);
+    for (const auto& n : names) templates->Get(n);
 
     std::string name = data->globalSetting.ViewControllerObjectPath.empty() ? "ViewController" : data->globalSetting.ViewControllerObjectPath;
     engine::GameObject* go = world.CreateGameObject(name);

@@ -10,6 +10,25 @@ namespace engine {
 
 // ---- Component ----
 
+void ComponentClass::Add(const Cast& cast) {
+    if ((used_ + 1) * 2 > casts_.size()) {
+        std::vector<Cast> old = std::move(casts_);
+        casts_.assign(old.empty() ? 8 : old.size() * 2, Cast{});
+        used_ = 0;
+        for (const Cast& c : old)
+            if (c.to) Place(c);
+    }
+    Place(cast);
+}
+
+void ComponentClass::Place(const Cast& cast) {
+    const std::size_t mask = casts_.size() - 1;
+    std::size_t i = Slot(cast.to) & mask;
+    while (casts_[i].to) i = (i + 1) & mask;
+    casts_[i] = cast;
+    ++used_;
+}
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
@@ -279,6 +298,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
             c = std::move(t);
             break;
         }
+    ComponentsChanged();  // a kept answer may be the old transform
     world_->ComponentAdded(added);
 }
 

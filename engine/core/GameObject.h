@@ -22,6 +22,33 @@ class Transform;
 class World;
 struct Scene;
 
+// What is known of one component class, shared by its components once a world lists them: the answers of
+// the casts asked of it, so the same question asked of the same class many times a frame (as UI code asks)
+// is a short search after its first time. The world keeps its own bookkeeping beside it.
+struct ComponentClass {
+    struct Cast {
+        const std::type_info* to = nullptr;  // none: a free slot
+        std::ptrdiff_t offset = 0;           // from the component part to the class as that type
+        bool is = false;
+    };
+    const Cast* Find(const std::type_info* to) const {
+        if (casts_.empty()) return nullptr;
+        const std::size_t mask = casts_.size() - 1;
+        for (std::size_t i = Slot(to) & mask;; i = (i + 1) & mask) {
+            if (casts_[i].to == to) return &casts_[i];
+            if (!casts_[i].to) return nullptr;
+        }
+    }
+    void Add(const Cast& cast);
+
+private:
+    static std::size_t Slot(const std::type_info* to) { return reinterpret_cast<std::uintptr_t>(to) >> 4; }
+    void Place(const Cast& cast);
+    // Open addressing on the asked type's address: a power of two of slots, at most half of them used.
+    std::vector<Cast> casts_;
+    std::size_t used_ = 0;
+};
+
 // A routine started on a component. It is an IWait: another routine can wait until it ends.
 class RoutineHandle : public IWait {
 public:
@@ -77,6 +104,26 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The component as a T, or null: dynamic_cast's answer, kept per class while the component is listed.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return this;
+        } else {
+            if (!kind_) return dynamic_cast<T*>(this);
+            const std::type_info* to = &typeid(T);
+            if (const ComponentClass::Cast* c = kind_->Find(to))
+                return c->is ? reinterpret_cast<T*>(reinterpret_cast<char*>(this) + c->offset) : nullptr;
+            T* as = dynamic_cast<T*>(this);
+            kind_->Add({to, as ? reinterpret_cast<char*>(as) - reinterpret_cast<char*>(this) : 0, as != nullptr});
+            return as;
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -90,6 +137,8 @@ private:
     bool destroying_ = false;
     static constexpr std::uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4, kAllDefault = 7;
     std::uint8_t defaultHooks_ = 0;  // the frame hooks seen to be the defaults
+    // The world's entry for this component's class, set while the world lists the component.
+    ComponentClass* kind_ = nullptr;
 };
 
 // Gives a component class its copy for Instantiate through its copy constructor.
@@ -214,7 +263,7 @@ public:
         T* found = nullptr;
         Component* owner = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) {
+            if (auto* t = c->As<T>(); t && c->IsAlive()) {
                 found = t;
                 owner = c.get();
                 break;
@@ -227,7 +276,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = c->As<T>(); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -265,6 +314,9 @@ private:
     friend class Transform;
     void ReplaceTransform(std::unique_ptr<Transform> t);
     void PropagateActive(bool wasActive);
+    // GetComponentsInChildren's walk, into one list (this object's components, then each child's in turn).
+    template <class T>
+    void AddComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     // Recomputes the cached scene of the root and the active-in-hierarchy flag of this object and everything
     // below it; called on every change of parent, active flag or root scene, so the per-frame queries read
     // flags instead of walking to the root.
@@ -272,6 +324,7 @@ private:
 
     World* world_;
     std::uint64_t serial_;
+    std::size_t slot_ = 0;  // place in the world's list of objects
     std::uint64_t nextComponent_ = 1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -312,11 +365,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* c : GetComponents<T>()) out.push_back(c);
-    for (Transform* child : transform_->children())
-        for (auto* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    AddComponentsInChildren(includeInactive, out);
     return out;
+}
+
+template <class T>
+void GameObject::AddComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = c->As<T>(); t && c->IsAlive()) out.push_back(t);
+    for (Transform* child : transform_->children()) child->gameObject()->AddComponentsInChildren(includeInactive, out);
 }
 
 template <class T>

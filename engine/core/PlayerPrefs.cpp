@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +34,9 @@ void MemoryPlayerPrefsBackend::Write(const PrefChanges& changes) {
 struct SqlitePlayerPrefsBackend::Db {
     sqlite3* handle = nullptr;
     std::string path;
+    // The table or the format version is still to be written: by the first write, in its transaction.
+    bool schemaPending = false;
+    bool hasTable = false;
 
     [[noreturn]] void Fail(const std::string& what) const {
         const std::string message = "PlayerPrefs: " + what + " (" + path + "): " + sqlite3_errmsg(handle);
@@ -105,27 +109,41 @@ SqlitePlayerPrefsBackend::SqlitePlayerPrefsBackend(const std::string& path) : db
             const std::string result = verdict ? verdict : "";
             if (result != "ok") throw DamagedPrefsFileError("PlayerPrefs: " + path + " is corrupt: " + result);
         }
-        // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
-        db_->Exec(
-            "CREATE TABLE IF NOT EXISTS prefs ("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
         {
+            Statement table(db_->handle, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
+            if (!table) db_->Fail("read");
+            const int rc = sqlite3_step(table.get());
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_->Fail("read");
+            db_->hasTable = rc == SQLITE_ROW;
+        }
+        if (db_->hasTable) {
             // A database of another program (or another shape of ours) has a prefs table we can't use.
             Statement shape(db_->handle, "SELECT key, kind, value, mark FROM prefs LIMIT 0");
             if (!shape)
                 throw DamagedPrefsFileError("PlayerPrefs: " + path + " is not this game's stored state: " +
                                             sqlite3_errmsg(db_->handle));
         }
-        if (found < kSchemaVersion) db_->Exec("PRAGMA user_version = 1");
+        // A new file gets its table and version with the first values: every transaction waits for the disk.
+        db_->schemaPending = !db_->hasTable || found < kSchemaVersion;
     } catch (...) {
         sqlite3_close(db_->handle);
         throw;
     }
 }
 
-SqlitePlayerPrefsBackend::~SqlitePlayerPrefsBackend() { sqlite3_close(db_->handle); }
+SqlitePlayerPrefsBackend::~SqlitePlayerPrefsBackend() {
+    // A store closed before its first write still leaves a whole settings file.
+    if (db_->schemaPending) {
+        try {
+            Write({});
+        } catch (...) {
+        }
+    }
+    sqlite3_close(db_->handle);
+}
 
 PrefTable SqlitePlayerPrefsBackend::Load() {
+    if (!db_->hasTable) return {};
     Statement select(db_->handle, "SELECT key, kind, value, mark FROM prefs");
     if (!select) db_->Fail("read");
     PrefTable table;
@@ -172,6 +190,13 @@ void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
     sqlite3* db = db_->handle;
     db_->Exec("BEGIN IMMEDIATE");
     try {
+        if (db_->schemaPending) {
+            // kind: PrefKind; value: INTEGER, REAL (NULL for NaN) or TEXT; mark: see PlayerPrefs::SetMark.
+            db_->Exec(
+                "CREATE TABLE IF NOT EXISTS prefs ("
+                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, mark INTEGER NOT NULL DEFAULT 0)");
+            db_->Exec("PRAGMA user_version = 1");
+        }
         if (changes.clearAll) db_->Exec("DELETE FROM prefs");
         Statement put(db, "INSERT OR REPLACE INTO prefs (key, kind, value, mark) VALUES (?1, ?2, ?3, ?4)");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
@@ -203,6 +228,8 @@ void SqlitePlayerPrefsBackend::Write(const PrefChanges& changes) {
             if (sqlite3_step(s) != SQLITE_DONE) db_->Fail("write");
         }
         db_->Exec("COMMIT");
+        db_->schemaPending = false;
+        db_->hasTable = true;
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -406,6 +433,58 @@ bool PlayerPrefs::Save() {
     s.MarkClean();
     return true;
 }
+
+namespace {
+
+struct Batching {
+    bool on = false;
+    bool wanted = false;  // a SaveSoon since the last write
+    int holds = 0;
+    double maxHoldSeconds = PlayerPrefs::kMaxHoldSeconds;
+    std::chrono::steady_clock::time_point wantedSince;
+};
+
+Batching& B() {
+    static Batching batching;
+    return batching;
+}
+
+}  // namespace
+
+void PlayerPrefs::SaveSoon() {
+    Batching& b = B();
+    if (!b.on) {
+        Save();
+        return;
+    }
+    if (b.wanted || !S().HasChanges()) return;
+    b.wanted = true;
+    b.wantedSince = std::chrono::steady_clock::now();
+}
+
+void PlayerPrefs::SetFrameBatching(bool on, double maxHoldSeconds) {
+    Batching& b = B();
+    b.on = on;
+    b.maxHoldSeconds = maxHoldSeconds;
+    if (!on && b.wanted) {
+        b.wanted = false;
+        Save();
+    }
+}
+
+void PlayerPrefs::EndFrame(bool urgent) {
+    Batching& b = B();
+    if (!b.wanted) return;
+    if (b.holds > 0 && !urgent &&
+        std::chrono::steady_clock::now() - b.wantedSince < std::chrono::duration<double>(b.maxHoldSeconds))
+        return;
+    // A failed write stays pending and is tried again at the next save asked for.
+    b.wanted = false;
+    Save();
+}
+
+PlayerPrefs::SaveHold::SaveHold() { ++B().holds; }
+PlayerPrefs::SaveHold::~SaveHold() { --B().holds; }
 
 int PlayerPrefs::GetMark(const std::string& key) {
     const Store& s = S();

@@ -109,6 +109,25 @@ public:
     // Writes pending changes. On failure logs the error, keeps them pending and returns false.
     static bool Save();
 
+    // Save points of a frame loop. Every write is a transaction that waits for the disk, so a loop that ends
+    // each frame with EndFrame() opens frame batching, and the saves asked for with SaveSoon() in one frame
+    // become one write at the end of that frame, before it is drawn. While a SaveHold lives (a play, from
+    // its song's loading on) the writes wait longer: until the end of the frame in which the last hold went,
+    // until the first waiting save is maxHoldSeconds old (real time), or until EndFrame(true) (the program
+    // goes to the background). Without frame batching SaveSoon() is Save().
+    static constexpr double kMaxHoldSeconds = 2.0;
+    static void SaveSoon();
+    // Turning it off writes what is waiting.
+    static void SetFrameBatching(bool on, double maxHoldSeconds = kMaxHoldSeconds);
+    static void EndFrame(bool urgent = false);
+    class SaveHold {
+    public:
+        SaveHold();
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+    };
+
     // Stores a value of any kind and adds the bits of `addMark` to the key's mark, in one step.
     static void Set(const std::string& key, PrefValue value, int addMark = 0);
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefsCompression.h"
@@ -228,6 +229,93 @@ TEST_F(PlayerPrefsTest, FailedSaveIsReportedAndKeepsChangesPending) {
     EXPECT_EQ(raw->Stored().at("k").value.intValue, 1);
 }
 
+// A frame loop's save points while it lives.
+struct Batching {
+    explicit Batching(double maxHold = PlayerPrefs::kMaxHoldSeconds) { PlayerPrefs::SetFrameBatching(true, maxHold); }
+    ~Batching() { PlayerPrefs::SetFrameBatching(false); }
+};
+
+// The saves of a frame loop: one write per frame that asked for one, later while a hold lives.
+TEST_F(PlayerPrefsTest, SavesAskedForInAFrameAreWrittenOnceAtItsEnd) {
+    auto backend = std::make_unique<MemoryPlayerPrefsBackend>();
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+
+    // Without a frame loop a save is made at once.
+    PlayerPrefs::SetInt("coins", 1);
+    PlayerPrefs::SaveSoon();
+    EXPECT_EQ(raw->WriteCount(), 1);
+    {
+        Batching batching(3600.0);
+        for (int coins = 2; coins <= 4; ++coins) {
+            PlayerPrefs::SetInt("coins", coins);
+            PlayerPrefs::SaveSoon();
+        }
+        PlayerPrefs::SetInt("late", 1);  // asked for by nobody, written with the rest
+        EXPECT_EQ(raw->WriteCount(), 1);
+        PlayerPrefs::EndFrame();
+        EXPECT_EQ(raw->WriteCount(), 2);
+        EXPECT_EQ(raw->Stored().at("coins").value.intValue, 4);
+        EXPECT_TRUE(raw->Stored().count("late"));
+        PlayerPrefs::SaveSoon();  // nothing new: no write
+        PlayerPrefs::EndFrame();
+        EXPECT_EQ(raw->WriteCount(), 2);
+
+        // A hold keeps the writes until the end of the frame in which it goes, or an urgent end of frame.
+        std::optional<PlayerPrefs::SaveHold> play(std::in_place);
+        for (int frame = 0; frame < 3; ++frame) {
+            PlayerPrefs::SetInt("coins", 10 + frame);
+            PlayerPrefs::SaveSoon();
+            PlayerPrefs::EndFrame();
+        }
+        EXPECT_EQ(raw->WriteCount(), 2);
+        PlayerPrefs::EndFrame(/*urgent=*/true);
+        EXPECT_EQ(raw->WriteCount(), 3);
+        PlayerPrefs::SetInt("coins", 20);
+        PlayerPrefs::SaveSoon();
+        play.reset();
+        EXPECT_EQ(raw->WriteCount(), 3);
+        PlayerPrefs::EndFrame();
+        EXPECT_EQ(raw->WriteCount(), 4);
+
+        // Batching that ends writes what still waits.
+        play.emplace();
+        PlayerPrefs::SetInt("coins", 21);
+        PlayerPrefs::SaveSoon();
+    }
+    EXPECT_EQ(raw->WriteCount(), 5);
+    EXPECT_EQ(raw->Stored().at("coins").value.intValue, 21);
+
+    // A held save waits no longer than the hold's limit.
+    Batching batching(0.0);
+    PlayerPrefs::SaveHold play;
+    PlayerPrefs::SetInt("coins", 22);
+    PlayerPrefs::SaveSoon();
+    PlayerPrefs::EndFrame();
+    EXPECT_EQ(raw->WriteCount(), 6);
+}
+
+TEST_F(PlayerPrefsTest, FailedFrameSaveIsTriedAgainAtTheNextOneAskedFor) {
+    auto backend = std::make_unique<FailingBackend>();
+    auto* raw = backend.get();
+    PlayerPrefs::SetBackend(std::move(backend));
+    std::optional<Batching> batching(std::in_place);
+    PlayerPrefs::SetInt("k", 1);
+    PlayerPrefs::SaveSoon();
+    {
+        LogCapture log;
+        PlayerPrefs::EndFrame();
+        PlayerPrefs::EndFrame();  // not again every frame
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[PlayerPrefs] Save failed: disk full"});
+    }
+    raw->fail = false;
+    PlayerPrefs::SaveSoon();
+    PlayerPrefs::EndFrame();
+    batching.reset();
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(raw->Stored().at("k").value.intValue, 1);
+}
+
 TEST_F(PlayerPrefsTest, MarkIsKeptBesideTheValueUntilTheKeyGoes) {
     PlayerPrefs::SetMark("absent", 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
@@ -266,6 +354,14 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     PlayerPrefs::SetMark("float", 7);
     PlayerPrefs::SetInt("deleted", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
+    {
+        // A new file gets its table and version with the first values, in one transaction: the file's change
+        // counter (header bytes 24-27) says 1.
+        std::ifstream file(dir_ / "nested" / SqlitePlayerPrefsBackend::kFileName, std::ios::binary);
+        unsigned char header[28] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ((header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27], 1);
+    }
     PlayerPrefs::DeleteKey("deleted");
     PlayerPrefs::SetMark("int.max", 2);
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -296,6 +392,21 @@ TEST_F(PlayerPrefsTest, SqliteFileKeepsEveryKindAndMarkAcrossReopen) {
     const PrefTable table = reopened.Load();
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table.at("only").value.intValue, 1);
+}
+
+TEST_F(PlayerPrefsTest, AFileOpenedButNeverWrittenReadsAsEmptyAndTakesLaterWrites) {
+    PlayerPrefs::UseDataFolder(dir_.string());
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    // Nothing is written before the first save (a run ended then leaves an empty file, read as no settings)
+    // but the close writes the table.
+    EXPECT_EQ(fs::file_size(DbPath()), 0u);
+    PlayerPrefs::SetBackend(std::make_unique<MemoryPlayerPrefsBackend>());
+    EXPECT_GT(fs::file_size(DbPath()), 0u);
+    EXPECT_TRUE(SqlitePlayerPrefsBackend(DbPath()).Load().empty());
+    PlayerPrefs::UseDataFolder(dir_.string());
+    PlayerPrefs::SetInt("coins", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(SqlitePlayerPrefsBackend(DbPath()).Load().at("coins").value.intValue, 5);
 }
 
 TEST_F(PlayerPrefsTest, FailedFileWriteKeepsTheOldContents) {

@@ -12,20 +12,34 @@
 
 namespace engine {
 
+// What the world knows of one component class: the type lists it belongs to, learnt from the first component
+// of the class seen after each list was made.
+struct ComponentKind : ComponentClass {
+    std::vector<World::Membership> lists;
+    std::size_t known = 0;  // how many of the lists made so far have been looked at
+    // A plain transform has no Start, Update or LateUpdate: it stays out of the frame's list, so an object
+    // that is switched on but has nothing else enabled costs the frame nothing.
+    bool takesPartInFrames = true;
+};
+
 namespace {
 World* currentWorld = nullptr;
 
-// A plain transform has no Start, Update or LateUpdate: it stays out of the frame's list, so an object that is
-// switched on but has nothing else enabled costs the frame nothing.
 bool TakesPartInFrames(const Component* c) { return typeid(*c) != typeid(Transform); }
 
 std::string TypeName(const Component* c) {
     std::string n = typeid(*c).name();
     return n;
 }
+
+void* AsListed(Component* c, std::ptrdiff_t offset) { return reinterpret_cast<char*>(c) + offset; }
 }  // namespace
 
 void World::OrderedComponents::Insert(Component* c, void* cast) {
+    if (entries_.empty() || entries_.back().order < c->order_) {
+        entries_.push_back(TypedComponent{c->order_, c, cast});
+        return;
+    }
     auto at = std::upper_bound(entries_.begin(), entries_.end(), c->order_,
                                [](std::uint64_t order, const TypedComponent& e) { return order < e.order; });
     entries_.insert(at, TypedComponent{c->order_, c, cast});
@@ -46,13 +60,22 @@ void World::OrderedComponents::Remove(const Component* c) {
     }
 }
 
-bool World::IsOf(TypeList& list, Component* c) {
-    const std::type_info* type = &typeid(*c);
-    auto known = list.isOfType.find(type);
-    if (known != list.isOfType.end()) return known->second;
-    const bool is = list.cast(c) != nullptr;
-    list.isOfType.emplace(type, is);
-    return is;
+ComponentKind& World::KindOf(Component* c) const {
+    auto* kind = static_cast<ComponentKind*>(c->kind_);
+    if (!kind) {
+        auto& entry = kinds_[&typeid(*c)];
+        if (!entry) {
+            entry = std::make_unique<ComponentKind>();
+            entry->takesPartInFrames = TakesPartInFrames(c);
+        }
+        c->kind_ = kind = entry.get();
+    }
+    for (; kind->known < listsMade_.size(); ++kind->known) {
+        TypeList* list = listsMade_[kind->known];
+        if (void* as = list->cast(c))
+            kind->lists.push_back(Membership{list, static_cast<char*>(as) - reinterpret_cast<char*>(c)});
+    }
+    return *kind;
 }
 
 const World::OrderedComponents& World::ComponentsOf(const std::type_info& type, Cast cast) const {
@@ -60,28 +83,38 @@ const World::OrderedComponents& World::ComponentsOf(const std::type_info& type, 
     if (found != typeLists_.end()) return found->second.components;
     TypeList& list = typeLists_[&type];
     list.cast = cast;
-    for (auto& go : objects_)
-        for (auto& c : go->components_)
-            if (IsOf(list, c.get())) list.components.Insert(c.get(), cast(c.get()));
+    listsMade_.push_back(&list);
+    for (auto& go : objects_) {
+        if (!go) continue;
+        for (auto& c : go->components_) {
+            const ComponentKind& kind = KindOf(c.get());
+            if (!kind.lists.empty() && kind.lists.back().list == &list)
+                list.components.Insert(c.get(), AsListed(c.get(), kind.lists.back().offset));
+        }
+    }
     return list.components;
 }
 
 void World::ComponentAdded(Component* c) {
-    for (auto& [type, list] : typeLists_)
-        if (IsOf(list, c)) list.components.Insert(c, list.cast(c));
-    if (c->enabledCalled_ && TakesPartInFrames(c)) enabledComponents_.Insert(c, c);
+    const ComponentKind& kind = KindOf(c);
+    for (const Membership& m : kind.lists) m.list->components.Insert(c, AsListed(c, m.offset));
+    if (c->enabledCalled_ && kind.takesPartInFrames) enabledComponents_.Insert(c, c);
 }
 
 void World::ComponentRemoved(Component* c) {
-    for (auto& [type, list] : typeLists_)
-        if (IsOf(list, c)) list.components.Remove(c);
-    if (c->enabledCalled_ && TakesPartInFrames(c)) enabledComponents_.Remove(c);
+    const auto* kind = static_cast<const ComponentKind*>(c->kind_);
+    if (kind)
+        for (const Membership& m : kind->lists) m.list->components.Remove(c);
+    if (c->enabledCalled_ && (kind ? kind->takesPartInFrames : TakesPartInFrames(c))) enabledComponents_.Remove(c);
+    // A leaving component may be half taken down: its casts are asked of what is left of it from now on.
+    c->kind_ = nullptr;
 }
 
 void World::SetEnabledCalled(Component* c, bool called) {
     if (c->enabledCalled_ == called) return;
     c->enabledCalled_ = called;
-    if (!TakesPartInFrames(c)) return;
+    const auto* kind = static_cast<const ComponentKind*>(c->kind_);
+    if (!(kind ? kind->takesPartInFrames : TakesPartInFrames(c))) return;
     if (called)
         enabledComponents_.Insert(c, c);
     else
@@ -136,7 +169,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* 
     GameObject* go = owned.get();
     go->scene_ = scene ? scene : buildingScene_ ? buildingScene_ : activeScene_;
     go->RefreshHierarchy();
-    objects_.push_back(std::move(owned));
+    Keep(std::move(owned));
     if (parent) go->transform()->SetParent(parent, false);
     return go;
 }
@@ -145,8 +178,20 @@ GameObject* World::CreateTemplate(std::string name) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
     go->scene_ = nullptr;
-    objects_.push_back(std::move(owned));
+    Keep(std::move(owned));
     return go;
+}
+
+GameObject* World::Keep(std::unique_ptr<GameObject> object) {
+    object->slot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+void World::CompactObjects() {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    emptySlots_ = 0;
 }
 
 GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
@@ -156,7 +201,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     go->activeSelf_ = original.activeSelf_;
     go->tag_ = original.tag_;
     go->layer_ = original.layer_;
-    objects_.push_back(std::move(owned));
+    Keep(std::move(owned));
     const Transform* from = original.transform();
     if (auto clonedTransform = from->CloneComponent()) {
         go->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(clonedTransform.release())));
@@ -269,16 +314,19 @@ void World::DestroyNow(GameObject* object) {
         go->transform_->children_.clear();
         go->transform_->parent_ = nullptr;
     }
-    // Taken out of the world's list in one pass (a whole scene's worth at the end is not a search each),
-    // then freed children before parents so no transform outlives the links it holds.
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> freed;
+    // Taken out of the world's list by their slots (the slots are swept once they are half the list, so
+    // taking down a whole world stays linear), then freed children before parents so no transform outlives
+    // the links it holds.
+    std::vector<std::unique_ptr<GameObject>> freed;
     freed.reserve(tree.size());
-    for (GameObject* go : tree) freed.emplace(go, nullptr);
-    for (auto& p : objects_)
-        if (auto it = freed.find(p.get()); it != freed.end()) it->second = std::move(p);
-    std::erase(objects_, nullptr);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-        if (auto f = freed.find(*it); f != freed.end()) f->second.reset();
+    for (GameObject* go : tree) {
+        if (go->slot_ < objects_.size() && objects_[go->slot_].get() == go) {
+            freed.push_back(std::move(objects_[go->slot_]));
+            ++emptySlots_;
+        }
+    }
+    while (!freed.empty()) freed.pop_back();
+    if (emptySlots_ > 32 && emptySlots_ * 2 > objects_.size()) CompactObjects();
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -294,13 +342,13 @@ void World::DontDestroyOnLoad(GameObject* object) {
 std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
     std::vector<GameObject*> out;
     for (auto& go : objects_)
-        if (go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) out.push_back(go.get());
+        if (go && go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) out.push_back(go.get());
     return out;
 }
 
 GameObject* World::Find(std::string_view name) const {
     for (auto& go : objects_)
-        if (go->name() == name && go->InLiveScene() && go->activeInHierarchy()) return go.get();
+        if (go && go->name() == name && go->InLiveScene() && go->activeInHierarchy()) return go.get();
     return nullptr;
 }
 
@@ -361,7 +409,7 @@ void World::ActivateScene(Scene* scene) {
     scene->isLoaded = true;
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
-        if (go->scene_ == scene && !go->transform()->parent()) roots.push_back(go.get());
+        if (go && go->scene_ == scene && !go->transform()->parent()) roots.push_back(go.get());
     for (GameObject* r : roots)
         if (r->activeInHierarchy()) ActiveChanged(r, true);
 }
@@ -370,7 +418,7 @@ void World::UnloadScene(Scene* scene) {
     if (!scene || scene == dontDestroyScene_) return;
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
-        if (go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) roots.push_back(go.get());
+        if (go && go->scene_ == scene && !go->transform()->parent() && !go->destroyed_) roots.push_back(go.get());
     for (GameObject* r : roots) {
         std::erase(pendingDestroy_, r);
         DestroyNow(r);
@@ -413,9 +461,14 @@ void World::StopHostedRoutine(const std::shared_ptr<RoutineHandle>& handle) {
 
 void World::StopRoutinesOf(const Component* owner) {
     if (!owner) return;
+    // Outside a routine pass nothing stopped is left in the list, so only a stop here needs a sweep.
+    bool stopped = false;
     for (auto& h : hosted_)
-        if (h && h->owner == owner) h->handle->running_ = false;
-    if (!hostedPass_) SweepHosted();
+        if (h && h->owner == owner && h->handle->running_) {
+            h->handle->running_ = false;
+            stopped = true;
+        }
+    if (stopped && !hostedPass_) SweepHosted();
 }
 
 std::size_t World::HostedRoutineCount() const {
@@ -541,8 +594,9 @@ void World::Shutdown() {
     pendingComponentDestroy_.clear();
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
-        if (!go->transform()->parent()) roots.push_back(go.get());
+        if (go && !go->transform()->parent()) roots.push_back(go.get());
     for (GameObject* r : roots) DestroyNow(r);
+    CompactObjects();
     hosted_.clear();
 }
 

@@ -17,6 +17,7 @@
 namespace engine {
 
 class SceneManager;
+struct ComponentKind;
 
 struct Scene {
     std::string name;
@@ -87,7 +88,7 @@ public:
     }
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> RootsOf(const Scene* scene) const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ObjectCount() const { return objects_.size() - emptySlots_; }
 
     SceneManager& scenes() { return *sceneManager_; }
     Scene* CreateScene(std::string name);
@@ -152,9 +153,15 @@ private:
     using Cast = void* (*)(Component*);
     struct TypeList {
         Cast cast;
-        std::unordered_map<const std::type_info*, bool> isOfType;  // by dynamic type
         OrderedComponents components;
     };
+    // A type list a class belongs to, and where its components sit as the listed type (the same offset for
+    // every object of one class).
+    struct Membership {
+        TypeList* list;
+        std::ptrdiff_t offset;
+    };
+    friend struct ComponentKind;
     template <class T>
     static void* CastTo(Component* c) {
         return dynamic_cast<T*>(c);
@@ -164,7 +171,8 @@ private:
         return c.IsAlive() && go->InLiveScene() && (includeInactive || go->activeInHierarchy());
     }
     const OrderedComponents& ComponentsOf(const std::type_info& type, Cast cast) const;
-    static bool IsOf(TypeList& list, Component* c);
+    // The entry of the component's class, with its memberships brought up to the lists made so far.
+    ComponentKind& KindOf(Component* c) const;
 
     struct Hosted {
         const Component* owner;
@@ -179,6 +187,8 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject* object);
     void Collect(GameObject* object, std::vector<GameObject*>& out) const;
+    GameObject* Keep(std::unique_ptr<GameObject> object);
+    void CompactObjects();
     GameObject* CloneTree(const GameObject& original, Transform* parent);
     template <class T>
     static T* FindCounterpart(const GameObject& from, GameObject& to, const T* component) {
@@ -197,10 +207,14 @@ private:
 
     // Declared before the objects: an object leaving at the world's end still finds them.
     mutable std::unordered_map<const std::type_info*, TypeList> typeLists_;
+    mutable std::vector<TypeList*> listsMade_;  // in the order they were made
+    mutable std::unordered_map<const std::type_info*, std::unique_ptr<ComponentKind>> kinds_;  // by class
     OrderedComponents enabledComponents_;  // OnEnable called and not undone
     std::vector<Ref<Component>> frameComponents_;
     std::uint64_t nextObjectSerial_ = 1;
+    // In creation order; a destroyed object leaves an empty slot until they are half the list.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t emptySlots_ = 0;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<GameObject*, Component*>> pendingComponentDestroy_;
     std::vector<std::unique_ptr<Hosted>> hosted_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -566,4 +567,170 @@ TEST_F(WorldTest, ComponentLookupsFollowAddsDestroysAndCopies) {
     Frame();
     EXPECT_EQ(go->GetComponent<OnlyLate>(), nullptr);
     EXPECT_NE(copy->GetComponent<OnlyLate>(), nullptr);
+}
+
+namespace {
+
+// A class whose component part does not start the object: its place as an interface lies elsewhere.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    std::string tag = "tagged";
+};
+class TaggedProbe : public Tagged, public Cloneable<TaggedProbe, Probe> {};
+
+template <class P>
+std::vector<std::string> Ids(const std::vector<P*>& found) {
+    std::vector<std::string> out;
+    for (const Probe* p : found) out.push_back(p->id);
+    return out;
+}
+
+}  // namespace
+
+// The lists a class belongs to are learnt per class: lists made before or after its first component, a class
+// whose every component left before a list was made, and a base that is not at the object's start.
+TEST_F(WorldTest, TypeListsFollowEachClassWheneverTheListIsMade) {
+    GameObject* a = world.CreateGameObject("a");
+    a->AddComponent<SpecialProbe>()->id = "special";
+    GameObject* gone = world.CreateGameObject("gone");
+    gone->AddComponent<TaggedProbe>();
+    world.DestroyImmediate(gone);  // no TaggedProbe is left when the lists below are made
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special"}));
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 0u);
+    EXPECT_EQ(world.FindObjectsOfType<Tagged>().size(), 0u);
+
+    GameObject* b = world.CreateGameObject("b");
+    auto* tagged = b->AddComponent<TaggedProbe>();
+    tagged->id = "tagged";
+    tagged->tag = "b's";
+    a->AddComponent<Marker>();
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special", "tagged"}));
+    std::vector<Tagged*> asTagged = world.FindObjectsOfType<Tagged>();
+    ASSERT_EQ(asTagged.size(), 1u);
+    EXPECT_EQ(asTagged[0], static_cast<Tagged*>(tagged));
+    EXPECT_EQ(asTagged[0]->tag, "b's");
+    EXPECT_EQ(world.FindObjectOfType<Marker>()->gameObject(), a);
+
+    // A list made now picks up the classes already known and copies join it in creation order.
+    GameObject* copy = world.Instantiate(*b);
+    copy->SetName("copy");
+    copy->GetComponent<TaggedProbe>()->id = "copy";
+    EXPECT_EQ(Ids(world.FindObjectsOfType<SpecialProbe>()), (std::vector<std::string>{"special"}));
+    EXPECT_EQ(Ids(world.FindObjectsOfType<TaggedProbe>()), (std::vector<std::string>{"tagged", "copy"}));
+    std::vector<std::string> all;
+    for (Component* c : world.FindObjectsOfType<Component>()) all.push_back(c->gameObject()->name());
+    EXPECT_EQ(all, (std::vector<std::string>{"a", "a", "a", "b", "b", "copy", "copy"}));
+    world.DestroyImmediate(b);
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()), (std::vector<std::string>{"special", "copy"}));
+    EXPECT_EQ(world.FindObjectsOfType<Tagged>().size(), 1u);
+}
+
+// Taking the world down runs every OnDisable and OnDestroy root by root, parents before children, and frees
+// children before parents; objects destroyed one by one before that leave the rest findable in order.
+TEST_F(WorldTest, ShutdownTakesEveryObjectDownInOrderOnce) {
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* root = world.CreateGameObject("r" + std::to_string(i));
+        root->AddComponent<Probe>()->id = "r" + std::to_string(i);
+        GameObject* child = world.CreateGameObject("c" + std::to_string(i), root->transform());
+        child->AddComponent<Probe>()->id = "c" + std::to_string(i);
+        child->AddComponent<FreedProbe>()->id = "c" + std::to_string(i);
+        root->AddComponent<FreedProbe>()->id = "r" + std::to_string(i);
+        roots.push_back(root);
+    }
+    for (int i = 0; i < 90; ++i) world.DestroyImmediate(roots[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(world.ObjectCount(), 20u);
+    EXPECT_EQ(world.Find("c95"), roots[95]->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(world.RootsOf(world.ActiveScene()).size(), 10u);
+    EXPECT_EQ(world.RootsOf(world.ActiveScene()).front(), roots[90]);
+    EXPECT_EQ(Ids(world.FindObjectsOfType<Probe>()).front(), "r90");
+    log.clear();
+
+    world.Shutdown();
+    std::vector<std::string> expected;
+    for (int i = 90; i < 100; ++i) {
+        const std::string r = "r" + std::to_string(i), c = "c" + std::to_string(i);
+        for (const std::string& e : {r + ".OnDisable", r + ".OnDestroy", c + ".OnDisable", c + ".OnDestroy",
+                                     c + ".freed", r + ".freed"})
+            expected.push_back(e);
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_TRUE(world.FindObjectsOfType<Probe>(true).empty());
+    log.clear();
+}
+
+namespace {
+class WideTransform : public Cloneable<WideTransform, Transform> {};
+
+// Many types asked of one class, some of which it is.
+template <int N>
+class Asked {
+public:
+    virtual ~Asked() = default;
+};
+class ManyBases : public Asked<1>, public Asked<6>, public Cloneable<ManyBases>, public Asked<17> {};
+
+template <int N>
+bool CastsAlike(Component* c) {
+    return c->As<Asked<N>>() == dynamic_cast<Asked<N>*>(c);
+}
+template <int... N>
+int CastsAlikeOf(Component* c, std::integer_sequence<int, N...>) {
+    return (int{CastsAlike<N>(c)} + ...);
+}
+}  // namespace
+
+// A component's cast gives dynamic_cast's answer, the first time and once kept for its class, at each
+// object's own place; lookups kept on an object follow a transform that is replaced.
+TEST_F(WorldTest, CastsAndLookupsAnswerAsTheTypesDo) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* tagged = go->AddComponent<TaggedProbe>();
+    auto* marker = go->AddComponent<Marker>();
+    for (int round = 0; round < 2; ++round) {
+        Component* c = tagged;
+        EXPECT_EQ(c->As<Tagged>(), static_cast<Tagged*>(tagged));
+        EXPECT_EQ(c->As<Probe>(), static_cast<Probe*>(tagged));
+        EXPECT_EQ(c->As<Marker>(), nullptr);
+        const Component* m = marker;
+        EXPECT_EQ(m->As<Tagged>(), nullptr);
+        EXPECT_EQ(m->As<Marker>(), marker);
+    }
+    auto* other = world.CreateGameObject("b")->AddComponent<TaggedProbe>();
+    EXPECT_EQ(static_cast<Component*>(other)->As<Tagged>(), static_cast<Tagged*>(other));
+    auto* many = world.CreateGameObject("many")->AddComponent<ManyBases>();
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(CastsAlikeOf(many, std::make_integer_sequence<int, 24>{}), 24);
+    EXPECT_NE(static_cast<Component*>(many)->As<Asked<17>>(), nullptr);
+    TaggedProbe loose;  // in no world
+    EXPECT_EQ(static_cast<Component&>(loose).As<Tagged>(), static_cast<Tagged*>(&loose));
+
+    GameObject* ui = world.CreateGameObject("ui");
+    EXPECT_EQ(ui->GetComponent<Transform>(), ui->transform());
+    EXPECT_EQ(ui->transform()->As<WideTransform>(), nullptr);
+    auto* wide = ui->UseTransform<WideTransform>();
+    EXPECT_EQ(ui->GetComponent<Transform>(), wide);
+    EXPECT_EQ(ui->transform()->As<WideTransform>(), wide);
+}
+
+// An object's own components first, then each child's branch in sibling order; inactive branches only when asked.
+TEST_F(WorldTest, ComponentsInChildrenComeInTreeOrder) {
+    auto probe = [](GameObject* go, const char* id) { go->AddComponent<Probe>()->id = id; };
+    GameObject* root = world.CreateGameObject("root");
+    probe(root, "root1");
+    GameObject* first = world.CreateGameObject("first", root->transform());
+    GameObject* deep = world.CreateGameObject("deep", first->transform());
+    probe(deep, "deep");
+    GameObject* off = world.CreateGameObject("off", root->transform());
+    probe(off, "off");
+    off->SetActive(false);
+    probe(first, "first");
+    probe(root, "root2");
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Probe>()), (std::vector<std::string>{"root1", "root2", "first", "deep"}));
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Probe>(true)),
+              (std::vector<std::string>{"root1", "root2", "first", "deep", "off"}));
+    EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 9u);
+    EXPECT_TRUE(off->GetComponentsInChildren<Probe>().empty());
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), nullptr);
+    log.clear();
 }

@@ -192,13 +192,15 @@ WebClient::~WebClient() {
     for (auto& worker : workers_) worker.join();
 }
 
-std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, float timeoutSeconds, std::int64_t maxBytes) {
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, float timeoutSeconds, std::int64_t maxBytes,
+                                           BodyDigest digest) {
     return Submit(
         url, [url, maxBytes, limits = limits](WebJobContext& context) { return Fetch(url, context, maxBytes, limits); },
-        timeoutSeconds);
+        timeoutSeconds, std::move(digest));
 }
 
-std::shared_ptr<WebRequest> WebClient::Submit(const std::string& url, Job job, float timeoutSeconds) {
+std::shared_ptr<WebRequest> WebClient::Submit(const std::string& url, Job job, float timeoutSeconds,
+                                              BodyDigest digest) {
     std::shared_ptr<WebRequest> request(new WebRequest());
     request->url_ = url;
     request->timeout_ = timeoutSeconds;
@@ -207,7 +209,7 @@ std::shared_ptr<WebRequest> WebClient::Submit(const std::string& url, Job job, f
     ++inFlight_;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back({request->shared_, std::move(job)});
+        queue_.push_back({request->shared_, std::move(job), std::move(digest)});
     }
     queueReady_.notify_one();
     return request;
@@ -236,6 +238,15 @@ void WebClient::WorkerLoop() {
         }
         if (response.result != WebResult::Success && response.result != WebResult::ProtocolError) {
             response.body.clear();
+        }
+        if (response.result != WebResult::Success) {
+            response.digest.clear();
+        } else if (next.digest && response.digest.empty()) {
+            try {
+                response.digest = next.digest(response.body);
+            } catch (const std::exception&) {
+                response.digest.clear();  // no digest: a check against it fails
+            }
         }
         next.shared->response = std::move(response);
         next.shared->finished.store(true, std::memory_order_release);
@@ -273,6 +284,7 @@ void WebClient::Poll(float frameDeltaSeconds) {
             r.responseCode_ = response.responseCode;
             r.body_ = std::move(response.body);
             r.error_ = std::move(response.error);
+            r.digest_ = std::move(response.digest);
             if (r.result_ == WebResult::Success) r.progress_ = 1.f;
         } else {
             const float progress = shared.progress.load(std::memory_order_relaxed);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,13 @@ struct WebResponse {
     long responseCode = 0;
     std::string body;
     std::string error;
+    // The request's digest of the body (see BodyDigest); a job that already knows it may set it.
+    std::string digest;
 };
+
+// Made of a successful answer's body on the worker, so a check of a large download doesn't hash it on the
+// main thread.
+using BodyDigest = std::function<std::string(std::string_view body)>;
 
 // What a transfer over the network may take in real time, whatever the frame time does: a total time, a
 // time to connect, and a low-speed limit (ended when fewer than lowSpeedBytesPerSecond arrive for
@@ -81,6 +88,8 @@ public:
     const std::string& text() const { return body_; }
     std::span<const std::byte> data() const { return std::as_bytes(std::span(body_.data(), body_.size())); }
     const std::string& error() const { return error_; }
+    // The digest asked for of a successful answer's body; empty otherwise.
+    const std::string& digest() const { return digest_; }
 
     // Ends the request as Aborted at the next Poll; the worker stops as soon as it notices.
     void Abort();
@@ -102,6 +111,7 @@ private:
     float progress_ = 0.f;
     std::string body_;
     std::string error_;
+    std::string digest_;
     std::shared_ptr<detail::WebTransferState> shared_;
 };
 
@@ -118,9 +128,11 @@ public:
 
     // GET of an http, https or file:// URL. A time-out of 0 means none (the real-time limits still hold). An
     // answer above maxBytes (0: no cap) ends as TooLarge.
-    std::shared_ptr<WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f, std::int64_t maxBytes = 0);
+    std::shared_ptr<WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f, std::int64_t maxBytes = 0,
+                                    BodyDigest digest = {});
     // Runs a job of our own on a worker and treats it as a request for url (local stand-ins of servers).
-    std::shared_ptr<WebRequest> Submit(const std::string& url, Job job, float timeoutSeconds = 0.f);
+    std::shared_ptr<WebRequest> Submit(const std::string& url, Job job, float timeoutSeconds = 0.f,
+                                       BodyDigest digest = {});
 
     // Main thread, once per frame: publishes progress and results and runs the callbacks.
     void Poll(float frameDeltaSeconds);
@@ -145,6 +157,7 @@ private:
     struct QueuedJob {
         std::shared_ptr<detail::WebTransferState> shared;
         Job job;
+        BodyDigest digest;
     };
 
     void WorkerLoop();

@@ -188,6 +188,39 @@ TEST_F(WebRequestTest, FailedJobsDropPartialBodies) {
     EXPECT_TRUE(request->text().empty());
 }
 
+TEST_F(WebRequestTest, ADigestAskedForIsMadeOfASuccessfulBodyOffTheMainThread) {
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> onMainThread{false};
+    const BodyDigest size = [&](std::string_view body) {
+        onMainThread = std::this_thread::get_id() == mainThread;
+        return std::to_string(body.size());
+    };
+    auto file = client_.Get("file://" + Write("a.bin", "12345").string(), 0.f, 0, size);
+    auto plain = client_.Get("file://" + Write("b.bin", "123").string());
+    auto missing = client_.Get("file://" + (dir_ / "none").string(), 0.f, 0, size);
+    auto known = client_.Submit("job://knows", [](WebJobContext&) {
+        WebResponse r;
+        r.result = WebResult::Success;
+        r.body = "abc";
+        r.digest = "known";
+        return r;
+    }, 0.f, size);
+    auto refused = client_.Submit("job://refused", [](WebJobContext&) {
+        WebResponse r;
+        r.result = WebResult::ProtocolError;
+        r.body = "not found";
+        return r;
+    }, 0.f, size);
+    for (const auto* r : {file.get(), plain.get(), missing.get(), known.get(), refused.get()}) PollUntilDone(client_, *r);
+    EXPECT_EQ(file->digest(), "5");
+    EXPECT_FALSE(onMainThread);
+    EXPECT_EQ(plain->digest(), "");
+    EXPECT_EQ(missing->digest(), "");
+    EXPECT_EQ(known->digest(), "known");
+    EXPECT_EQ(refused->text(), "not found");
+    EXPECT_EQ(refused->digest(), "");
+}
+
 // Hostile answers on 127.0.0.1: each ends in well under the test's patience, with a result and a text that say
 // what stopped it, and never holds more than its cap.
 class HostileServerTest : public ::testing::Test {

@@ -175,11 +175,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     // A change inside laid-out parents lays out from the outermost of them, which sizes the ones inside.
     auto controls = [](Transform* t) {
         for (auto& c : t->gameObject()->components())
-            if (dynamic_cast<ILayoutController*>(c.get()) && c->IsAlive() && c->enabled()) return true;
+            if (c->As<ILayoutController>() && c->IsAlive() && c->enabled()) return true;
         return false;
     };
     for (Transform* p = rect ? rect->parent() : nullptr; p && controls(p); p = p->parent())
-        if (auto* prt = dynamic_cast<RectTransform*>(p)) rect = prt;
+        if (auto* prt = AsRect(p)) rect = prt;
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(rect);
 }
 
@@ -192,8 +192,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
         // An object sizes itself (fitters) before it lays out its children in that size.
         for (bool self : {true, false})
             for (auto& c : t->gameObject()->components())
-                if (auto* l = dynamic_cast<ILayoutController*>(c.get());
-                    l && c->IsAlive() && c->enabled() && (dynamic_cast<ILayoutSelfController*>(l) != nullptr) == self)
+                if (auto* l = c->As<ILayoutController>();
+                    l && c->IsAlive() && c->enabled() && (c->As<ILayoutSelfController>() != nullptr) == self)
                     controllers.push_back(l);
         for (Transform* ch : t->children()) collect(ch);
     };

@@ -25,7 +25,7 @@ public:
     Canvas* rootCanvas();
     // The order this canvas draws by: its own with override sorting (or as root), else its parent canvas's.
     int renderOrder();
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return AsRect(transform()); }
     // Fits a root canvas to the screen; nested canvases are placed by their rectangles.
     void FitToScreen();
 
@@ -59,7 +59,7 @@ public:
 // Clips the graphics below it (and its own) to its rectangle.
 class RectMask2D : public Cloneable<RectMask2D> {
 public:
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return AsRect(transform()); }
 };
 
 // The hit tester of a canvas: the event system raycasts the canvases that carry one.

@@ -116,7 +116,7 @@ void Graphic::Rebuild() {
     // Most graphics have no mesh effect: the kept answer of GetComponent says so without a cross-cast each.
     if (GameObject* go = gameObject(); go && go->GetComponent<BaseMeshEffect>())
         for (auto& c : go->components())
-            if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->IsAlive() && c->enabled()) m->ModifyMesh(vh);
+            if (auto* m = c->As<IMeshModifier>(); m && c->IsAlive() && c->enabled()) m->ModifyMesh(vh);
     mesh_ = vh.vertices();
     meshIndices_ = vh.indices();
     ++rebuildCount_;

@@ -78,7 +78,7 @@ public:
     void SetMaterial(std::string m);
 
     Canvas* canvas() const;
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return AsRect(transform()); }
     // Order in the hierarchy among the graphics of its canvas (higher draws above).
     int depth() const;
 

@@ -15,7 +15,7 @@ float ElementPreferred(RectTransform* rect, int axis) {
     float best = -1.f;
     int priority = -1000000;
     for (auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = c->As<ILayoutElement>();
         if (!e || !c->IsAlive() || !c->enabled()) continue;
         float v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
         if (v < 0.f) continue;
@@ -110,7 +110,7 @@ void HorizontalOrVerticalLayoutGroup::SetDirty() {
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = AsRect(t);
         if (!rt || !rt->gameObject()->activeSelf() || LayoutUtility::IgnoresLayout(rt)) continue;
         out.push_back(rt);
     }
@@ -205,18 +205,18 @@ void HorizontalOrVerticalLayoutGroup::Layout(int axis) {
 // ---- fitter ----
 
 void ContentSizeFitter::OnEnable() {
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) LayoutRebuilder::MarkLayoutForRebuild(rt);
+    if (auto* rt = AsRect(transform())) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 void ContentSizeFitter::Fit(int axis) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = AsRect(transform());
     FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (!rt || mode == FitMode::Unconstrained) return;
     float want = LayoutUtility::GetPreferredSize(rt, axis);
     // The size delta adds to the anchors' span: take the span out so the rectangle ends up at `want`.
     Vector2 size = rt->sizeDelta();
     Rect parent{};
-    if (auto* p = dynamic_cast<RectTransform*>(rt->parent())) parent = p->rect();
+    if (auto* p = AsRect(rt->parent())) parent = p->rect();
     if (axis == 0) size.x = want - parent.width * (rt->anchorMax().x - rt->anchorMin().x);
     else size.y = want - parent.height * (rt->anchorMax().y - rt->anchorMin().y);
     rt->SetSizeDelta(size);

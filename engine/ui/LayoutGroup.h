@@ -81,7 +81,7 @@ public:
     float preferredWidth() const override { return Preferred(0); }
     float preferredHeight() const override { return Preferred(1); }
 
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return AsRect(transform()); }
     // Queues this group for the end-of-frame layout pass.
     void SetDirty();
     void OnEnable() override { SetDirty(); }

@@ -3,7 +3,7 @@
 namespace engine::ui {
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = AsRect(parent())) return p->rect();
     return {};
 }
 
@@ -42,10 +42,10 @@ void RectTransform::AdoptLocalPosition() {
 void RectTransform::RectChanged(bool sizeChanged) {
     if (GameObject* go = gameObject())
         for (auto& c : go->components())
-            if (auto* l = dynamic_cast<IRectChangeListener*>(c.get()); l && c->IsAlive()) l->OnRectTransformDimensionsChange();
+            if (auto* l = c->As<IRectChangeListener>(); l && c->IsAlive()) l->OnRectTransformDimensionsChange();
     if (!sizeChanged) return;
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+        if (auto* rt = AsRect(child)) {
             rt->SyncLocalPosition();
             rt->RectChanged(true);
         }
@@ -130,7 +130,7 @@ Rect RectTransform::worldRect() const {
 }
 
 RectTransform* EnsureRectTransform(GameObject& go) {
-    if (auto* rt = dynamic_cast<RectTransform*>(go.transform())) return rt;
+    if (auto* rt = AsRect(go.transform())) return rt;
     auto* rt = go.UseTransform<RectTransform>();
     rt->AdoptLocalPosition();
     return rt;

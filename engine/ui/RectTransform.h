@@ -70,4 +70,8 @@ private:
 // The RectTransform of an object, giving it one if it has a plain Transform.
 RectTransform* EnsureRectTransform(GameObject& go);
 
+// The transform as a RectTransform, or null (layout asks this of the same transforms all the time).
+inline RectTransform* AsRect(Transform* t) { return t ? t->As<RectTransform>() : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) { return t ? t->As<RectTransform>() : nullptr; }
+
 }  // namespace engine::ui

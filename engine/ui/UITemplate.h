@@ -13,8 +13,10 @@
 // a string that the asset resolver turns into an object.
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -52,19 +54,30 @@ public:
 // Templates by name, loaded once from a folder. Holds them weakly: a template destroyed elsewhere is loaded again.
 class TemplateLibrary {
 public:
-    TemplateLibrary(World& world, std::string folder, UITemplate::AssetResolver assets = {})
-        : world_(world), folder_(std::move(folder)), assets_(std::move(assets)) {}
+    TemplateLibrary(World& world, std::string folder, UITemplate::AssetResolver assets = {});
+    // Stops the reading ahead and waits for its threads.
+    ~TemplateLibrary();
+    TemplateLibrary(const TemplateLibrary&) = delete;
+    TemplateLibrary& operator=(const TemplateLibrary&) = delete;
+
     // Throws TemplateError when the file is missing or bad.
     GameObject* Get(const std::string& name);
+    // Starts reading and parsing the named templates' files on worker threads, in this order, so that a later
+    // Get of one only builds it (on the calling thread). A bad file still fails at its Get, with the same error.
+    void Prefetch(const std::vector<std::string>& names);
     // Adds a template built elsewhere under a name.
     void Add(const std::string& name, GameObject* tmpl) { templates_[name] = Ref<GameObject>(tmpl); }
     void Clear() { templates_.clear(); }
 
 private:
+    struct ReadAhead;
+    std::string FileOf(const std::string& name) const;
+
     World& world_;
     std::string folder_;
     UITemplate::AssetResolver assets_;
     std::map<std::string, Ref<GameObject>> templates_;
+    std::unique_ptr<ReadAhead> readAhead_;
 };
 
 }  // namespace engine::ui

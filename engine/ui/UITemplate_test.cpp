@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,15 +26,24 @@ namespace {
 
 using nlohmann::json;
 
-// A component that points at another component of its template.
+// A component that points at another component and an object of its template.
 class Pointer : public Cloneable<Pointer> {
 public:
     Image* image = nullptr;
+    GameObject* target = nullptr;
+};
+
+// One more reference on top of the base's.
+class SubPointer : public Cloneable<SubPointer, Pointer> {
+public:
+    Image* other = nullptr;
 };
 
 void RegisterPointer() {
     RegisterUITypes();
-    reflect::TypeRegistry::Global().Register<Pointer>("uitest::Pointer").Base<Component>().Factory().Field("image", &Pointer::image);
+    auto& registry = reflect::TypeRegistry::Global();
+    registry.Register<Pointer>("uitest::Pointer").Base<Component>().Factory().Field("image", &Pointer::image).Field("target", &Pointer::target);
+    registry.Register<SubPointer>("uitest::SubPointer").Base<Pointer>().Factory().Field("other", &SubPointer::other);
 }
 
 class UITemplateTest : public ::testing::Test {
@@ -51,18 +63,29 @@ protected:
 TEST_F(UITemplateTest, BuildsInstantiatesAndRemapsInnerReferences) {
     GameObject* tmpl = UITemplate::Build(world, json::parse(R"({
         "name": "Card", "rect": {"sizeDelta": [200, 100]},
-        "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"}}},
-                       {"type": "engine::ui::Button"}],
+        "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"}, "target": {"path": "Icon"}}},
+                       {"type": "engine::ui::Button"},
+                       {"type": "uitest::SubPointer", "fields": {"image": {"path": "Icon", "type": "engine::ui::Image"},
+                                                                 "other": {"path": "Icon", "type": "engine::ui::Image"}}}],
         "children": [{"name": "Icon", "active": false,
                       "components": [{"type": "engine::ui::Image", "fields": {"color": "#FF000080", "raycastTarget": false,
                                                                              "type": "Sliced"}}]}]
     })"), "card.json");
     EXPECT_EQ(tmpl->scene(), nullptr);
+    // A reference out of the template stays as it is in a copy.
+    tmpl->GetComponent<SubPointer>()->target = canvas->gameObject();
     GameObject* copy = UITemplate::Instantiate(world, *tmpl, canvas->transform());
     ASSERT_NE(copy, nullptr);
     Image* icon = copy->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(copy->GetComponent<Pointer>()->image, icon);  // the copy's own image, not the template's
+    // The copy's own image and object, not the template's, also through a base's field.
+    EXPECT_EQ(copy->GetComponent<Pointer>()->image, icon);
+    EXPECT_EQ(copy->GetComponent<Pointer>()->target, icon->gameObject());
+    auto* sub = copy->GetComponent<SubPointer>();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->image, icon);
+    EXPECT_EQ(sub->other, icon);
+    EXPECT_EQ(sub->target, canvas->gameObject());
     EXPECT_EQ(icon->color(), (Color{1, 0, 0, 128 / 255.f}));
     EXPECT_EQ(icon->type, Image::Type::Sliced);
     EXPECT_FALSE(icon->gameObject()->activeSelf());
@@ -83,6 +106,14 @@ TEST_F(UITemplateTest, ErrorsNameFileAndField) {
          "t.json: .components[0].fields.type: not a member of engine::ui::Image::Type"},
         {R"({"components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "Missing"}}}]})",
          "t.json: .components[0].fields.image: no object at path \"Missing\" in the template"},
+        {R"({"children": [{"name": "A"}, {"components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "A/B"}}}]}]})",
+         "t.json: .children[1].components[0].fields.image: no object at path \"A/B\" in the template"},
+        {R"({"children": [{}, {"rect": {"pivot": [0, "a"]}}]})", "t.json: .children[1].rect.pivot: expected numbers"},
+        {R"({"rect": {"sizeDelta": [1, 2, 3]}})", "t.json: .rect.sizeDelta: expected 2 numbers"},
+        {R"({"components": [{"type": "engine::ui::Image", "fields": {"color": [1, 0]}}]})",
+         "t.json: .components[0].fields.color: expected 3 numbers"},
+        {R"({"components": [{"fields": {}}]})", "t.json: .components[0].type: expected a type name"},
+        {R"([1])", "t.json: (root): expected an object"},
     };
     for (const auto& c : cases) {
         try {
@@ -116,6 +147,103 @@ TEST_F(UITemplateTest, GraphicsRebuildAtEndOfFrameAndTapsReachButtons) {
     EXPECT_EQ(clicks, 1);
     image->SetRaycastTarget(false);
     EXPECT_FALSE(GraphicRegistry::IsRegistered(canvas, image));
+}
+
+// A folder of template files, removed again at the end.
+class TemplateFolder {
+public:
+    TemplateFolder() : dir_(std::filesystem::temp_directory_path() / ("templates-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TemplateFolder() { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const TemplateError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// The names of a tree, depth first.
+std::string Names(const GameObject& go) {
+    std::string out = go.name() + "(";
+    for (Transform* child : go.transform()->children()) out += Names(*child->gameObject());
+    return out + ")";
+}
+
+TEST_F(UITemplateTest, LibraryReadsAheadButBuildsAtEachGetWithTheErrorsOfALoad) {
+    ENGINE_REFLECT_ONCE(RegisterPointer);
+    TemplateFolder folder;
+    folder.Write("A.json", R"({"name": "A", "children": [{"name": "A1", "children": [{"name": "A2"}]}, {"name": "A3", "components": [{"type": "engine::ui::Image"}]}],
+                               "components": [{"type": "uitest::Pointer", "fields": {"image": {"path": "A3", "type": "engine::ui::Image"}}}]})");
+    folder.Write("B.json", R"({"name": "B", "components": [{"type": "engine::ui::Image", "fields": {"color": "#00FF00FF"}}]})");
+    folder.Write("C.json", R"({"name": "C"})");
+    folder.Write("Bad.json", R"({"name": )");
+    folder.Write("Wrong.json", R"({"components": [{"type": "engine::ui::Image", "fields": {"fillAmount": "x"}}]})");
+    TemplateLibrary library(world, folder.dir());
+    library.Prefetch({"B", "Missing", "Bad", "A", "Wrong", "B"});
+
+    // Built in the order asked for, not the order read: B's objects come after A's.
+    GameObject* a = library.Get("A");
+    GameObject* b = library.Get("B.json");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LT(a->GetInstanceID(), b->GetInstanceID());
+    EXPECT_EQ(library.Get("A"), a);
+    EXPECT_EQ(Names(*a), "A(A1(A2())A3())");
+    EXPECT_EQ(b->GetComponent<Image>()->color(), (Color{0, 1, 0, 1}));
+    // A reference inside the template still finds its object.
+    EXPECT_EQ(a->GetComponent<Pointer>()->image, a->transform()->Find("A3")->gameObject()->GetComponent<Image>());
+    EXPECT_EQ(Names(*UITemplate::Load(world, folder.Path("A.json"))), Names(*a));
+
+    // Bad files fail at their Get, with the message of a plain load, and fail again when asked again.
+    for (const char* name : {"Missing", "Bad", "Wrong"}) {
+        const std::string path = folder.Path(std::string(name) + ".json");
+        const std::string expected = ErrorOf([&] { UITemplate::Load(world, path); });
+        EXPECT_NE(expected, "(no error)");
+        EXPECT_EQ(ErrorOf([&] { library.Get(name); }), expected) << name;
+        EXPECT_EQ(ErrorOf([&] { library.Get(name); }), expected) << name;
+    }
+
+    // A template destroyed elsewhere is read again; so is a file asked ahead after the first ones were used.
+    world.DestroyImmediate(a);
+    GameObject* again = library.Get("A");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Names(*again), "A(A1(A2())A3())");
+    library.Prefetch({"C", "A"});
+    EXPECT_EQ(library.Get("C")->name(), "C");
+    EXPECT_EQ(library.Get("A"), again);
+}
+
+TEST_F(UITemplateTest, LibraryLeftWithFilesReadAheadStopsItsThreads) {
+    TemplateFolder folder;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("T" + std::to_string(i));
+        folder.Write(names.back() + ".json", R"({"children": [{"name": "X"}, {"name": "Y"}]})");
+    }
+    folder.Write("Bad.json", "[");
+    {
+        TemplateLibrary library(world, folder.dir());
+        library.Prefetch(names);
+    }
+    {
+        // A failing Get leaves the rest read ahead and unused.
+        TemplateLibrary library(world, folder.dir());
+        names.insert(names.begin(), "Bad");
+        library.Prefetch(names);
+        EXPECT_THROW(library.Get("Bad"), TemplateError);
+        EXPECT_EQ(library.Get("T1")->transform()->children().size(), 2u);
+    }
 }
 
 TEST(AnimatorTest, StatesTriggersTransitionsAndEnterEvents) {

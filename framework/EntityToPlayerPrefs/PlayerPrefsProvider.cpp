@@ -93,7 +93,7 @@ bool PlatformPlayerPrefsProvider::GetBool(const std::string& key, bool defaultVa
 bool PlatformPlayerPrefsProvider::HasKey(const std::string& key) { return PlayerPrefs::HasKey(key); }
 void PlatformPlayerPrefsProvider::DeleteKey(const std::string& key) { PlayerPrefs::DeleteKey(key); }
 void PlatformPlayerPrefsProvider::DeleteAll() { PlayerPrefs::DeleteAll(); }
-void PlatformPlayerPrefsProvider::Save() { PlayerPrefs::Save(); }
+void PlatformPlayerPrefsProvider::Save() { PlayerPrefs::SaveSoon(); }
 
 std::optional<PrefValue> PlatformPlayerPrefsProvider::GetStoredValue(const std::string& key, KeyType kind) {
     const engine::PrefEntry* entry = PlayerPrefs::FindEntry(key);

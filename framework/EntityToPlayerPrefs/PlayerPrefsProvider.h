@@ -73,6 +73,7 @@ public:
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    // At once, or under the game's frame loop at the end of the frame (engine::PlayerPrefs::SaveSoon).
     void Save() override;
     std::optional<std::map<std::string, PrefValue>> GetAllKeysAndValues() override { return std::nullopt; }
     std::optional<PrefValue> GetStoredValue(const std::string& key, KeyType kind) override;

@@ -61,6 +61,9 @@ std::shared_ptr<engine::Executor> GamePlayController::GamePlayControllerCoreLoop
 }
 
 engine::Routine GamePlayController::EnterRoutine() {
+    // What the play asks to save, from its song's loading on, is written together once it ends (with the
+    // result, in the frame that starts it), or after a short while; see PlayerPrefs::SaveHold.
+    std::optional<engine::PlayerPrefs::SaveHold> holdSaves(std::in_place);
     engine::Task<> entering;
     if (currentGamePlayData_) Guarded([&] { entering = currentGamePlayData_->OnEnterGame(); });
     WaitForTaskCompletion wait(entering);
@@ -71,10 +74,10 @@ engine::Routine GamePlayController::EnterRoutine() {
         QuitGamePlay();
     }
     isGaming_ = true;
-    co_await PlayRoutine();
+    co_await PlayRoutine(holdSaves);
 }
 
-engine::Routine GamePlayController::PlayRoutine() {
+engine::Routine GamePlayController::PlayRoutine(std::optional<engine::PlayerPrefs::SaveHold>& holdSaves) {
     std::shared_ptr<engine::RoutineResumable> play;
     if (currentGamePlayData_) Guarded([&] { play = engine::MakeResumable(currentGamePlayData_->GamePlay()); });
     if (!play) {
@@ -93,6 +96,7 @@ engine::Routine GamePlayController::PlayRoutine() {
         }
         co_await engine::NextFrame{};
     }
+    holdSaves.reset();
     IGamePlayData* data = currentGamePlayData_;
     if (data) Guarded([&] { data->OnLeaveGame(); });
     if (!isQuiting_) {

@@ -3,9 +3,11 @@
 // the fixed sequence reset, enter, play, leave, success or lose, result, end, with the fail-and-continue flow.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Injector.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 
@@ -140,7 +142,8 @@ public:
 
 private:
     engine::Routine EnterRoutine();
-    engine::Routine PlayRoutine();
+    // Ends the hold on saves once the play is over.
+    engine::Routine PlayRoutine(std::optional<engine::PlayerPrefs::SaveHold>& holdSaves);
     engine::Task<> FailFlow();
     // Runs one call of the data; a failure is logged like a life cycle's and the flow goes on.
     template <class F>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "framework/GameSystem/ApplicationController.h"
@@ -113,6 +114,45 @@ TEST_F(GamePlayControllerTest, SuccessWhileContinueOfferIsOpenEndsAsLoseWhenDecl
     data.continueOffer->TrySetResult(false);
     Frame();
     EXPECT_EQ(Take(), (Strings{"data.OnLeaveGame", "data.OnGameLose", "data.GameResult", "data.OnGameEnd"}));
+}
+
+TEST_F(GamePlayControllerTest, WhatAPlayAsksToSaveIsWrittenAtTheEndOfTheFrameThatEndsIt) {
+    auto backend = std::make_unique<engine::MemoryPlayerPrefsBackend>();
+    auto* stored = backend.get();
+    engine::PlayerPrefs::SetBackend(std::move(backend));
+    struct Batching {
+        Batching() { engine::PlayerPrefs::SetFrameBatching(true, 3600.0); }
+        ~Batching() {
+            engine::PlayerPrefs::SetFrameBatching(false);
+            engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPlayerPrefsBackend>());
+        }
+    } batching;
+    data.playFrames = -1;
+    data.enter.emplace();
+    Start();
+    engine::PlayerPrefs::SetInt("coins", 1);  // while the song loads
+    engine::PlayerPrefs::SaveSoon();
+    engine::PlayerPrefs::EndFrame();
+    data.enter->TrySetResult();
+    for (int coins = 2; coins <= 3; ++coins) {
+        engine::PlayerPrefs::SetInt("coins", coins);
+        engine::PlayerPrefs::SaveSoon();
+        Frame();
+        engine::PlayerPrefs::EndFrame();
+    }
+    EXPECT_EQ(stored->WriteCount(), 0);
+    gpc->SuccessGamePlay();
+    Frame();
+    EXPECT_EQ(Take().back(), "data.OnGameEnd");
+    engine::PlayerPrefs::EndFrame();
+    EXPECT_EQ(stored->WriteCount(), 1);
+    EXPECT_EQ(stored->Stored().at("coins").value.intValue, 3);
+
+    // Out of a play a save waits only for the end of its frame.
+    engine::PlayerPrefs::SetInt("coins", 4);
+    engine::PlayerPrefs::SaveSoon();
+    engine::PlayerPrefs::EndFrame();
+    EXPECT_EQ(stored->WriteCount(), 2);
 }
 
 TEST_F(GamePlayControllerTest, FaultedOrCanceledTasksReleaseTheirWaits) {

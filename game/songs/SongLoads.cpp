@@ -238,7 +238,8 @@ engine::Routine SongSaveDataManager::LoadAudioRunner(std::string path, bool isBu
             auto meta = metaRequest->succeeded() ? StorageMetadataWrapper::Parse(metaRequest->text()) : std::nullopt;
             if (meta && !meta->md5Hash.empty()) expectedHash = meta->md5Hash;
         }
-        auto request = AssetManager::Storage().Get(contentUrl, 0.f, SongFiles::kMaxAudioBytes);
+        // Its MD5 is made on the transfer's thread, not here.
+        auto request = AssetManager::Storage().Get(contentUrl, 0.f, SongFiles::kMaxAudioBytes, expectedHash.has_value());
         while (true) {
             if (onProgress) onProgress(request->downloadProgress());
             if (request->isDone()) break;
@@ -247,7 +248,7 @@ engine::Routine SongSaveDataManager::LoadAudioRunner(std::string path, bool isBu
         if (!request->succeeded()) {
             lastLoadFailure = "the download of the audio " + places->name + " failed: " + request->error();
             Log::Warning("Download of the audio " + places->name + " failed: " + request->error());
-        } else if (expectedHash && platform::cloud::Md5Base64(request->text()) != *expectedHash) {
+        } else if (expectedHash && request->digest() != *expectedHash) {
             lastLoadFailure = "the downloaded audio " + places->name + " does not match the store's MD5";
             Log::Error("Download of the audio " + places->name + " does not match the store's MD5; it is not kept");
         } else if (!SongFiles::WriteAtomically(places->cacheFile, request->text())) {

@@ -47,9 +47,10 @@ public:
     virtual ~CloudStorage() = default;
 
     // A time-out of 0 means none; otherwise it counts the frame time given to Poll. An answer above maxBytes
-    // (0: no cap) ends as engine::WebResult::TooLarge.
+    // (0: no cap) ends as engine::WebResult::TooLarge. With md5OfBody a successful answer comes with the
+    // Base64 MD5 of its body in the request's digest(), made off the main thread.
     virtual std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
-                                                    std::int64_t maxBytes = 0) = 0;
+                                                    std::int64_t maxBytes = 0, bool md5OfBody = false) = 0;
     // Main thread, once per frame: delivers progress and results.
     virtual void Poll(float frameDeltaSeconds) = 0;
     virtual const std::string& baseUrl() const = 0;

@@ -130,8 +130,81 @@ StoreAnswer MetadataOf(const std::string& bucket, const std::string& objectName,
 
 }  // namespace
 
+struct DirectoryCloudStorage::KeptObject {
+    std::filesystem::path file;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::string bytes;
+    std::string md5;
+};
+
+class DirectoryCloudStorage::LastRead {
+public:
+    void Keep(KeptObject object) {
+        std::lock_guard lock(mutex_);
+        kept_ = std::move(object);
+    }
+    // The kept bytes of the file when it is still the one that was read; they are handed over.
+    std::optional<KeptObject> Take(const std::filesystem::path& file) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec) return std::nullopt;
+        const auto written = std::filesystem::last_write_time(file, ec);
+        if (ec) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        if (!kept_ || kept_->file != file || kept_->size != size || kept_->written != written) return std::nullopt;
+        std::optional<KeptObject> taken = std::move(kept_);
+        kept_.reset();
+        return taken;
+    }
+
+private:
+    std::mutex mutex_;
+    std::optional<KeptObject> kept_;
+};
+
+namespace {
+
+// The file read whole with its MD5, or none when it is larger than kept objects may be or can't be read.
+std::optional<DirectoryCloudStorage::KeptObject> ReadWhole(const std::filesystem::path& file) {
+    DirectoryCloudStorage::KeptObject object;
+    object.file = file;
+    std::error_code ec;
+    object.size = std::filesystem::file_size(file, ec);
+    if (ec || object.size > DirectoryCloudStorage::kKeptBytes) return std::nullopt;
+    object.written = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    object.bytes.resize(static_cast<std::size_t>(object.size));
+    in.read(object.bytes.data(), static_cast<std::streamsize>(object.size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(object.size) || in.peek() != std::ifstream::traits_type::eof())
+        return std::nullopt;
+    object.md5 = Md5Base64(object.bytes);
+    if (object.md5.empty()) return std::nullopt;
+    return object;
+}
+
+engine::WebResponse MetadataAnswer(const std::string& bucket, const std::string& objectName,
+                                   const std::filesystem::path& file, std::uintmax_t size, const std::string& md5) {
+    engine::WebResponse r;
+    r.result = engine::WebResult::Success;
+    r.responseCode = 200;
+    r.body = nlohmann::json{{"name", objectName},
+                            {"bucket", bucket},
+                            {"contentType", ContentType(file)},
+                            {"size", std::to_string(size)},
+                            {"md5Hash", md5}}
+                 .dump(2);
+    return r;
+}
+
+}  // namespace
+
 DirectoryCloudStorage::DirectoryCloudStorage(const CloudStorageSettings& settings, std::filesystem::path folder)
-    : bucket_(settings.bucket), base_(settings.BaseUrl()), folder_(std::move(folder)) {}
+    : bucket_(settings.bucket),
+      base_(settings.BaseUrl()),
+      folder_(std::move(folder)),
+      lastRead_(std::make_shared<LastRead>()) {}
 
 DirectoryCloudStorage::~DirectoryCloudStorage() = default;
 
@@ -264,21 +337,14 @@ engine::WebResponse DirectoryCloudStorage::Metadata(const std::string& bucket, c
     const auto size = std::filesystem::file_size(file, ec);
     const auto md5 = ec ? std::nullopt : Md5Base64OfFile(file);
     if (!md5) return ErrorAnswer(404, "Not Found.");
-    engine::WebResponse r;
-    r.result = engine::WebResult::Success;
-    r.responseCode = 200;
-    r.body = nlohmann::json{{"name", objectName},
-                            {"bucket", bucket},
-                            {"contentType", ContentType(file)},
-                            {"size", std::to_string(size)},
-                            {"md5Hash", *md5}}
-                 .dump(2);
-    return r;
+    return MetadataAnswer(bucket, objectName, file, size, *md5);
 }
 
 std::shared_ptr<engine::WebRequest> DirectoryCloudStorage::Get(const std::string& url, float timeoutSeconds,
-                                                               std::int64_t maxBytes) {
-    if (!url.starts_with(base_)) return client_.Get(url, timeoutSeconds, maxBytes);
+                                                               std::int64_t maxBytes, bool md5OfBody) {
+    engine::BodyDigest digest;
+    if (md5OfBody) digest = [](std::string_view body) { return Md5Base64(body); };
+    if (!url.starts_with(base_)) return client_.Get(url, timeoutSeconds, maxBytes, std::move(digest));
 
     const std::string_view tail = std::string_view(url).substr(base_.size());
     const auto question = tail.find('?');
@@ -292,12 +358,28 @@ std::shared_ptr<engine::WebRequest> DirectoryCloudStorage::Get(const std::string
     }
     return client_.Submit(
         url,
-        [bucket = bucket_, objectName = *name, path = *file, media, maxBytes](engine::WebJobContext& context) {
+        [bucket = bucket_, objectName = *name, path = *file, media, maxBytes, md5OfBody,
+         lastRead = lastRead_](engine::WebJobContext& context) {
             if (!std::filesystem::is_regular_file(path)) return ErrorAnswer(404, "Not Found.");
-            if (!media) return Metadata(bucket, objectName, path);
-            return engine::WebClient::Fetch("file://" + path.string(), context, maxBytes);
+            if (!media) {
+                auto object = ReadWhole(path);
+                if (!object) return Metadata(bucket, objectName, path);
+                auto answer = MetadataAnswer(bucket, objectName, path, object->size, object->md5);
+                lastRead->Keep(std::move(*object));
+                return answer;
+            }
+            auto kept = lastRead->Take(path);
+            if (!kept || (maxBytes > 0 && kept->size > static_cast<std::uintmax_t>(maxBytes)))
+                return engine::WebClient::Fetch("file://" + path.string(), context, maxBytes);
+            context.ReportProgress(1.f);
+            engine::WebResponse r;
+            r.result = engine::WebResult::Success;
+            r.responseCode = 200;
+            r.body = std::move(kept->bytes);
+            if (md5OfBody) r.digest = std::move(kept->md5);
+            return r;
         },
-        timeoutSeconds);
+        timeoutSeconds, std::move(digest));
 }
 
 }  // namespace platform::cloud

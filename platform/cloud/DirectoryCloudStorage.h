@@ -24,7 +24,7 @@ public:
     ~DirectoryCloudStorage() override;
 
     std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
-                                            std::int64_t maxBytes = 0) override;
+                                            std::int64_t maxBytes = 0, bool md5OfBody = false) override;
     void Poll(float frameDeltaSeconds) override { client_.Poll(frameDeltaSeconds); }
     const std::string& baseUrl() const override { return base_; }
     const std::filesystem::path& folder() const { return folder_; }
@@ -50,6 +50,13 @@ public:
     static engine::WebResponse Metadata(const std::string& bucket, const std::string& objectName,
                                         const std::filesystem::path& file);
 
+    // The last object whose metadata was asked for, kept read: a download asks for its metadata and then
+    // for its content, which is then served without reading and hashing the file again (while it is
+    // unchanged). One object at a time, up to kKeptBytes.
+    static constexpr std::uintmax_t kKeptBytes = 64u << 20;
+    struct KeptObject;
+    class LastRead;
+
 private:
     std::string bucket_;
     std::string base_;
@@ -57,6 +64,7 @@ private:
     engine::WebClient client_;
     Clock clock_;
     std::unique_ptr<auth::WorkerQueue> files_;
+    std::shared_ptr<LastRead> lastRead_;
 
     // Runs the job on the file worker once the account may reach the object; else answers Denied.
     void RunFileJob(const std::string& objectName, const std::string& account, StoreDone done,

@@ -84,6 +84,36 @@ TEST_F(DirectoryCloudStorageTest, ServesMediaAndCatalogueAddressesAndSeesChanged
     EXPECT_EQ(after, Md5Base64("[{}]"));
 }
 
+TEST_F(DirectoryCloudStorageTest, ContentAfterItsMetadataComesWithTheMd5OfWhatIsServed) {
+    const std::string media = urls_.GetAudioOrImageFileUrl("Music/A.ogg");
+    const std::string url = media.substr(0, media.find('?'));
+    const auto fetch = [&](const std::string& address, bool md5) {
+        auto request = storage_->Get(address, 0.f, 0, md5);
+        PollUntilDone(*storage_, *request);
+        return request;
+    };
+    for (const bool changed : {false, true}) {
+        Write(root_ / "SongData/Android_Songs/Music/A.ogg", "OggS-first");
+        auto meta = fetch(url, false);
+        ASSERT_EQ(meta->result(), WebResult::Success);
+        EXPECT_EQ(nlohmann::json::parse(meta->text()).at("md5Hash"), Md5Base64("OggS-first"));
+        // A file written meanwhile is served as it is now, with its own MD5, which a check then refuses.
+        const std::string now = changed ? "OggS-second, longer" : "OggS-first";
+        if (changed) Write(root_ / "SongData/Android_Songs/Music/A.ogg", now);
+        auto content = fetch(media, true);
+        ASSERT_EQ(content->result(), WebResult::Success) << changed;
+        EXPECT_EQ(content->text(), now);
+        EXPECT_EQ(content->digest(), Md5Base64(now));
+        EXPECT_EQ(content->downloadProgress(), 1.f);
+        // Again, and under a cap it passes: read from the file.
+        auto again = storage_->Get(media, 0.f, 4, true);
+        PollUntilDone(*storage_, *again);
+        EXPECT_EQ(again->result(), WebResult::TooLarge);
+        EXPECT_EQ(again->digest(), "");
+        EXPECT_EQ(fetch(media, false)->digest(), "");
+    }
+}
+
 TEST_F(DirectoryCloudStorageTest, DeliversOnlyThroughPoll) {
     Write(root_ / "a.json", "{}");
     auto request = storage_->Get(settings_.BaseUrl() + "a.json?alt=media");

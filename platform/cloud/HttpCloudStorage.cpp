@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "platform/cloud/Md5Hash.h"
 #include "platform/net/HttpCall.h"
 
 namespace platform::cloud {
@@ -118,6 +119,13 @@ std::shared_ptr<HttpCloudStorage> HttpCloudStorage::FromSettingsFile(const std::
         engine::Log::Error(std::string(kTag) + "The account store is plain http on another machine; its requests are refused "
                                                "unless \"allowPlainHttp\" is set");
     return store;
+}
+
+std::shared_ptr<engine::WebRequest> HttpCloudStorage::Get(const std::string& url, float timeoutSeconds,
+                                                          std::int64_t maxBytes, bool md5OfBody) {
+    return client_.Get(url, timeoutSeconds, maxBytes,
+                       md5OfBody ? engine::BodyDigest([](std::string_view body) { return Md5Base64(body); })
+                                 : engine::BodyDigest());
 }
 
 void HttpCloudStorage::Poll(float frameDeltaSeconds) {

@@ -42,9 +42,7 @@ public:
     ~HttpCloudStorage() override;
 
     std::shared_ptr<engine::WebRequest> Get(const std::string& url, float timeoutSeconds = 0.f,
-                                            std::int64_t maxBytes = 0) override {
-        return client_.Get(url, timeoutSeconds, maxBytes);
-    }
+                                            std::int64_t maxBytes = 0, bool md5OfBody = false) override;
     // The real-time limits of the plain GETs (song files); the defaults are for a real network.
     void SetTransferLimits(const engine::WebTransferLimits& limits) { client_.limits = limits; }
     void Poll(float frameDeltaSeconds) override;

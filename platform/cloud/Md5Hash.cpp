@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <fstream>
+#include <future>
 #include <memory>
 
 namespace platform::cloud {
@@ -10,10 +11,20 @@ namespace {
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-DigestContext NewMd5() {
+DigestContext StartMd5() {
     DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {nullptr, &EVP_MD_CTX_free};
     return ctx;
+}
+
+const std::shared_future<void>& Prepared() {
+    static const std::shared_future<void> prepared = std::async(std::launch::async, [] { StartMd5(); }).share();
+    return prepared;
+}
+
+DigestContext NewMd5() {
+    Prepared().wait();
+    return StartMd5();
 }
 
 std::string Finish(EVP_MD_CTX* ctx) {
@@ -24,6 +35,8 @@ std::string Finish(EVP_MD_CTX* ctx) {
 }
 
 }  // namespace
+
+void PrepareMd5() { Prepared(); }
 
 std::string Base64Encode(std::span<const unsigned char> bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

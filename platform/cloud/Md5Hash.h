@@ -8,6 +8,11 @@
 
 namespace platform::cloud {
 
+// The digest library reads its configuration and sets itself up at its first digest (a millisecond or
+// two): started early on a thread of its own, that happens while the program starts instead of inside the
+// wait for a download's check. Digests made before it is done wait for it.
+void PrepareMd5();
+
 std::string Base64Encode(std::span<const unsigned char> bytes);
 std::string Md5Base64(std::string_view bytes);
 // None when the file cannot be read.

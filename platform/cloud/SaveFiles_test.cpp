@@ -101,7 +101,7 @@ TEST_F(SaveFilesTest, AnAccountReachesOnlyItsOwnFolder) {
 
 TEST(CloudStorageBase, AStoreWithoutAccountFilesFailsWithoutSayingNotFound) {
     struct Bare : CloudStorage {
-        std::shared_ptr<engine::WebRequest> Get(const std::string&, float, std::int64_t) override { return nullptr; }
+        std::shared_ptr<engine::WebRequest> Get(const std::string&, float, std::int64_t, bool) override { return nullptr; }
         void Poll(float) override {}
         const std::string& baseUrl() const override { return url; }
         std::string url;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +13,14 @@
 namespace platform {
 namespace {
 
+using Table = std::map<std::string, std::string>;
+
 struct State {
-    std::map<std::string, std::map<std::string, std::string>> tables;
+    std::string folder;
+    std::map<std::string, Table> tables;
+    // Languages of the folder whose table is not read yet: a table is read when its language is first asked
+    // for, so a start reads only the one it shows.
+    std::set<std::string> unread;
     std::string language = "en";
     bool loaded = false;
     engine::Event<> onLocalize;
@@ -31,38 +38,55 @@ void EnsureLoaded() {
     if (!S().loaded) Localization::Load(engine::Paths::InAssets("terms"));
 }
 
+void ReadTable(const std::string& language) {
+    auto& s = S();
+    const std::filesystem::path file = std::filesystem::path(s.folder) / (language + ".json");
+    std::ifstream in(file);
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Log::Error("[Localization] " + file.string() + " is not a JSON object of terms");
+        return;
+    }
+    auto& table = s.tables[language];
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) table[key] = value.get<std::string>();
+        else engine::Log::Error("[Localization] " + file.string() + ": term " + key + " is not a text");
+    }
+}
+
+// The language's table, read now when it was not yet; null when there is none (or it is not readable).
+const Table* TableOf(const std::string& language) {
+    EnsureLoaded();
+    auto& s = S();
+    if (auto it = s.unread.find(language); it != s.unread.end()) {
+        s.unread.erase(it);
+        ReadTable(language);
+    }
+    auto t = s.tables.find(language);
+    return t == s.tables.end() ? nullptr : &t->second;
+}
+
 }  // namespace
 
 bool Localization::Load(const std::string& termsFolder) {
     auto& s = S();
     s.loaded = true;
+    s.folder = termsFolder;
     s.tables.clear();
+    s.unread.clear();
     std::error_code ec;
-    bool ok = true;
-    for (const auto& entry : std::filesystem::directory_iterator(termsFolder, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
-            engine::Log::Error("[Localization] " + entry.path().string() + " is not a JSON object of terms");
-            ok = false;
-            continue;
-        }
-        auto& table = s.tables[entry.path().stem().string()];
-        for (const auto& [key, value] : json.items()) {
-            if (value.is_string()) table[key] = value.get<std::string>();
-            else engine::Log::Error("[Localization] " + entry.path().string() + ": term " + key + " is not a text");
-        }
-    }
-    if (s.tables.empty()) {
+    for (const auto& entry : std::filesystem::directory_iterator(termsFolder, ec))
+        if (entry.path().extension() == ".json") s.unread.insert(entry.path().stem().string());
+    if (s.unread.empty()) {
         engine::Log::Error("[Localization] No term tables in " + termsFolder);
         return false;
     }
-    return ok;
+    return true;
 }
 
 void Localization::SetTerms(const std::string& language, std::map<std::string, std::string> terms) {
     S().loaded = true;
+    S().unread.erase(language);
     S().tables[language] = std::move(terms);
 }
 
@@ -72,7 +96,7 @@ void Localization::UseChosenLanguage() {
     EnsureLoaded();
     const std::string chosen = engine::PlayerPrefs::GetString(kLanguageKey);
     if (chosen.empty() || S().language == chosen) return;
-    if (!S().tables.count(chosen)) {
+    if (!TableOf(chosen)) {
         engine::Log::Warning("[Localization] The chosen language " + chosen + " has no table; staying with " + S().language);
         return;
     }
@@ -90,12 +114,10 @@ void Localization::SetCurrentLanguage(const std::string& language) {
 std::string Localization::GetTranslation(const std::string& term) { return GetTranslation(term, S().language); }
 
 std::string Localization::GetTranslation(const std::string& term, const std::string& language) {
-    EnsureLoaded();
-    auto& tables = S().tables;
-    auto t = tables.find(language);
-    if (t == tables.end()) return "";
-    auto it = t->second.find(term);
-    return it == t->second.end() ? "" : it->second;
+    const Table* table = TableOf(language);
+    if (!table) return "";
+    auto it = table->find(term);
+    return it == table->end() ? "" : it->second;
 }
 
 engine::Event<>& Localization::OnLocalize() { return S().onLocalize; }
@@ -103,6 +125,8 @@ engine::Event<>& Localization::OnLocalize() { return S().onLocalize; }
 void Localization::Reset() {
     auto& s = S();
     s.tables.clear();
+    s.unread.clear();
+    s.folder.clear();
     s.language = "en";
     s.loaded = false;
 }

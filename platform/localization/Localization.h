@@ -10,8 +10,9 @@ namespace platform {
 
 class Localization {
 public:
-    // Reads every table of the folder, replacing what was loaded. False (logged) when the folder has none
-    // or a table is not a JSON object of texts; the readable tables still count.
+    // Takes the tables of the folder, replacing what was loaded. Each is read when its language is first
+    // asked for: a table that is not a JSON object is then logged and counts as missing, a term that is not
+    // a text is logged and left out. False (logged) when the folder has none.
     static bool Load(const std::string& termsFolder);
     // Replaces one language's table (tests, tools).
     static void SetTerms(const std::string& language, std::map<std::string, std::string> terms);

@@ -12,12 +12,58 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/net/Url.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
+
+// gio is opened at the first look for the portal instead of being linked: with it come gobject, gmodule,
+// libmount, libselinux, libblkid and libffi, which every start would load and relocate, while only a player
+// picking an own song with a session bus around ever needs them. Without the library there is no portal.
+#define TUNEWAY_GIO_CALLS(X)                                                                                \
+    X(g_bus_get_sync) X(g_clear_error) X(g_dbus_connection_call_sync) X(g_dbus_connection_get_unique_name) \
+    X(g_dbus_connection_signal_subscribe) X(g_dbus_connection_signal_unsubscribe) X(g_free)                \
+    X(g_main_context_iteration) X(g_main_context_new) X(g_main_context_pop_thread_default)                 \
+    X(g_main_context_push_thread_default) X(g_main_context_unref) X(g_main_context_wakeup) X(g_object_unref) \
+    X(g_variant_builder_add) X(g_variant_builder_end) X(g_variant_builder_init) X(g_variant_get)           \
+    X(g_variant_iter_free) X(g_variant_iter_next) X(g_variant_lookup) X(g_variant_new)                     \
+    X(g_variant_new_boolean) X(g_variant_new_bytestring) X(g_variant_new_string) X(g_variant_unref)
+
+struct GioCalls {
+#define TUNEWAY_GIO_FIELD(name) decltype(&::name) name = nullptr;
+    TUNEWAY_GIO_CALLS(TUNEWAY_GIO_FIELD)
+#undef TUNEWAY_GIO_FIELD
+};
+
+engine::LateLibrary& GioLibrary() {
+    static engine::LateLibrary lib("libgio-2.0.so.0", "libglib2.0-0");
+    return lib;
+}
+
+// Every call, or null when the library (or one of them) is missing.
+const GioCalls* Gio() {
+    static const std::optional<GioCalls> calls = []() -> std::optional<GioCalls> {
+        engine::LateLibrary& lib = GioLibrary();
+        GioCalls c;
+        bool whole = true;
+#define TUNEWAY_GIO_FIND(name)                                            \
+    c.name = reinterpret_cast<decltype(c.name)>(lib.Symbol(#name)); \
+    whole = whole && c.name;
+        TUNEWAY_GIO_CALLS(TUNEWAY_GIO_FIND)
+#undef TUNEWAY_GIO_FIND
+        if (!whole) return std::nullopt;
+        return c;
+    }();
+    return calls ? &*calls : nullptr;
+}
+
+#undef TUNEWAY_GIO_CALLS
+
+// What G_VARIANT_TYPE does without its checks (which would call into glib for every type string).
+const GVariantType* VariantType(const char* text) { return reinterpret_cast<const GVariantType*>(text); }
 
 // The program's pid while a chooser program runs, so that closing the game can close the chooser too.
 std::atomic<pid_t> g_childPid{0};
@@ -46,39 +92,41 @@ bool SessionBusConfigured() {
 
 bool PortalOnBus() {
     if (!SessionBusConfigured()) return false;  // never autolaunch a bus just to look
+    const GioCalls* gio = Gio();
+    if (!gio) return false;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = gio->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        g_clear_error(&error);
+        gio->g_clear_error(&error);
         return false;
     }
     bool found = false;
     for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
         const bool list = std::string(method) == "ListActivatableNames";
-        GVariant* reply = g_dbus_connection_call_sync(
+        GVariant* reply = gio->g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-            list ? nullptr : g_variant_new("(s)", "org.freedesktop.portal.Desktop"),
-            list ? G_VARIANT_TYPE("(as)") : G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+            list ? nullptr : gio->g_variant_new("(s)", "org.freedesktop.portal.Desktop"),
+            list ? VariantType("(as)") : VariantType("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
         if (!reply) {
-            g_clear_error(&error);
+            gio->g_clear_error(&error);
             continue;
         }
         if (list) {
             GVariantIter* names = nullptr;
             const char* name = nullptr;
-            g_variant_get(reply, "(as)", &names);
-            while (!found && g_variant_iter_next(names, "&s", &name))
+            gio->g_variant_get(reply, "(as)", &names);
+            while (!found && gio->g_variant_iter_next(names, "&s", &name))
                 found = std::string(name) == "org.freedesktop.portal.Desktop";
-            g_variant_iter_free(names);
+            gio->g_variant_iter_free(names);
         } else {
             gboolean owned = FALSE;
-            g_variant_get(reply, "(b)", &owned);
+            gio->g_variant_get(reply, "(b)", &owned);
             found = owned;
         }
-        g_variant_unref(reply);
+        gio->g_variant_unref(reply);
         if (found) break;
     }
-    g_object_unref(bus);
+    gio->g_object_unref(bus);
     return found;
 }
 
@@ -174,7 +222,7 @@ DesktopFileChooser::~DesktopFileChooser() {
     // The game is closing with the chooser open: close it too rather than wait for the player.
     g_closing = true;
     if (pid_t pid = g_childPid.load(); pid > 0) ::kill(pid, SIGTERM);
-    if (GMainContext* context = g_portalContext.load()) g_main_context_wakeup(context);
+    if (GMainContext* context = g_portalContext.load()) Gio()->g_main_context_wakeup(context);
     worker_.join();
     g_closing = false;
 }
@@ -258,13 +306,14 @@ struct PortalWait {
 void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
                       gpointer data) {
     auto* wait = static_cast<PortalWait*>(data);
+    const GioCalls* gio = Gio();
     GVariant* results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &wait->response, &results);
+    gio->g_variant_get(parameters, "(u@a{sv})", &wait->response, &results);
     if (results) {
         const gchar** uris = nullptr;
-        if (g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0]) wait->uri = uris[0];
-        g_free(uris);
-        g_variant_unref(results);
+        if (gio->g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0]) wait->uri = uris[0];
+        gio->g_free(uris);
+        gio->g_variant_unref(results);
     }
     wait->answered = true;
 }
@@ -274,55 +323,61 @@ void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*
 ChooserAnswer DesktopFileChooser::RunPortal(const std::string& title, const std::string& folder) {
     ChooserAnswer answer;
     answer.kind = ChooserAnswer::Kind::Failed;
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
+    const GioCalls* gio = Gio();
+    if (!gio) {
+        answer.error = GioLibrary().failure().empty() ? "libgio-2.0.so.0 lacks a call the portal needs"
+                                                      : GioLibrary().failure();
+        return answer;
+    }
+    GMainContext* context = gio->g_main_context_new();
+    gio->g_main_context_push_thread_default(context);
     g_portalContext = context;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = gio->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         answer.error = std::string("no session bus: ") + (error ? error->message : "unknown");
-        g_clear_error(&error);
+        gio->g_clear_error(&error);
         g_portalContext = nullptr;
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
+        gio->g_main_context_pop_thread_default(context);
+        gio->g_main_context_unref(context);
         return answer;
     }
     // The request's object path is known before the call, so its answer can't slip past us.
-    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    std::string sender = gio->g_dbus_connection_get_unique_name(bus) + 1;
     for (char& c : sender)
         if (c == '.') c = '_';
     static std::atomic<int> counter{0};
     const std::string token = "tuneway" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
     const std::string requestPath = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
     PortalWait wait;
-    const guint subscription = g_dbus_connection_signal_subscribe(
+    const guint subscription = gio->g_dbus_connection_signal_subscribe(
         bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", requestPath.c_str(),
         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnPortalResponse, &wait, nullptr);
 
     GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+    gio->g_variant_builder_init(&options, VariantType("a{sv}"));
+    gio->g_variant_builder_add(&options, "{sv}", "handle_token", gio->g_variant_new_string(token.c_str()));
+    gio->g_variant_builder_add(&options, "{sv}", "modal", gio->g_variant_new_boolean(TRUE));
     GVariantBuilder patterns;
-    g_variant_builder_init(&patterns, G_VARIANT_TYPE("a(us)"));
-    for (const auto& p : AudioFilePatterns()) g_variant_builder_add(&patterns, "(us)", 0u, p.c_str());
+    gio->g_variant_builder_init(&patterns, VariantType("a(us)"));
+    for (const auto& p : AudioFilePatterns()) gio->g_variant_builder_add(&patterns, "(us)", 0u, p.c_str());
     GVariantBuilder filters;
-    g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
-    g_variant_builder_add(&filters, "(sa(us))", "Audio files", &patterns);
-    g_variant_builder_add(&options, "{sv}", "filters", g_variant_builder_end(&filters));
+    gio->g_variant_builder_init(&filters, VariantType("a(sa(us))"));
+    gio->g_variant_builder_add(&filters, "(sa(us))", "Audio files", &patterns);
+    gio->g_variant_builder_add(&options, "{sv}", "filters", gio->g_variant_builder_end(&filters));
     if (!folder.empty())
-        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
+        gio->g_variant_builder_add(&options, "{sv}", "current_folder", gio->g_variant_new_bytestring(folder.c_str()));
 
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = gio->g_dbus_connection_call_sync(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
-        "OpenFile", g_variant_new("(ssa{sv})", "", title.c_str(), &options), G_VARIANT_TYPE("(o)"),
+        "OpenFile", gio->g_variant_new("(ssa{sv})", "", title.c_str(), &options), VariantType("(o)"),
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (!reply) {
         answer.error = std::string("the portal refused: ") + (error ? error->message : "unknown");
-        g_clear_error(&error);
+        gio->g_clear_error(&error);
     } else {
-        g_variant_unref(reply);
-        while (!wait.answered && !g_closing) g_main_context_iteration(context, TRUE);
+        gio->g_variant_unref(reply);
+        while (!wait.answered && !g_closing) gio->g_main_context_iteration(context, TRUE);
         if (wait.answered && wait.response == 0) {
             if (auto path = LocalPathOfAnswer(wait.uri)) {
                 answer.kind = ChooserAnswer::Kind::Picked;
@@ -338,11 +393,11 @@ ChooserAnswer DesktopFileChooser::RunPortal(const std::string& title, const std:
             answer.kind = ChooserAnswer::Kind::Cancelled;  // closed with the game
         }
     }
-    g_dbus_connection_signal_unsubscribe(bus, subscription);
-    g_object_unref(bus);
+    gio->g_dbus_connection_signal_unsubscribe(bus, subscription);
+    gio->g_object_unref(bus);
     g_portalContext = nullptr;
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    gio->g_main_context_pop_thread_default(context);
+    gio->g_main_context_unref(context);
     return answer;
 }
 
