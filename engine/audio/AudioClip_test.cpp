@@ -117,15 +117,20 @@ TEST(StreamReaderTest, AWaitingReaderIsDecodedFarAheadAndGetsEveryFrame) {
     for (int i = 0; i < 10000 && reader->bufferedFrames() < frames; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(reader->bufferedFrames(), frames);
+    // A step forward into the read-ahead (a play starting a few frames in) keeps the rest of it.
+    constexpr std::int64_t kSkipped = StreamReader::kBlockFrames + 100;
+    reader->Seek(kSkipped);
+    EXPECT_EQ(reader->bufferedFrames(), frames - kSkipped);
 
-    std::vector<float> read(static_cast<size_t>(frames));
+    std::vector<float> read(static_cast<size_t>(frames - kSkipped));
     std::int64_t got = 0;
-    while (got < frames) {
-        const auto n = reader->Read(read.data() + got, std::min<std::int64_t>(800, frames - got), /*wait=*/true);
+    while (got < frames - kSkipped) {
+        const auto n =
+            reader->Read(read.data() + got, std::min<std::int64_t>(800, frames - kSkipped - got), /*wait=*/true);
         ASSERT_GT(n, 0) << "at frame " << got;
         got += n;
     }
-    EXPECT_EQ(read, whole.clip->data());
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), whole.clip->data().begin() + kSkipped));
     float past = 0.f;
     EXPECT_EQ(reader->Read(&past, 1, true), 0);
     EXPECT_TRUE(reader->Ended());

@@ -51,6 +51,7 @@ void StreamReader::Run() {
             seekPending_ = rewindPending_ = false;
             lock.unlock();
             const bool ok = file_->Seek(target);
+            decodeFrame_ = target;
             lock.lock();
             if (epoch == epoch_) eof_ = !ok;
             dataReady_.notify_all();
@@ -65,24 +66,25 @@ void StreamReader::Run() {
         const std::uint64_t epoch = epoch_;
         const bool loop = loop_;
         lock.unlock();
+        std::int64_t start = decodeFrame_;
         std::int64_t n = file_->Read(block->data.data(), kBlockFrames);
-        bool rewound = false;
         if (n == 0 && loop && !file_->failed() && file_->Seek(0)) {
-            rewound = true;
+            start = 0;
             n = file_->Read(block->data.data(), kBlockFrames);
         }
+        decodeFrame_ = start + n;
         lock.lock();
         if (epoch != epoch_) {  // a seek came in meanwhile; it repositions the file next
             free_.push_back(block);
             continue;
         }
-        (void)rewound;
         if (n == 0) {
             free_.push_back(block);
             eof_ = true;
             dataReady_.notify_all();
             continue;
         }
+        block->start = start;
         block->frames = n;
         block->offset = 0;
         block->epoch = epoch;
@@ -91,9 +93,36 @@ void StreamReader::Run() {
     }
 }
 
+bool StreamReader::SkipWithinReadAheadLocked(std::int64_t frame) {
+    if (ready_.empty() || seekPending_ || rewindPending_) return false;
+    std::int64_t at = ready_.front()->start + ready_.front()->offset;
+    if (frame < at) return false;
+    std::size_t passed = 0;
+    for (const Block* b : ready_) {
+        if (b->start + b->offset != at) return false;  // a loop came round: not one stretch of the file
+        const std::int64_t end = b->start + b->frames;
+        if (frame < end) {
+            for (; passed > 0; --passed) {
+                free_.push_back(ready_.front());
+                ready_.pop_front();
+            }
+            ready_.front()->offset = frame - ready_.front()->start;
+            return true;
+        }
+        at = end;
+        ++passed;
+    }
+    return false;
+}
+
 void StreamReader::Seek(std::int64_t frame) {
     {
         std::lock_guard lock(mutex_);
+        // A step forward into what is decoded already (a play starting a few frames in) keeps the read-ahead.
+        if (SkipWithinReadAheadLocked(std::max<std::int64_t>(0, frame))) {
+            decoderWake_.notify_one();
+            return;
+        }
         ++epoch_;
         seekPending_ = true;
         rewindPending_ = false;

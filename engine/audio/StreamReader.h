@@ -40,7 +40,8 @@ public:
 
     int channels() const { return channels_; }
 
-    // Mixer side. Drops the read-ahead and decodes from frame on.
+    // Mixer side. Decodes from frame on: a frame inside the read-ahead keeps what follows it, any other drops
+    // the read-ahead.
     void Seek(std::int64_t frame);
     void SetLoop(bool loop);
     // Copies up to frames frames of the stream in order. With wait, blocks until data is there or the stream
@@ -55,6 +56,7 @@ public:
 private:
     struct Block {
         std::vector<float> data;
+        std::int64_t start = 0;   // the file's frame of the block's first
         std::int64_t frames = 0;
         std::int64_t offset = 0;  // frames already taken
         std::uint64_t epoch = 0;
@@ -62,8 +64,11 @@ private:
 
     StreamReader(std::unique_ptr<SoundFile> file, int channels, int blocks, int depth);
     void Run();
+    // Moves the read position to `frame` when it lies in the ready blocks, one stretch of the file.
+    bool SkipWithinReadAheadLocked(std::int64_t frame);
 
     std::unique_ptr<SoundFile> file_;  // touched only by the decoder thread once it runs
+    std::int64_t decodeFrame_ = 0;     // the file's next frame; the decoder thread's
     int channels_;
     std::deque<Block> blocks_;  // made as the read-ahead first needs them; a deque keeps them in place
     std::vector<Block*> free_;
