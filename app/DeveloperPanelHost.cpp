@@ -74,7 +74,7 @@ bool RouteToDeveloperPanel(DeveloperPanel& panel, const SDL_Event& e, SDL_Window
 
 bool DeveloperPanelHost::open() const { return panel_->isOpen(); }
 
-void DeveloperPanelHost::Draw(engine::World& world) {
+void DeveloperPanelHost::Draw(engine::World& world, unsigned framebuffer) {
     if (!panel_->isOpen()) return;
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -84,7 +84,7 @@ void DeveloperPanelHost::Draw(engine::World& world) {
     ImDrawData* data = panel_->Frame(world, static_cast<float>(w), static_cast<float>(h),
                                      pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.f,
                                      static_cast<float>(engine::Time::unscaledDeltaTime()));
-    const std::string errors = renderer_->Render(data);
+    const std::string errors = renderer_->Render(data, framebuffer);
     if (!errors.empty() && !errorLogged_) {
         errorLogged_ = true;
         engine::Log::Error("Developer panel: " + errors);

@@ -30,8 +30,8 @@ public:
     // True when the event was the panel's; the game must not see it.
     bool HandleEvent(const SDL_Event& event) { return RouteToDeveloperPanel(*panel_, event, window_); }
     // After the frame reached the screen, before the swap.
-    void Draw(engine::World& world);
-    // Draw() draws over the frame on the screen.
+    void Draw(engine::World& world, unsigned framebuffer = 0);
+    // Draw() draws over the frame on the screen, or into the given framebuffer.
     bool open() const;
 
 private:

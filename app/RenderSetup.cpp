@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/VisualEffects.h"
+#include "engine/render/WindowPresenter.h"
 #include "engine/render/features/DefaultRenderFeatures.h"
 #include "engine/render/ui/UiDrawListBuilder.h"
 #include "engine/ui/Screen.h"
@@ -48,6 +49,11 @@ struct RenderSetup::Impl : IRenderScaleTarget {
     std::unique_ptr<DeveloperPanelHost> panel;
 #endif
     GlBackend* gl = nullptr;
+    // Shows the window's frames from a thread of its own; without it (a driver that can't share a second
+    // context) the game's thread swaps, before drawing the next frame.
+    std::unique_ptr<WindowPresenter> presenter;
+    int shownW = 0, shownH = 0;  // the size of the last frame handed to the presenter
+    TextureHandle panelFrame;    // the frame with the developer panel over it
     bool framePending = false;  // drawn into the window's back buffer, not yet swapped
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
 
@@ -75,6 +81,7 @@ struct RenderSetup::Impl : IRenderScaleTarget {
 
     ~Impl() override {
         SettingController::SetRenderScaleTarget(nullptr);
+        presenter.reset();  // before the textures it shows go
 #if defined(TUNEWAY_DEVELOPER)
         panel.reset();
 #endif
@@ -83,6 +90,7 @@ struct RenderSetup::Impl : IRenderScaleTarget {
         platform::userreport::UserReporting::SetFrameSource(nullptr);
         VisualEffects::SetLevelSource(nullptr);
         // The renderer frees its GPU objects while the context still lives.
+        if (panelFrame) backend->DestroyTexture(panelFrame);
         renderer.reset();
         backend.reset();
         window.reset();
@@ -102,6 +110,29 @@ struct RenderSetup::Impl : IRenderScaleTarget {
     }
 
     bool headless() const { return settings.mode == RenderSettings::Mode::Headless; }
+
+    // Hands the frame just drawn to the presenter (in developer builds with the open panel drawn over a copy
+    // of it: screenshots and clips read the frame without the panel).
+    void ShowFrame([[maybe_unused]] engine::World& world, int w, int h) {
+        TextureHandle frame = renderer->frameTexture();
+#if defined(TUNEWAY_DEVELOPER)
+        if (panel && panel->open()) {
+            presenter->WaitUntilShown();  // the copy shown last is drawn into again
+            const TextureDesc* d = panelFrame ? backend->Describe(panelFrame) : nullptr;
+            if (!d || d->width != w || d->height != h) {
+                backend->DestroyTexture(panelFrame);
+                panelFrame = backend->CreateTexture({w, h, Filter::Linear, Wrap::Clamp, true, "panel frame"});
+            }
+            if (gl->CopyTexture(frame, panelFrame)) {
+                panel->Draw(world, gl->BindNativeFramebuffer(panelFrame));
+                frame = panelFrame;
+            }
+        }
+#endif
+        presenter->Show(gl->NativeTexture(frame), w, h);
+        shownW = w;
+        shownH = h;
+    }
 
     // The last frame, top row first. Headless runs draw nothing (nobody would see it), so their frame reads
     // as the blank one the null device would have held.
@@ -173,10 +204,6 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
             return nullptr;
         }
         engine::Log::Info("Renderer: OpenGL on " + gl->DeviceName());
-        if (s.window)
-            engine::Log::Info(gl->ScreenMatchesRenderTargets()
-                                  ? "Renderer: frames are drawn straight into the window unless something samples them"
-                                  : "Renderer: frames are copied into the window (its buffer is not of the render targets' format)");
         s.gl = gl.get();
         s.backend = std::move(gl);
 #if defined(TUNEWAY_DEVELOPER)
@@ -188,6 +215,20 @@ std::unique_ptr<RenderSetup> RenderSetup::Open(const RenderSettings& settings, s
     }
     s.renderer = std::make_unique<Renderer>(*s.backend);
     AddDefaultRenderFeatures(*s.renderer);
+    if (s.window) {
+        std::string why = "turned off";
+        if (settings.presentOnOwnThread)
+            s.presenter = WindowPresenter::Start(s.window->window(), s.window->context(), settings.paceFrames, why);
+        if (s.presenter) {
+            s.renderer->AlternateFrameTextures(true);
+            engine::Log::Info("Renderer: frames are shown in the window from a thread of their own while the next is drawn");
+        } else {
+            engine::Log::Info("Renderer: frames are shown by the game's thread (" + why + ")");
+            engine::Log::Info(s.gl->ScreenMatchesRenderTargets()
+                                  ? "Renderer: frames are drawn straight into the window unless something samples them"
+                                  : "Renderer: frames are copied into the window (its buffer is not of the render targets' format)");
+        }
+    }
     s.renderer->SetUiSource([&s](engine::World& world, int w, int h) { return &s.uiBuilder.Build(world, w, h); });
     VisualEffects::SetLevelSource([] { return SettingController::GetSetting(IntSetting::VFXInt); });
     SettingController::SetRenderScaleTarget(&s);
@@ -224,16 +265,26 @@ bool RenderSetup::RenderFrame(engine::World& world) {
     if (s.settings.mode != RenderSettings::Mode::Headless &&
         (w != engine::ui::Screen::width() || h != engine::ui::Screen::height()))
         engine::ui::Screen::SetResolution(w, h);
-    // The window shows the frame drawn last time, swapped in just before this one is drawn: the software
-    // renderer draws a frame on its threads while the game updates the next, where a swap straight after
-    // drawing would wait for every pixel with the game standing still.
-    if (s.window) s.PresentPending();
+    if (s.presenter) {
+        // At a new size the frame textures are made anew: none may still be on its way to the screen.
+        if (w != s.shownW || h != s.shownH)
+            s.presenter->WaitUntilShown();
+        else
+            s.presenter->WaitForTurn();
+    } else if (s.window) {
+        // The window shows the frame drawn last time, swapped in just before this one is drawn: the software
+        // renderer draws a frame on its threads while the game updates the next, where a swap straight after
+        // drawing would wait for every pixel with the game standing still.
+        s.PresentPending();
+    }
 #if defined(TUNEWAY_DEVELOPER)
     // The panel draws over the frame on the screen; screenshots and clips read the frame without it.
     s.renderer->KeepFrameTexture(s.panel && s.panel->open());
 #endif
-    s.renderer->Render(world, w, h, s.window != nullptr);
-    if (s.window) {
+    s.renderer->Render(world, w, h, s.window && !s.presenter);
+    if (s.presenter) {
+        s.ShowFrame(world, w, h);
+    } else if (s.window) {
 #if defined(TUNEWAY_DEVELOPER)
         if (s.panel) s.panel->Draw(world);
 #endif
@@ -278,8 +329,15 @@ bool RenderSetup::PumpEvents() {
     Impl& s = *impl_;
     if (!s.window) return true;
     SDL_Event e;
+    const Uint32 windowId = SDL_GetWindowID(s.window->window());
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT) {
+            // The presenter's hidden window is not the game's; with it open, closing the game's window is no
+            // longer SDL's last window closing, so it quits here.
+            if (e.window.windowID != windowId) continue;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) s.window->ToggleFullscreen();
 #if defined(TUNEWAY_DEVELOPER)
         if (s.panel && s.panel->HandleEvent(e)) continue;

@@ -21,6 +21,9 @@ struct RenderSettings {
     int width = 540, height = 960;  // the window's first size, or the offscreen frame's
     // In a window without vsync, keep to about 60 frames a second (benchmarks time the frames themselves).
     bool paceFrames = true;
+    // In a window, frames are swapped onto the screen from a thread of their own while the next is drawn; off,
+    // the game's thread swaps, as it does where the driver can't share a second context (tests see to both).
+    bool presentOnOwnThread = true;
     std::optional<float> screenshotAt;  // play time in seconds
     std::string screenshotFile;
 };

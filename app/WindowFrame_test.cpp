@@ -104,6 +104,17 @@ Frame Shown(const std::string& display) {
     XCloseDisplay(d);
     return f;
 }
+
+// What the display shows once it shows `frame` (the display server takes a swapped picture in its own
+// time), or after a second.
+Frame ShownOnce(const std::string& display, const Frame& frame) {
+    Frame shown = Shown(display);
+    for (int i = 0; i < 20 && Differing(frame, shown) != 0; ++i) {
+        ::usleep(50000);
+        shown = Shown(display);
+    }
+    return shown;
+}
 #endif
 
 class WindowFrameTest : public ::testing::Test {
@@ -124,9 +135,10 @@ protected:
         engine::ui::CanvasUpdateRegistry::Clear();
         engine::ui::Screen::Reset();
     }
-    std::unique_ptr<RenderSetup> Open(RenderSettings::Mode mode, int level) {
+    std::unique_ptr<RenderSetup> Open(RenderSettings::Mode mode, int level, bool ownThread = true) {
         RenderSettings render;
         render.mode = mode;
+        render.presentOnOwnThread = ownThread;
         render.width = kW;
         render.height = kH;
         render.paceFrames = false;
@@ -148,13 +160,54 @@ protected:
     std::vector<engine::MeshRenderer*> notes;
 };
 
+// Runs `measure` in a child process on the display and hands back what it measured (false when the child
+// failed): SDL's window leaves the display libraries' allocations behind, which the leak checker would count
+// against the test.
+template <class Result, class Measure>
+bool InChild(const std::string& display, Result& result, Measure measure) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Result r = measure();
+        const bool written = ::write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    const bool got = ::read(fds[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return got;
+}
+
+#ifdef TUNEWAY_TEST_X11
+// The game's window on the display (the presenter's hidden one has no name).
+Window GameWindow(Display* d) {
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(d, children[i], &name) && name) {
+            if (std::string(name) == "tuneway") found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+#endif
+
 }  // namespace
 
-// What one level's frames came to, measured in a child process: SDL's window leaves the display libraries'
-// allocations behind, which the leak checker would count against the test.
+// What one level's frames came to.
 struct Measured {
     int ran = 0;  // 1 when both setups opened
-    int straight = 0;
+    int ownThread = 0, straight = 0;
     int readAgainstShown = 0, readAgainstNext = 0, readAgainstOffscreen = 0, lit = 0;
 };
 
@@ -165,59 +218,147 @@ TEST_F(WindowFrameTest, WhatIsReadBetweenFramesIsWhatTheWindowShowsAndTheOffscre
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (scripts/bootstrap installs it)";
     VirtualDisplay display;
     ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-    // Level 1 draws the scene and the UI straight into the window; level 2's bloom reads the scene from a
-    // texture, and only its last copy and the UI go into the window.
-    for (int level : {1, 2}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            setenv("DISPLAY", display.name.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
+    // From the presenter's thread, every frame is copied into the window. From the game's thread, level 1
+    // draws the scene and the UI straight into the window; level 2's bloom reads the scene from a texture, and
+    // only its last copy and the UI go into the window.
+    for (const auto& [ownThread, level] : {std::pair{true, 1}, {true, 2}, {false, 1}, {false, 2}}) {
+        SCOPED_TRACE(std::string(ownThread ? "presented from its own thread" : "swapped by the game's thread") +
+                     ", level " + std::to_string(level));
+        Measured m;
+        const bool got = InChild(display.name, m, [&] {
             Measured m;
             Frame offscreen;
             if (auto setup = Open(RenderSettings::Mode::Offscreen, level)) offscreen = Draw(*setup);
             engine::LogCapture log;
-            auto setup = Open(RenderSettings::Mode::Window, level);
+            auto setup = Open(RenderSettings::Mode::Window, level, ownThread);
             if (setup && !offscreen.rgba.empty()) {
                 m.ran = 1;
+                m.ownThread = log.Contains("frames are shown in the window from a thread of their own") ? 1 : 0;
                 m.straight = log.Contains("frames are drawn straight into the window") ? 1 : 0;
                 const Frame read = Draw(*setup);
-                // The next frame, different, swaps the first onto the display and takes the place read from.
+                // The presenter swaps a frame in as soon as it is drawn.
+                Frame shown;
+                if (ownThread) shown = ShownOnce(display.name, read);
+                // The next frame, different, takes the place read from; from the game's thread, it first swaps
+                // the one before onto the display.
                 notes[4]->transform()->SetPosition({0.f, 0.5f, 6.f});
                 const Frame next = Draw(*setup);
-                // The display server takes the swapped picture in its own time.
-                Frame shown = Shown(display.name);
-                for (int i = 0; i < 20 && Differing(read, shown) != 0; ++i) {
-                    ::usleep(50000);
-                    shown = Shown(display.name);
-                }
+                if (!ownThread) shown = ShownOnce(display.name, read);
                 m.readAgainstShown = Differing(read, shown);
                 m.readAgainstNext = Differing(read, next);
                 m.readAgainstOffscreen = Differing(read, offscreen);
                 for (std::size_t i = 0; i < read.rgba.size(); i += 4) m.lit += read.rgba[i + 1] > 150 && read.rgba[i] < 100;
             }
-            const bool written = ::write(fds[1], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(fds[1]);
-        Measured m;
-        const bool got = ::read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
-        ::close(fds[0]);
-        ::waitpid(child, nullptr, 0);
+            return m;
+        });
         ASSERT_TRUE(got && m.ran) << "no offscreen or window setup (or the child failed)";
+        EXPECT_EQ(m.ownThread, ownThread ? 1 : 0) << "the presenter's thread did not start as asked";
         EXPECT_EQ(m.readAgainstShown, 0) << "a screenshot between frames is not the frame the window shows";
         EXPECT_GT(m.readAgainstNext, 50) << "the frame read back is not the last one drawn";
         // Straight into the window, the driver rasterises the scene's triangles in the window buffer's row
         // order: a few edge and rounding pixels may come out a level apart. What went through a texture is
         // the same to the bit.
-        const int allowed = m.straight && level == 1 ? kW * kH / 2000 : 0;
+        const int allowed = m.straight && !ownThread && level == 1 ? kW * kH / 2000 : 0;
         EXPECT_LE(m.readAgainstOffscreen, allowed) << "the window's frame is not the offscreen one";
         EXPECT_GT(m.lit, 100) << "the notes are not in the frame";
         std::printf("level %d: %s, %d pixels apart from the offscreen frame\n", level,
-                    m.straight ? "straight into the window" : "copied into the window", m.readAgainstOffscreen);
+                    m.ownThread  ? "presented from its own thread"
+                    : m.straight ? "straight into the window"
+                                 : "copied into the window",
+                    m.readAgainstOffscreen);
     }
 #endif
 }
+
+TEST_F(WindowFrameTest, ClosingTheWindowEndsTheRun) {
+#ifndef TUNEWAY_TEST_X11
+    GTEST_SKIP() << "built without Xlib, which closes the window as a window manager would";
+#else
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (scripts/bootstrap installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    // The presenter's hidden window is a second window: closing the game's is not SDL's last window closing.
+    for (bool ownThread : {true, false}) {
+        SCOPED_TRACE(ownThread ? "presented from its own thread" : "swapped by the game's thread");
+        struct Closed {
+            int opened = 0, runsOn = 0, ended = 0;
+        } c;
+        ASSERT_TRUE(InChild(display.name, c, [&] {
+            Closed c;
+            auto setup = Open(RenderSettings::Mode::Window, 1, ownThread);
+            Display* d = XOpenDisplay(display.name.c_str());
+            const Window w = d ? GameWindow(d) : 0;
+            if (!setup || !w) return c;
+            c.opened = 1;
+            Draw(*setup);
+            c.runsOn = setup->PumpEvents() ? 1 : 0;
+            // The window manager's close: WM_DELETE_WINDOW to the window.
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = w;
+            e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d, w, False, NoEventMask, &e);
+            XFlush(d);
+            for (int i = 0; i < 100 && !c.ended; ++i) {
+                c.ended = setup->PumpEvents() ? 0 : 1;
+                if (!c.ended) ::usleep(20000);
+            }
+            XCloseDisplay(d);
+            return c;
+        }));
+        ASSERT_TRUE(c.opened) << "no window";
+        EXPECT_TRUE(c.runsOn) << "the run ended before the window was closed";
+        EXPECT_TRUE(c.ended) << "closing the window did not end the run";
+    }
+#endif
+}
+
+#if defined(TUNEWAY_DEVELOPER)
+TEST_F(WindowFrameTest, TheDeveloperPanelIsShownOverTheFrameAndScreenshotsReadTheFrameWithoutIt) {
+#ifndef TUNEWAY_TEST_X11
+    GTEST_SKIP() << "built without Xlib, which reads the display's frame";
+#else
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/bootstrap installs them)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    for (bool ownThread : {true, false}) {
+        SCOPED_TRACE(ownThread ? "presented from its own thread" : "swapped by the game's thread");
+        struct Panel {
+            int opened = 0, pressed = 0, readAgainstBefore = -1, shownAgainstRead = -1;
+        } p;
+        ASSERT_TRUE(InChild(display.name, p, [&] {
+            Panel p;
+            auto setup = Open(RenderSettings::Mode::Window, 1, ownThread);
+            if (!setup) return p;
+            p.opened = 1;
+            const Frame before = Draw(*setup);
+            ShownOnce(display.name, before);
+            // F12 as a player presses it, into the focused window.
+            const std::string press = "DISPLAY=" + display.name +
+                                      " xdotool search --name '^tuneway$' windowfocus --sync %1 key F12 >/dev/null 2>&1";
+            p.pressed = std::system(press.c_str()) == 0 ? 1 : 0;
+            Frame read, shown;
+            for (int i = 0; i < 50; ++i) {
+                setup->PumpEvents();
+                read = Draw(*setup);
+                Draw(*setup);  // from the game's thread, this one swaps the frame read onto the display
+                shown = Shown(display.name);
+                if (Differing(read, shown) > 1000) break;
+                ::usleep(20000);
+            }
+            p.readAgainstBefore = Differing(read, before);
+            p.shownAgainstRead = Differing(read, shown);
+            return p;
+        }));
+        ASSERT_TRUE(p.opened) << "no window";
+        ASSERT_TRUE(p.pressed) << "xdotool could not press F12";
+        // From the game's thread the frame before went straight into the window, a few edge pixels apart.
+        EXPECT_LE(p.readAgainstBefore, ownThread ? 0 : kW * kH / 2000) << "the frame read has the panel in it";
+        EXPECT_GT(p.shownAgainstRead, 1000) << "the window does not show the panel over the frame";
+    }
+#endif
+}
+#endif

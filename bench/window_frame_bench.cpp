@@ -1,10 +1,12 @@
 // The frame in a window against the offscreen frame of the same play at the same size, on the machine's GL
 // (Mesa's software renderer here; run it under Xvfb: bench/window_frame.sh). At 720 × 1280, level 1: the
-// window's median frame (drawing and presenting, each frame waited for until drawn) within 1.3 × the offscreen
-// one; at 540 × 960 the window at 60 frames a second or more, update included ("fps": timed frames over the
-// time they took, as they run in the game, not waited for).
+// window's median frame within 1.3 × the offscreen one; at 540 × 960 the window at 60 frames a second or
+// more, update included ("fps": timed frames over the time they took, as they run in the game, not waited for).
 //
-// Beside it, "mean_frame_window_to_offscreen" compares the two as the game runs them, frames not waited for.
+// "window_to_offscreen" waits for each frame until the game's context has drawn it; in the window, the copy
+// into the window and the swap then run on the presenter's thread beside the next frame.
+// "mean_frame_window_to_offscreen" compares the two as the game runs them, frames not waited for: the mean
+// time from one frame to the next, where the window's present, if it held the game up, would show.
 //
 // The machine is shared: the two sides run in turns (three rounds unless TUNEWAY_BENCH_ROUNDS says), and the
 // ratio is the median of the rounds' ratios. "cpu_ms_per_frame" tells the work of a frame whatever the load.

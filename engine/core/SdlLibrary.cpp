@@ -50,6 +50,7 @@ TUNEWAY_SDL_CALL(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y
 TUNEWAY_SDL_CALL(void, SDL_DestroyWindow, (SDL_Window * window), (window), void())
 TUNEWAY_SDL_CALL(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), void())
 TUNEWAY_SDL_CALL(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0u)
+TUNEWAY_SDL_CALL(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0u)
 TUNEWAY_SDL_CALL(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
 TUNEWAY_SDL_CALL(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value), -1)
 TUNEWAY_SDL_CALL(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window), nullptr)

@@ -535,6 +535,33 @@ std::string GlBackend::TakeErrors() {
     return e;
 }
 
+unsigned GlBackend::NativeTexture(TextureHandle texture) const {
+    const GlTexture* t = impl_->textures.Get(texture);
+    return t ? t->texture : 0;
+}
+
+unsigned GlBackend::BindNativeFramebuffer(TextureHandle texture) {
+    Impl& s = *impl_;
+    const GlTexture* t = s.textures.Get(texture);
+    if (!t || !s.BindTarget(texture, false)) return 0;
+    return t->framebuffer;
+}
+
+bool GlBackend::CopyTexture(TextureHandle from, TextureHandle to) {
+    Impl& s = *impl_;
+    const GlTexture* a = s.textures.Get(from);
+    const GlTexture* b = s.textures.Get(to);
+    if (!a || !b || a->desc.width != b->desc.width || a->desc.height != b->desc.height) return false;
+    if (!s.BindTarget(from, false) || !s.BindTarget(to, false)) return false;
+    s.SetScissor(false, s.scissorRect);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, a->framebuffer);
+    glBlitFramebuffer(0, 0, a->desc.width, a->desc.height, 0, 0, b->desc.width, b->desc.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, b->framebuffer);
+    s.CheckGl("CopyTexture");
+    return true;
+}
+
 void GlBackend::Finish() { glFinish(); }
 void GlBackend::Flush() { glFlush(); }
 

@@ -39,6 +39,12 @@ public:
     void Finish();
     // Hands the queued commands to the device now (a software renderer then draws them on its threads).
     void Flush();
+    // The GL name of a texture, for another context sharing this one's objects (0: no such texture).
+    unsigned NativeTexture(TextureHandle texture) const;
+    // The framebuffer of a render texture, bound, for drawing into it with GL directly (0: none).
+    unsigned BindNativeFramebuffer(TextureHandle texture);
+    // Copies a render texture's pixels into another one of the same size.
+    bool CopyTexture(TextureHandle from, TextureHandle to);
     // The renderer and version strings of the context.
     std::string DeviceName() const;
 

@@ -56,6 +56,7 @@ public:
     bool HasScreen() const override { return true; }
     void ToggleFullscreen();
     SDL_Window* window() const { return window_; }
+    void* context() const { return context_; }  // the SDL_GLContext
 
 private:
     SdlGlWindow() = default;

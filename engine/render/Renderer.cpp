@@ -197,8 +197,14 @@ struct Renderer::Impl {
     std::set<std::uint32_t> frameLocal;
     TextureHandle cameraTarget;
     TextureHandle drawingInto;  // the target of the camera being drawn
-    TextureHandle frameTex;
+    TextureHandle frameTex;  // the frame texture this frame draws into
     int frameW = 0, frameH = 0;
+    // Frames take turns between two textures when alternating (one can be shown while the next is drawn);
+    // otherwise only the first is used.
+    TextureHandle frameTargets[2];
+    int frameSizes[2][2] = {};
+    int shownFrame = 0;  // the texture holding the last frame drawn
+    bool alternate = false;
     bool keepFrameTexture = false;
     bool frameOnScreen = false;  // the last frame went straight into the screen, not into frameTex
     float renderScale = 1.f;
@@ -993,7 +999,7 @@ Renderer::~Renderer() {
     for (auto& [k, p] : s.pipelines) s.backend.DestroyPipeline(p);
     for (BufferHandle b : {s.meshVertices, s.meshIndices, s.instanceBuffer, s.uiVertices, s.uiIndices})
         s.backend.DestroyBuffer(b);
-    s.backend.DestroyTexture(s.frameTex);
+    for (TextureHandle t : s.frameTargets) s.backend.DestroyTexture(t);
     s.backend.DestroyTexture(s.black);
     s.backend.DestroyTexture(s.white);
 }
@@ -1017,6 +1023,7 @@ void Renderer::SetRenderScale(float scale) {
 float Renderer::renderScale() const { return impl_->renderScale; }
 
 void Renderer::KeepFrameTexture(bool keep) { impl_->keepFrameTexture = keep; }
+void Renderer::AlternateFrameTextures(bool alternate) { impl_->alternate = alternate; }
 bool Renderer::frameOnScreen() const { return impl_->frameOnScreen; }
 
 void Renderer::Render(World& world, int width, int height, bool present) {
@@ -1035,12 +1042,16 @@ void Renderer::Render(World& world, int width, int height, bool present) {
     s.frameLocal.clear();
     s.SweepSceneTextures();
 
-    if (!s.frameTex || s.frameW != width || s.frameH != height) {
-        s.backend.DestroyTexture(s.frameTex);
-        s.frameTex = s.backend.CreateTexture({width, height, Filter::Linear, Wrap::Clamp, true, "frame"});
-        s.frameW = width;
-        s.frameH = height;
+    const int slot = s.alternate ? 1 - s.shownFrame : 0;
+    if (!s.frameTargets[slot] || s.frameSizes[slot][0] != width || s.frameSizes[slot][1] != height) {
+        s.backend.DestroyTexture(s.frameTargets[slot]);
+        s.frameTargets[slot] = s.backend.CreateTexture({width, height, Filter::Linear, Wrap::Clamp, true, "frame"});
+        s.frameSizes[slot][0] = width;
+        s.frameSizes[slot][1] = height;
     }
+    s.frameTex = s.frameTargets[slot];
+    s.frameW = width;
+    s.frameH = height;
 
     s.Gather(world);
     s.SimulateParticles(world);
@@ -1088,10 +1099,12 @@ void Renderer::Render(World& world, int width, int height, bool present) {
         return s.frameLocal.count(t.id) > 0;
     });
     for (const std::string& f : faults) s.Note("invalid frame: " + f);
-    if (faults.empty())
+    if (faults.empty()) {
         s.backend.Execute(s.frame);
-    else
-        s.frameOnScreen = false;  // nothing was drawn: the frame texture still holds the last frame that was
+        s.shownFrame = slot;
+    } else {
+        s.frameOnScreen = false;  // nothing was drawn: the frame texture shown still holds the last frame that was
+    }
     std::string gl = s.backend.TakeErrors();
     if (!gl.empty()) s.Note("device: " + gl.substr(0, gl.find('\n')));
     s.AgePool();
@@ -1100,9 +1113,10 @@ void Renderer::Render(World& world, int width, int height, bool present) {
 }
 
 bool Renderer::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (!impl_->frameTex) return false;
+    const TextureHandle shown = frameTexture();
+    if (!shown) return false;
     if (impl_->frameOnScreen) return impl_->backend.ReadPixels({}, width, height, rgba);
-    return impl_->backend.ReadPixels(impl_->frameTex, width, height, rgba);
+    return impl_->backend.ReadPixels(shown, width, height, rgba);
 }
 
 const FrameCommands& Renderer::lastFrame() const { return impl_->frame; }
@@ -1115,7 +1129,7 @@ bool Renderer::ReadTexture(const std::shared_ptr<RenderTexture>& texture, int& w
     return impl_->backend.ReadPixels(it->second.handle, width, height, rgba);
 }
 
-TextureHandle Renderer::frameTexture() const { return impl_->frameTex; }
+TextureHandle Renderer::frameTexture() const { return impl_->frameTargets[impl_->shownFrame]; }
 TextureHandle Renderer::TextureFor(const std::shared_ptr<RenderTexture>& texture) { return impl_->SceneTextureFor(texture); }
 std::size_t Renderer::particleCount() const { return impl_->particles.size(); }
 const std::vector<Renderer::TraceEntry>& Renderer::lastTrace() const { return impl_->trace; }

@@ -60,6 +60,9 @@ public:
     // Presented frames stay in the frame texture and are copied to the screen, as when something draws over
     // the screen after the frame (the developer panel) and the frame must be read without it.
     void KeepFrameTexture(bool keep);
+    // Each frame into the other of two frame textures, so that the last one can be shown (read by another
+    // context) while the next is drawn. frameTexture() and ReadFrame then answer for the last frame drawn.
+    void AlternateFrameTextures(bool alternate);
     // The last frame was finished straight in the screen (the frame texture does not hold it); ReadFrame then
     // reads the screen, which holds the frame until it is swapped.
     bool frameOnScreen() const;
@@ -72,6 +75,7 @@ public:
     const FrameCommands& lastFrame() const;
     // What the validator and the device reported for the last frame (empty when it was sound).
     const std::vector<std::string>& lastErrors() const;
+    // The texture holding the last frame drawn (unless it went straight into the screen).
     TextureHandle frameTexture() const;
     // The GPU texture of a scene render texture, made on first use.
     TextureHandle TextureFor(const std::shared_ptr<RenderTexture>& texture);
