@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -135,13 +136,13 @@ protected:
         engine::ui::CanvasUpdateRegistry::Clear();
         engine::ui::Screen::Reset();
     }
-    std::unique_ptr<RenderSetup> Open(RenderSettings::Mode mode, int level, bool ownThread = true) {
+    std::unique_ptr<RenderSetup> Open(RenderSettings::Mode mode, int level, bool ownThread = true, bool pace = false) {
         RenderSettings render;
         render.mode = mode;
         render.presentOnOwnThread = ownThread;
         render.width = kW;
         render.height = kH;
-        render.paceFrames = false;
+        render.paceFrames = pace;
         std::string error;
         auto setup = RenderSetup::Open(render, error);
         EXPECT_TRUE(setup) << error;
@@ -314,6 +315,34 @@ TEST_F(WindowFrameTest, ClosingTheWindowEndsTheRun) {
         EXPECT_TRUE(c.ended) << "closing the window did not end the run";
     }
 #endif
+}
+
+TEST_F(WindowFrameTest, WithoutVsyncTheGameDrawsNoFasterThanSixtyFramesASecond) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (scripts/bootstrap installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    // The virtual display has no vsync: each frame waits for its 60th of a second, also when another thread
+    // swaps (frames drawn faster would never be seen).
+    for (bool ownThread : {true, false}) {
+        SCOPED_TRACE(ownThread ? "presented from its own thread" : "swapped by the game's thread");
+        struct Paced {
+            int opened = 0;
+            double seconds = 0;
+        } p;
+        ASSERT_TRUE(InChild(display.name, p, [&] {
+            Paced p;
+            auto setup = Open(RenderSettings::Mode::Window, 1, ownThread, true);
+            if (!setup) return p;
+            p.opened = 1;
+            setup->RenderFrame(scene.world);
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 30; ++i) setup->RenderFrame(scene.world);
+            p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return p;
+        }));
+        ASSERT_TRUE(p.opened) << "no window";
+        EXPECT_GE(p.seconds, 28 / 60.0) << "30 frames in " << p.seconds << " s";
+    }
 }
 
 #if defined(TUNEWAY_DEVELOPER)

@@ -106,6 +106,7 @@ void WindowPresenter::Run() {
             fence_ = nullptr;
             waiting_ = false;
         }
+        changed_.notify_all();
         // The game's commands that draw the texture were flushed with the fence.
         if (fence) {
             while (glClientWaitSync(fence, 0, 100'000'000) == GL_TIMEOUT_EXPIRED) {
@@ -149,13 +150,10 @@ void WindowPresenter::Show(unsigned texture, int width, int height) {
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     {
-        std::lock_guard lock(mutex_);
-        if (waiting_) {
-            // The frame before was not taken yet: this one shows in its place.
-            if (fence_) glDeleteSync(static_cast<GLsync>(fence_));
-            ++copied_;
-            ++shown_;
-        }
+        // One frame waits at most: the game keeps to the pace of the swaps (vsync, or 60 a second), and every
+        // frame it draws is shown.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !waiting_; });
         texture_ = texture;
         width_ = width;
         height_ = height;

@@ -31,7 +31,9 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     // Shows `texture` (a texture of the game's context of width × height pixels, the window's size, its rows
-    // from the bottom up) once the commands given so far have drawn it. Call after the frame's commands.
+    // from the bottom up) once the commands given so far have drawn it. Call after the frame's commands; it
+    // waits while the frame handed before is still to be taken up, so the game draws no faster than the
+    // window's swaps go.
     void Show(unsigned texture, int width, int height);
     // Returns once at most one frame handed is still to be copied into the window: the texture handed before
     // it is free to be drawn into again.
