@@ -51,8 +51,8 @@ WindowPresenter::~WindowPresenter() {
         changed_.notify_all();
         thread_.join();
     }
-    // The game's context is current on this thread (on the hidden window): the fence is one of its objects.
-    if (fence_) glDeleteSync(static_cast<GLsync>(fence_));
+    // The game's context is current on this thread (on the hidden window): the fences are its objects.
+    for (const Frame& f : waiting_) glDeleteSync(static_cast<GLsync>(f.fence));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (gameContext_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gameContext_));
     if (hidden_) SDL_DestroyWindow(hidden_);
@@ -92,23 +92,18 @@ void WindowPresenter::Run() {
     auto lastSwap = std::chrono::steady_clock::now();
     unsigned attached = 0;
     while (ok) {
-        unsigned texture = 0;
-        int width = 0, height = 0;
-        GLsync fence = nullptr;
+        Frame frame;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || waiting_; });
+            changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
             if (stopping_) break;
-            texture = texture_;
-            width = width_;
-            height = height_;
-            fence = static_cast<GLsync>(fence_);
-            fence_ = nullptr;
-            waiting_ = false;
+            frame = waiting_.front();
+            waiting_.pop_front();
         }
-        changed_.notify_all();
+        const unsigned texture = frame.texture;
+        const int width = frame.width, height = frame.height;
         // The game's commands that draw the texture were flushed with the fence.
-        if (fence) {
+        if (GLsync fence = static_cast<GLsync>(frame.fence)) {
             while (glClientWaitSync(fence, 0, 100'000'000) == GL_TIMEOUT_EXPIRED) {
             }
             glDeleteSync(fence);
@@ -150,15 +145,8 @@ void WindowPresenter::Show(unsigned texture, int width, int height) {
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     {
-        // One frame waits at most: the game keeps to the pace of the swaps (vsync, or 60 a second), and every
-        // frame it draws is shown.
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !waiting_; });
-        texture_ = texture;
-        width_ = width;
-        height_ = height;
-        fence_ = fence;
-        waiting_ = true;
+        std::lock_guard lock(mutex_);
+        waiting_.push_back({texture, width, height, fence});
         ++handed_;
     }
     changed_.notify_all();
@@ -166,17 +154,12 @@ void WindowPresenter::Show(unsigned texture, int width, int height) {
 
 void WindowPresenter::WaitForTurn() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return copied_ + 1 >= handed_; });
+    changed_.wait(lock, [&] { return copied_ + 1 >= handed_ && (!pace_ || shown_ + 1 >= handed_); });
 }
 
 void WindowPresenter::WaitUntilShown() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return shown_ == handed_; });
-}
-
-std::uint64_t WindowPresenter::framesShown() const {
-    std::lock_guard lock(mutex_);
-    return shown_;
 }
 
 }  // namespace engine::render

@@ -9,6 +9,7 @@
 // swaps) the real one: two contexts bound to one window would share its buffers across threads.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,8 +22,9 @@ namespace engine::render {
 class WindowPresenter {
 public:
     // On `window`, whose context `context` is current on the calling thread. Null, with the reason, when a
-    // hidden window, a second context or the copy's shader can't be had; the context is then current on
-    // the window again, as before. `pace`: without vsync, at most 60 swaps a second.
+    // hidden window or a second context can't be had, or the copy can't be set up; the context is then
+    // current on the window again, as before. `pace`: without vsync, at most 60 swaps a second, and the game
+    // kept to the swaps' pace; off (benchmarks), the game draws as fast as the frame textures free up.
     static std::unique_ptr<WindowPresenter> Start(SDL_Window* window, void* context, bool pace, std::string& error);
     // Stops the thread (a frame it has not taken yet is dropped) and makes the game's context current on the
     // window again.
@@ -31,16 +33,14 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     // Shows `texture` (a texture of the game's context of width × height pixels, the window's size, its rows
-    // from the bottom up) once the commands given so far have drawn it. Call after the frame's commands; it
-    // waits while the frame handed before is still to be taken up, so the game draws no faster than the
-    // window's swaps go.
+    // from the bottom up) once the commands given so far have drawn it. Call after the frame's commands.
     void Show(unsigned texture, int width, int height);
-    // Returns once at most one frame handed is still to be copied into the window: the texture handed before
-    // it is free to be drawn into again.
+    // Returns once at most one frame handed is still to be copied into the window (the texture handed before
+    // it is free to be drawn into again) and, when pacing, to be swapped in: the game then draws no faster
+    // than the window's swaps go (vsync, or 60 a second), and never more than a frame ahead of the screen.
     void WaitForTurn();
     // Returns once every frame handed is on the screen.
     void WaitUntilShown();
-    std::uint64_t framesShown() const;
 
 private:
     WindowPresenter() = default;
@@ -58,11 +58,13 @@ private:
     std::condition_variable changed_;
     bool ready_ = false, failed_ = false, stopping_ = false;
     std::string startError_;
-    // The frame waiting to be shown, if any.
-    bool waiting_ = false;
-    unsigned texture_ = 0;
-    int width_ = 0, height_ = 0;
-    void* fence_ = nullptr;  // signalled once the frame is drawn
+    // Frames handed over and not yet taken up, oldest first (two at most: the game has two frame textures).
+    struct Frame {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        void* fence = nullptr;  // signalled once the frame is drawn
+    };
+    std::deque<Frame> waiting_;
     // Frames handed over, copied out of their textures, and swapped onto the screen.
     std::uint64_t handed_ = 0, copied_ = 0, shown_ = 0;
     std::thread thread_;
