@@ -87,15 +87,16 @@ int Differing(const Frame& a, const Frame& b) {
 
 #ifdef TUNEWAY_TEST_X11
 // What the display shows, top row first, opaque.
-Frame Shown(const std::string& display) {
+// What the display shows from its top-left corner, top row first, opaque.
+Frame Shown(const std::string& display, int w = kW, int h = kH) {
     Frame f;
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return f;
-    if (XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, kW, kH, AllPlanes, ZPixmap)) {
-        f.width = kW;
-        f.height = kH;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+    if (XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, w, h, AllPlanes, ZPixmap)) {
+        f.width = w;
+        f.height = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
                 f.rgba.insert(f.rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                                              static_cast<std::uint8_t>(p), 255});
@@ -109,10 +110,10 @@ Frame Shown(const std::string& display) {
 // What the display shows once it shows `frame` (the display server takes a swapped picture in its own
 // time), or after a second.
 Frame ShownOnce(const std::string& display, const Frame& frame) {
-    Frame shown = Shown(display);
+    Frame shown = Shown(display, frame.width, frame.height);
     for (int i = 0; i < 20 && Differing(frame, shown) != 0; ++i) {
         ::usleep(50000);
-        shown = Shown(display);
+        shown = Shown(display, frame.width, frame.height);
     }
     return shown;
 }
@@ -313,6 +314,62 @@ TEST_F(WindowFrameTest, ClosingTheWindowEndsTheRun) {
         ASSERT_TRUE(c.opened) << "no window";
         EXPECT_TRUE(c.runsOn) << "the run ended before the window was closed";
         EXPECT_TRUE(c.ended) << "closing the window did not end the run";
+    }
+#endif
+}
+
+TEST_F(WindowFrameTest, AResizedWindowShowsFramesOfItsNewSize) {
+#ifndef TUNEWAY_TEST_X11
+    GTEST_SKIP() << "built without Xlib, which resizes the window and reads the display's frame";
+#else
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (scripts/bootstrap installs it)";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    constexpr int kSmallW = 200, kSmallH = 360;
+    // Twice smaller and back: the frame textures are made anew at each size, and may take the old ones' names.
+    for (bool ownThread : {true, false}) {
+        SCOPED_TRACE(ownThread ? "presented from its own thread" : "swapped by the game's thread");
+        struct Resized {
+            int opened = 0, readW = 0, readH = 0, readAgainstShown = -1, grownW = 0, grownAgainstShown = -1;
+        } r;
+        ASSERT_TRUE(InChild(display.name, r, [&] {
+            Resized r;
+            auto setup = Open(RenderSettings::Mode::Window, 1, ownThread);
+            Display* d = XOpenDisplay(display.name.c_str());
+            const Window w = d ? GameWindow(d) : 0;
+            if (!setup || !w) return r;
+            r.opened = 1;
+            Draw(*setup);
+            // Resized as a window manager (or a player's drag) would, then drawn until the frame has the size.
+            auto resize = [&](int width, int height) {
+                XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                XSync(d, False);
+                Frame read;
+                for (int i = 0; i < 100 && read.width != width; ++i) {
+                    setup->PumpEvents();
+                    read = Draw(*setup);
+                    if (read.width != width) ::usleep(10000);
+                }
+                read = Draw(*setup);
+                Draw(*setup);  // from the game's thread, this one swaps the frame read onto the display
+                return std::pair{read, ShownOnce(display.name, read)};
+            };
+            const auto [small, smallShown] = resize(kSmallW, kSmallH);
+            r.readW = small.width;
+            r.readH = small.height;
+            r.readAgainstShown = Differing(small, smallShown);
+            const auto [grown, grownShown] = resize(kW, kH);
+            r.grownW = grown.width;
+            r.grownAgainstShown = Differing(grown, grownShown);
+            XCloseDisplay(d);
+            return r;
+        }));
+        ASSERT_TRUE(r.opened) << "no window";
+        EXPECT_EQ(r.readW, kSmallW);
+        EXPECT_EQ(r.readH, kSmallH);
+        EXPECT_EQ(r.readAgainstShown, 0) << "the smaller window does not show the frame drawn at its size";
+        EXPECT_EQ(r.grownW, kW);
+        EXPECT_EQ(r.grownAgainstShown, 0) << "the window grown back does not show the frame drawn at its size";
     }
 #endif
 }

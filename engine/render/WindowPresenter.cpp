@@ -90,7 +90,6 @@ void WindowPresenter::Run() {
     }
     changed_.notify_all();
     auto lastSwap = std::chrono::steady_clock::now();
-    unsigned attached = 0;
     while (ok) {
         Frame frame;
         {
@@ -108,10 +107,8 @@ void WindowPresenter::Run() {
             }
             glDeleteSync(fence);
         }
-        if (texture != attached) {
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-            attached = texture;
-        }
+        // Attached anew each time: a texture the game has made again (at a new size) may have the old one's name.
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         // The texture is the game's to draw into again once the copy has read it; the swap (the display
         // server taking the picture) then runs beside the game's next frame.
