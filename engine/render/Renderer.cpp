@@ -202,7 +202,6 @@ struct Renderer::Impl {
     // Frames take turns between two textures when alternating (one can be shown while the next is drawn);
     // otherwise only the first is used.
     TextureHandle frameTargets[2];
-    int frameSizes[2][2] = {};
     int shownFrame = 0;  // the texture holding the last frame drawn
     bool alternate = false;
     bool keepFrameTexture = false;
@@ -1043,11 +1042,10 @@ void Renderer::Render(World& world, int width, int height, bool present) {
     s.SweepSceneTextures();
 
     const int slot = s.alternate ? 1 - s.shownFrame : 0;
-    if (!s.frameTargets[slot] || s.frameSizes[slot][0] != width || s.frameSizes[slot][1] != height) {
+    const TextureDesc* made = s.frameTargets[slot] ? s.backend.Describe(s.frameTargets[slot]) : nullptr;
+    if (!made || made->width != width || made->height != height) {
         s.backend.DestroyTexture(s.frameTargets[slot]);
         s.frameTargets[slot] = s.backend.CreateTexture({width, height, Filter::Linear, Wrap::Clamp, true, "frame"});
-        s.frameSizes[slot][0] = width;
-        s.frameSizes[slot][1] = height;
     }
     s.frameTex = s.frameTargets[slot];
     s.frameW = width;
